@@ -1,0 +1,69 @@
+#pragma once
+/// The game's log: three levels (info, warning, error) over spdlog, plus a capture sink that
+/// tests use to assert exact lines. spdlog stays out of this header to keep builds fast.
+#include <fmt/core.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel Level;
+    std::string Text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+    template <class... Args>
+    static void Info(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Warning(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Error(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    }
+
+    static void Write(LogLevel level, std::string_view text);
+
+    /// Also writes the log to this file (the user data folder's log); empty path stops it.
+    static void SetFile(const std::string& path);
+    /// Silences console output (tests keep their output readable); captures still see every line.
+    static void SetConsoleEnabled(bool enabled);
+};
+
+/// While alive, records every log line written on this thread of control. Captures nest.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return _lines; }
+    /// Texts of the lines at one level, in order.
+    std::vector<std::string> Texts(LogLevel level) const;
+    /// True when some line at this level has exactly this text.
+    bool Has(LogLevel level, std::string_view text) const;
+    /// True when some line at this level contains this text.
+    bool HasContaining(LogLevel level, std::string_view part) const;
+    void Clear() { _lines.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> _lines;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/core/Random.h"
+
+#include <utility>
+
+namespace engine {
+
+float Random::Range(float min, float max) {
+    if (max < min) std::swap(min, max);
+    // 24 random bits give every float step in [0, 1] with equal weight, reproducibly everywhere.
+    double unit = static_cast<double>(Engine()() >> 40) / static_cast<double>((1u << 24) - 1);
+    return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
+}
+
+int Random::RangeInt(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    return static_cast<int>(min + static_cast<int64_t>(Engine()() % span));
+}
+
+int Random::RangeIntInclusive(int min, int maxInclusive) {
+    if (maxInclusive < min) return min;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxInclusive) - min) + 1;
+    return static_cast<int>(min + static_cast<int64_t>(Engine()() % span));
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(Time, ScaledAndUnscaledFollowTheScale) {
+    ManualClock clock;
+    Time::SetTimeScale(0.5f);
+    clock.Step(1.0f / 64);
+    EXPECT_EQ(Time::UnscaledDeltaTime(), 1.0f / 64);
+    EXPECT_EQ(Time::DeltaTime(), 1.0f / 128);
+    Time::SetTimeScale(0.0f);
+    clock.Step(1.0f / 64);
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_EQ(Time::TimeSinceStart(), 1.0 / 128);
+    EXPECT_EQ(Time::UnscaledTimeSinceStart(), 2.0 / 64);
+    EXPECT_EQ(Time::FrameCount(), 2);
+}
+
+TEST(Time, FixedStepReportsTheStepLength) {
+    ManualClock clock;
+    Time::SetFixedDeltaTime(1.0f / 64);
+    clock.Step(1.0f / 32);
+    Time::SetInFixedStep(true);
+    EXPECT_EQ(Time::DeltaTime(), 1.0f / 64);
+    Time::SetInFixedStep(false);
+    EXPECT_EQ(Time::DeltaTime(), 1.0f / 32);
+    EXPECT_THROW(Time::SetFixedDeltaTime(0.0f), std::invalid_argument);
+}
+
+TEST(Random, SeedRepeatsTheSequenceAndRangesHold) {
+    Random::Seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Random::RangeInt(0, 10));
+    Random::Seed(42);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::RangeInt(0, 10), first[i]);
+    for (int i = 0; i < 1000; ++i) {
+        int v = Random::RangeIntInclusive(-2, 2);
+        EXPECT_GE(v, -2);
+        EXPECT_LE(v, 2);
+        float f = Random::Range(1.0f, 3.0f);
+        EXPECT_GE(f, 1.0f);
+        EXPECT_LE(f, 3.0f);
+    }
+    EXPECT_EQ(Random::RangeInt(5, 5), 5);
+    EXPECT_EQ(Random::RangeIntInclusive(5, 4), 5);
+}
+
+TEST(Log, CaptureSeesExactLinesAtTheirLevel) {
+    LogCapture capture;
+    Log::Info("hello {}", 3);
+    Log::Error("Unparent:Entity has missing parent! EntityId = 7");
+    EXPECT_TRUE(capture.Has(LogLevel::Info, "hello 3"));
+    EXPECT_TRUE(capture.Has(LogLevel::Error, "Unparent:Entity has missing parent! EntityId = 7"));
+    EXPECT_FALSE(capture.Has(LogLevel::Warning, "hello 3"));
+    EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 1u);
+}
