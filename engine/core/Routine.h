@@ -91,6 +91,14 @@ struct RoutineWait {
     std::shared_ptr<RoutineState> Child;
 };
 
+/// Awaiter of StartRoutine: does not suspend when the child ended in its first step.
+struct RoutineChildAwaiter {
+    bool Ready = false;
+    bool await_ready() const noexcept { return Ready; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
 struct Routine::promise_type {
     RoutineState* State = nullptr;  // set when the scheduler takes the routine
     std::exception_ptr Exception;
@@ -106,7 +114,7 @@ struct Routine::promise_type {
     std::suspend_always await_transform(WaitForSecondsRealtime w);
     std::suspend_always await_transform(NextFrame w);
     std::suspend_always await_transform(WaitUntil w);
-    std::suspend_always await_transform(StartChildRoutine w);
+    RoutineChildAwaiter await_transform(StartChildRoutine w);
 };
 
 /// Runs routines. The engine loop ticks the main scheduler once a frame, after the updates.
