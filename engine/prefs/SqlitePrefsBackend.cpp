@@ -170,9 +170,13 @@ struct SqlitePrefsBackend::Impl {
     Status Configure() {
         sqlite3_extended_result_codes(Db, 1);
         sqlite3_busy_timeout(Db, kBusyTimeoutMs);
+        // Until the file is known to be ours, closing must not checkpoint a -wal into it nor delete
+        // the side files: a bad store is set aside exactly as it was found.
+        sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         bool fresh = false;
         Status status = Inspect(Db, fresh);
         if (!status.Ok()) return status;
+        sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         // WAL keeps readers off the writer's way and commits with one append. FULL syncs the WAL on
         // every commit, so a save that returned true survives a power cut, not only a crash (NORMAL
         // in WAL mode keeps the store whole but may lose the last saves).

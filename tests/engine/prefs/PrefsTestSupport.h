@@ -1,6 +1,11 @@
 #pragma once
 // Helpers shared by the preferences tests: a scratch folder and whole-file reads and writes.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +76,24 @@ inline std::string NoiseBytes(size_t size, uint64_t seed) {
         c = static_cast<char>(seed >> 56);
     }
     return bytes;
+}
+
+// Runs `body` in a forked child and gives its exit code, or 128 + the signal that ended it. SQLite
+// connections must not cross a fork, so the parent should have no store open while calling this.
+inline int RunInChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace engine::test
