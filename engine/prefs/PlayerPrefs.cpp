@@ -35,7 +35,9 @@ void MarkDirty(std::string_view key) {
 
 }  // namespace
 
-bool PlayerPrefs::HasKey(std::string_view key) { return State().Values.find(key) != State().Values.end(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return State().Values.find(key) != State().Values.end();
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     const std::string* value = Find<std::string>(key);
@@ -52,9 +54,15 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return value ? *value : defaultValue;
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string value) {
+    Set(key, std::move(value));
+}
+void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 void PlayerPrefs::Set(std::string_view key, PrefsValue value) {
     PrefsMap& values = State().Values;
@@ -99,7 +107,9 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
-bool PlayerPrefs::HasUnsavedChanges() { return State().ClearAll || !State().Dirty.empty(); }
+bool PlayerPrefs::HasUnsavedChanges() {
+    return State().ClearAll || !State().Dirty.empty();
+}
 
 void PlayerPrefs::UseBackend(std::unique_ptr<IPrefsBackend> backend) {
     if (!backend) throw std::invalid_argument("PlayerPrefs::UseBackend: backend is null");
@@ -110,6 +120,8 @@ void PlayerPrefs::UseBackend(std::unique_ptr<IPrefsBackend> backend) {
     s.ClearAll = false;
 }
 
-void PlayerPrefs::Reset() { State() = PrefsState{}; }
+void PlayerPrefs::Reset() {
+    State() = PrefsState{};
+}
 
 }  // namespace engine

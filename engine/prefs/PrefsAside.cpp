@@ -1,11 +1,11 @@
 #include "engine/prefs/PrefsAside.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -17,7 +17,7 @@ bool Exists(const std::string& path) {
 
 std::string LocalStamp() {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);

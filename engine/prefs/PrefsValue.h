@@ -18,7 +18,9 @@ using PrefsValue = std::variant<std::string, int32_t, float>;
 /// All entries of a store, ordered by key; looks up by string_view without a copy.
 using PrefsMap = std::map<std::string, PrefsValue, std::less<>>;
 
-inline PrefsType TypeOf(const PrefsValue& value) { return static_cast<PrefsType>(value.index()); }
+inline PrefsType TypeOf(const PrefsValue& value) {
+    return static_cast<PrefsType>(value.index());
+}
 
 /// One key to write (Value set) or delete (Value null). Points into the caller's map for the
 /// duration of one Save call, so a 1 MB value is never copied on its way to the disk.

@@ -32,7 +32,8 @@ struct Status {
 // errors say nothing about the file and leave it where it is.
 Status Fail(sqlite3* db, int rc) {
     int primary = rc & 0xff;
-    Outcome result = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::BadFile : Outcome::Failed;
+    Outcome result =
+        primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::BadFile : Outcome::Failed;
     return {result, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
@@ -57,7 +58,9 @@ private:
     sqlite3_stmt* _stmt = nullptr;
 };
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -92,25 +95,31 @@ Status Inspect(sqlite3* db, bool& fresh) {
     if (rc != SQLITE_OK) return Fail(db, rc);
     const std::string version = QueryOne(db, "PRAGMA user_version", rc);
     if (rc != SQLITE_OK) return Fail(db, rc);
-    rc = QueryColumn(db, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", 0, tables);
+    rc = QueryColumn(db, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", 0,
+                     tables);
     if (rc != SQLITE_OK) return Fail(db, rc);
 
     fresh = tables.empty() && appId == "0" && version == "0";
     if (fresh) return {};
     if (appId != std::to_string(kApplicationId)) return {Outcome::BadFile, "not a preferences store"};
-    if (version != std::to_string(kSchemaVersion)) return {Outcome::BadFile, "unknown store version " + version};
+    if (version != std::to_string(kSchemaVersion))
+        return {Outcome::BadFile, "unknown store version " + version};
     rc = QueryColumn(db, "PRAGMA table_info(prefs)", 1, columns);
     if (rc != SQLITE_OK) return Fail(db, rc);
-    if (tables != std::vector<std::string>{"prefs"} || columns != std::vector<std::string>{"key", "type", "value"})
+    if (tables != std::vector<std::string>{"prefs"} ||
+        columns != std::vector<std::string>{"key", "type", "value"})
         return {Outcome::BadFile, "unexpected tables or columns"};
     return {};
 }
 
 const char* TypeName(PrefsType type) {
     switch (type) {
-        case PrefsType::String: return "string";
-        case PrefsType::Int: return "int";
-        case PrefsType::Float: return "float";
+        case PrefsType::String:
+            return "string";
+        case PrefsType::Int:
+            return "int";
+        case PrefsType::Float:
+            return "float";
     }
     return "string";
 }
@@ -176,18 +185,19 @@ struct SqlitePrefsBackend::Impl {
         bool fresh = false;
         Status status = Inspect(Db, fresh);
         if (!status.Ok()) return status;
-        sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         // WAL keeps readers off the writer's way and commits with one append. FULL syncs the WAL on
         // every commit, so a save that returned true survives a power cut, not only a crash (NORMAL
-        // in WAL mode keeps the store whole but may lose the last saves).
+        // in WAL mode keeps the store whole but may lose the last saves). Where WAL cannot work (no
+        // shared memory) SQLite keeps its rollback journal, which is just as atomic.
         int rc = SQLITE_OK;
         QueryOne(Db, "PRAGMA journal_mode=WAL", rc);
         if (rc == SQLITE_OK) rc = Exec(Db, "PRAGMA synchronous=FULL");
         if (rc == SQLITE_OK && fresh) {
-            rc = Exec(Db, "BEGIN IMMEDIATE;"
-                          "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,"
-                          " type TEXT NOT NULL CHECK (type IN ('string', 'int', 'float')), value);"
-                          "PRAGMA application_id=1396854854; PRAGMA user_version=1; COMMIT;");
+            rc = Exec(Db,
+                      "BEGIN IMMEDIATE;"
+                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,"
+                      " type TEXT NOT NULL CHECK (type IN ('string', 'int', 'float')), value);"
+                      "PRAGMA application_id=1396854854; PRAGMA user_version=1; COMMIT;");
             static_assert(kApplicationId == 1396854854 && kSchemaVersion == 1, "keep the SQL above in step");
             if (rc != SQLITE_OK && !sqlite3_get_autocommit(Db)) {
                 Status failed = Fail(Db, rc);
@@ -196,10 +206,14 @@ struct SqlitePrefsBackend::Impl {
             }
         }
         if (rc == SQLITE_OK)
-            rc = Upsert.Prepare(Db, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                                    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+            rc = Upsert.Prepare(
+                Db,
+                "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
         if (rc == SQLITE_OK) rc = Delete.Prepare(Db, "DELETE FROM prefs WHERE key = ?1");
-        return rc == SQLITE_OK ? Status{} : Fail(Db, rc);
+        if (rc != SQLITE_OK) return Fail(Db, rc);
+        sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return {};
     }
 
     // Opens the store if needed, setting a bad file aside for a new one; false with `reason` if not.
@@ -258,7 +272,8 @@ struct SqlitePrefsBackend::Impl {
         for (size_t i = 0; rc == SQLITE_OK && i < changes.Entries.size(); ++i) {
             const PrefsChange& change = changes.Entries[i];
             sqlite3_stmt* stmt = change.Value ? Upsert.Get() : Delete.Get();
-            rc = sqlite3_bind_text64(stmt, 1, change.Key->data(), change.Key->size(), SQLITE_STATIC, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, 1, change.Key->data(), change.Key->size(), SQLITE_STATIC,
+                                     SQLITE_UTF8);
             if (rc == SQLITE_OK && change.Value)
                 rc = sqlite3_bind_text(stmt, 2, TypeName(TypeOf(*change.Value)), -1, SQLITE_STATIC);
             if (rc == SQLITE_OK && change.Value) rc = BindValue(stmt, *change.Value);
@@ -275,11 +290,14 @@ struct SqlitePrefsBackend::Impl {
     }
 };
 
-SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)), _impl(std::make_unique<Impl>()) {}
+SqlitePrefsBackend::SqlitePrefsBackend(std::string path)
+    : _path(std::move(path)), _impl(std::make_unique<Impl>()) {}
 
 SqlitePrefsBackend::~SqlitePrefsBackend() = default;
 
-bool SqlitePrefsBackend::IsOpen() const { return _impl->Db != nullptr; }
+bool SqlitePrefsBackend::IsOpen() const {
+    return _impl->Db != nullptr;
+}
 
 PrefsMap SqlitePrefsBackend::Load() {
     std::string reason;
@@ -302,7 +320,8 @@ PrefsMap SqlitePrefsBackend::Load() {
         Log::Error("Preferences store {} could not be read: {}", _path, status.Reason);
         return {};
     }
-    if (skipped > 0) Log::Warning("Preferences store {}: skipped {} entries with a bad type or value", _path, skipped);
+    if (skipped > 0)
+        Log::Warning("Preferences store {}: skipped {} entries with a bad type or value", _path, skipped);
     return values;
 }
 

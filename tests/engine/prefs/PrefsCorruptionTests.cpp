@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <functional>
 
 using namespace engine;
@@ -48,11 +49,14 @@ const BadFileCase kBadFiles[] = {
      "file is not a database"},
     {"text file", [](const std::string& p) { test::WriteFile(p, "not a database at all\n"); },
      "file is not a database"},
-    {"another program's database", [](const std::string& p) { RawExec(p, "CREATE TABLE scores (n INTEGER)"); },
-     "not a preferences store"},
+    {"another program's database",
+     [](const std::string& p) { RawExec(p, "CREATE TABLE scores (n INTEGER)"); }, "not a preferences store"},
     {"wrong columns",
-     [](const std::string& p) { RawExec(p, "PRAGMA application_id=1396854854; PRAGMA user_version=1;"
-                                           "CREATE TABLE prefs (k TEXT, v TEXT)"); },
+     [](const std::string& p) {
+         RawExec(p,
+                 "PRAGMA application_id=1396854854; PRAGMA user_version=1;"
+                 "CREATE TABLE prefs (k TEXT, v TEXT)");
+     },
      "unexpected tables or columns"},
     {"newer store version",
      [](const std::string& p) {
@@ -80,6 +84,21 @@ const BadFileCase kBadFiles[] = {
      nullptr},
 };
 
+// "prefs.db.corrupt-YYYYMMDD-HHMMSS", optionally followed by "-n".
+bool IsAsideName(const std::string& name) {
+    const std::string prefix = "prefs.db.corrupt-";
+    if (name.rfind(prefix, 0) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    auto digits = [&](size_t from, size_t count) {
+        if (from + count > rest.size()) return false;
+        for (size_t i = from; i < from + count; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+        return true;
+    };
+    if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+    return rest.size() == 15 || (rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16));
+}
+
 class PrefsCorruptionTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetConsoleEnabled(false); }
@@ -90,7 +109,8 @@ protected:
     std::vector<std::string> AsideStores() const {
         std::vector<std::string> stores;
         for (const std::string& name : AsideFiles())
-            if (name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) stores.push_back(name);
+            if (name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos)
+                stores.push_back(name);
         return stores;
     }
 
@@ -120,7 +140,8 @@ TEST_F(PrefsCorruptionTest, ABadFileIsKeptAsideAndAnEmptyStoreReplacesIt) {
 
         const std::vector<std::string> aside = AsideStores();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_NE(line.find("kept it as " + _dir.File(aside[0]) + " and started an empty store"), std::string::npos);
+        EXPECT_NE(line.find("kept it as " + _dir.File(aside[0]) + " and started an empty store"),
+                  std::string::npos);
         EXPECT_TRUE(test::ReadFile(_dir.File(aside[0])) == badBytes);
 
         // The new store works at once.
@@ -143,7 +164,10 @@ TEST_F(PrefsCorruptionTest, TwoCorruptionsInARowKeepBothAsideFiles) {
 
     const std::vector<std::string> aside = AsideStores();
     ASSERT_EQ(aside.size(), 2u);
-    std::vector<std::string> contents{test::ReadFile(_dir.File(aside[0])), test::ReadFile(_dir.File(aside[1]))};
+    EXPECT_TRUE(IsAsideName(aside[0])) << aside[0];
+    EXPECT_TRUE(IsAsideName(aside[1])) << aside[1];
+    std::vector<std::string> contents{test::ReadFile(_dir.File(aside[0])),
+                                      test::ReadFile(_dir.File(aside[1]))};
     std::sort(contents.begin(), contents.end());
     std::vector<std::string> expected{first, second};
     std::sort(expected.begin(), expected.end());
@@ -182,8 +206,9 @@ TEST_F(PrefsCorruptionTest, ABadStoreKeepsItsUncheckpointedWalUntouched) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'late' WHERE key = 'key1'", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db, "UPDATE prefs SET value = 'late' WHERE key = 'key1'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
     ASSERT_GT(std::filesystem::file_size(_path + "-wal"), 0u);

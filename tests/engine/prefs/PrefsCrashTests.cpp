@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <thread>
 
@@ -19,10 +19,14 @@ namespace {
 constexpr int kCounters = 40;
 constexpr size_t kBlobSize = 100 * 1024;
 
-std::string CounterKey(int i) { return "counter" + std::to_string(i); }
+std::string CounterKey(int i) {
+    return "counter" + std::to_string(i);
+}
 
 // The save text of state k: 100 KB that differ from every other state's.
-std::string Blob(int k) { return std::to_string(k) + ":" + test::NoiseBytes(kBlobSize, static_cast<uint64_t>(k)); }
+std::string Blob(int k) {
+    return std::to_string(k) + ":" + test::NoiseBytes(kBlobSize, static_cast<uint64_t>(k));
+}
 
 // State k: every counter holds k, the float k and the blob of k.
 void WriteState(int k) {
@@ -102,7 +106,8 @@ TEST(PrefsCrash, KillingTheWriterAtRandomMomentsLeavesOneWholeStateThatNeverGoes
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer stopped by itself: " << status;
 
         LogCapture capture;
         std::string problem;
@@ -117,6 +122,7 @@ TEST(PrefsCrash, KillingTheWriterAtRandomMomentsLeavesOneWholeStateThatNeverGoes
     // The kills must have landed among saves, not only before the first one.
     EXPECT_GE(roundsAdvanced, kRounds / 2);
     EXPECT_GE(lastK, kRounds);
-    std::cerr << "[ info ] " << roundsAdvanced << " of " << kRounds << " rounds saved, last state " << lastK << "\n";
+    std::cerr << "[ info ] " << roundsAdvanced << " of " << kRounds << " rounds saved, last state " << lastK
+              << "\n";
     Log::SetConsoleEnabled(true);
 }

@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    rlimit _old {};
+    rlimit _old{};
     void (*_oldHandler)(int) = nullptr;
 };
 
@@ -120,8 +120,9 @@ TEST_F(PrefsProcessTest, AWriteLockHeldByAnotherProcessFailsTheSaveUntilItIsRele
     {
         LogCapture capture;
         EXPECT_FALSE(PlayerPrefs::Save());
-        EXPECT_EQ(capture.Texts(LogLevel::Error),
-                  std::vector<std::string>{"Preferences could not be saved to " + _path + ": database is locked"});
+        EXPECT_EQ(
+            capture.Texts(LogLevel::Error),
+            std::vector<std::string>{"Preferences could not be saved to " + _path + ": database is locked"});
         EXPECT_EQ(capture.Lines().size(), 1u);
     }
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
@@ -140,7 +141,8 @@ TEST_F(PrefsProcessTest, AStoreLockedAgainstReadersIsNotMistakenForACorruptOne) 
         LogCapture capture;
         EXPECT_TRUE(store.Load().empty());
         EXPECT_EQ(capture.Texts(LogLevel::Error),
-                  std::vector<std::string>{"Preferences store " + _path + " could not be opened: database is locked"});
+                  std::vector<std::string>{"Preferences store " + _path +
+                                           " could not be opened: database is locked"});
         EXPECT_EQ(capture.Lines().size(), 1u);
     }
     EXPECT_FALSE(store.IsOpen());
@@ -151,7 +153,8 @@ TEST_F(PrefsProcessTest, AStoreLockedAgainstReadersIsNotMistakenForACorruptOne) 
 }
 
 TEST_F(PrefsProcessTest, AnUnreadableFolderGivesOneErrorPerCallAndNoStore) {
-    std::filesystem::permissions(_dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(_dir.Path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     std::filesystem::create_directory(_dir.File("locked"));
     std::filesystem::permissions(_dir.File("locked"), std::filesystem::perms::none);
     const std::string path = _dir.File("locked/prefs.db");
@@ -179,7 +182,8 @@ TEST_F(PrefsProcessTest, AnUnreadableFolderGivesOneErrorPerCallAndNoStore) {
 }
 
 TEST_F(PrefsProcessTest, ABadFileThatCannotBeMovedAsideIsLeftAlone) {
-    std::filesystem::permissions(_dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(_dir.Path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     std::filesystem::create_directory(_dir.File("readonly"));
     const std::string path = _dir.File("readonly/prefs.db");
     const std::string garbage = test::NoiseBytes(6000, 31);
@@ -221,7 +225,8 @@ TEST_F(PrefsProcessTest, AnIoErrorDuringSaveKeepsThePreviousSaveAndTheNextSaveWr
         LogCapture capture;
         EXPECT_FALSE(PlayerPrefs::Save());
         EXPECT_EQ(capture.Lines().size(), 1u);
-        EXPECT_TRUE(capture.HasContaining(LogLevel::Error, "Preferences could not be saved to " + _path + ": "));
+        EXPECT_TRUE(
+            capture.HasContaining(LogLevel::Error, "Preferences could not be saved to " + _path + ": "));
     }
     EXPECT_TRUE(PlayerPrefs::GetString("game_state_save") == big);
     EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());

@@ -85,7 +85,8 @@ TEST_F(SqlitePrefsTest, NothingReachesTheFileBeforeSave) {
     PlayerPrefs::SetInt("music", 1);
     EXPECT_TRUE(Reopened().empty());
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(Reopened(), (PrefsMap{{"game_state_save", std::string("{\"level\": 1}")}, {"music", int32_t{1}}}));
+    EXPECT_EQ(Reopened(),
+              (PrefsMap{{"game_state_save", std::string("{\"level\": 1}")}, {"music", int32_t{1}}}));
 
     PlayerPrefs::DeleteKey("music");
     PlayerPrefs::SetString("game_state_save", "{\"level\": 2}");
@@ -134,6 +135,22 @@ TEST_F(SqlitePrefsTest, MegabyteValuesSurviveReopening) {
     EXPECT_EQ(std::get<std::string>(loaded.at("other")), first);
 }
 
+TEST_F(SqlitePrefsTest, RowsNoSaveCouldHaveWrittenAreSkippedWithOneWarning) {
+    UseStore();
+    PlayerPrefs::SetInt("good", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reset();
+    RawExec(_path,
+            "INSERT INTO prefs VALUES ('text as int', 'int', 'seven'), ('too big', 'int', 1099511627776),"
+            " ('number as string', 'string', 5), ('blob', 'string', x'00ff'), ('real as int', 'int', 1.5)");
+    LogCapture capture;
+    EXPECT_EQ(Reopened(), (PrefsMap{{"good", int32_t{1}}}));
+    EXPECT_EQ(capture.Texts(LogLevel::Warning),
+              std::vector<std::string>{"Preferences store " + _path +
+                                       ": skipped 5 entries with a bad type or value"});
+    EXPECT_EQ(capture.Lines().size(), 1u);
+}
+
 TEST_F(SqlitePrefsTest, MissingFoldersAreMade) {
     _path = _dir.File("a/b/c/prefs.db");
     UseStore();
@@ -150,14 +167,16 @@ TEST_F(SqlitePrefsTest, AFolderThatCannotBeMadeGivesOneErrorPerCallAndKeepsTheVa
         LogCapture capture;
         UseStore();
         ASSERT_EQ(capture.Lines().size(), 1u);
-        EXPECT_TRUE(capture.HasContaining(LogLevel::Error, "Preferences store " + _path + " could not be opened: "));
+        EXPECT_TRUE(
+            capture.HasContaining(LogLevel::Error, "Preferences store " + _path + " could not be opened: "));
     }
     PlayerPrefs::SetString("game_state_save", "{}");
     {
         LogCapture capture;
         EXPECT_FALSE(PlayerPrefs::Save());
         ASSERT_EQ(capture.Lines().size(), 1u);
-        EXPECT_TRUE(capture.HasContaining(LogLevel::Error, "Preferences could not be saved to " + _path + ": "));
+        EXPECT_TRUE(
+            capture.HasContaining(LogLevel::Error, "Preferences could not be saved to " + _path + ": "));
     }
     EXPECT_EQ(PlayerPrefs::GetString("game_state_save"), "{}");
     EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
