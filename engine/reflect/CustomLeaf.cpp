@@ -12,7 +12,8 @@ std::unordered_map<std::type_index, CustomLeafCodec>& Codecs() {
 }  // namespace
 
 void RegisterCustomLeafCodec(const std::type_info& type, CustomLeafCodec codec) {
-    if (!codec.Read || !codec.Write) throw std::logic_error("custom leaf codec " + codec.Name + " needs Read and Write");
+    if (!codec.Read || !codec.Write)
+        throw std::logic_error("custom leaf codec " + codec.Name + " needs Read and Write");
     Codecs().insert_or_assign(std::type_index(type), std::move(codec));
 }
 

@@ -44,17 +44,19 @@ const CustomLeafCodec* FindCustomLeafCodec(const std::type_info& type);
 
 /// Typed registration for the type named in ENGINE_CUSTOM_LEAF.
 template <class T>
-void RegisterCustomLeafCodec(std::string name,
-                             std::function<void(const nlohmann::json&, T&, CustomLeafReader&)> read,
-                             std::function<void(const T&, nlohmann::ordered_json&, const WriteOptions&)> write) {
+void RegisterCustomLeafCodec(
+    std::string name, std::function<void(const nlohmann::json&, T&, CustomLeafReader&)> read,
+    std::function<void(const T&, nlohmann::ordered_json&, const WriteOptions&)> write) {
     RegisterCustomLeafCodec(
         typeid(T),
-        CustomLeafCodec{std::move(name),
-                        [read = std::move(read)](const nlohmann::json& j, void* v, CustomLeafReader& r) {
-                            read(j, *static_cast<T*>(v), r);
-                        },
-                        [write = std::move(write)](const void* v, nlohmann::ordered_json& out,
-                                                   const WriteOptions& o) { write(*static_cast<const T*>(v), out, o); }});
+        CustomLeafCodec{
+            std::move(name),
+            [read = std::move(read)](const nlohmann::json& j, void* v, CustomLeafReader& r) {
+                read(j, *static_cast<T*>(v), r);
+            },
+            [write = std::move(write)](const void* v, nlohmann::ordered_json& out, const WriteOptions& o) {
+                write(*static_cast<const T*>(v), out, o);
+            }});
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@ std::optional<std::int64_t> EnumInfo::ValueOf(std::string_view name) const {
     return std::nullopt;
 }
 
-bool EnumInfo::IsDeclared(std::int64_t number) const { return Names.empty() || NameOf(number) != nullptr; }
+bool EnumInfo::IsDeclared(std::int64_t number) const {
+    return Names.empty() || NameOf(number) != nullptr;
+}
 
 }  // namespace engine

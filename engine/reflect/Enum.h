@@ -48,7 +48,9 @@ EnumInfo MakeEnumInfo(std::string typeName, bool writeNames,
 
 namespace detail {
 template <class E>
-concept HasDeclaredEnumNames = requires { EngineEnumInfo(static_cast<E*>(nullptr)); };
+concept HasDeclaredEnumNames = requires {
+    EngineEnumInfo(static_cast<E*>(nullptr));
+};
 }  // namespace detail
 
 /// The EnumInfo of an enumeration type, declared or not; the same object on every call.
@@ -64,10 +66,10 @@ const EnumInfo& EnumInfoOf() {
 
 }  // namespace engine
 
-#define ENGINE_DETAIL_ENUM_NAMES(E, writeNames, ...)                                                \
-    [[maybe_unused]] inline const ::engine::EnumInfo& EngineEnumInfo(E*) {                        \
+#define ENGINE_DETAIL_ENUM_NAMES(E, writeNames, ...)                                                   \
+    [[maybe_unused]] inline const ::engine::EnumInfo& EngineEnumInfo(E*) {                             \
         static const ::engine::EnumInfo info = ::engine::MakeEnumInfo<E>(#E, writeNames, __VA_ARGS__); \
-        return info;                                                                               \
+        return info;                                                                                   \
     }
 
 /// Declares the names of enum E; fields of this type are written as numbers.

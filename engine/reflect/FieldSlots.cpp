@@ -26,18 +26,28 @@ public:
     void Float(const FieldKey& k, float& x) override { Add(k, FieldKind::Float, &x); }
     void Double(const FieldKey& k, double& x) override { Add(k, FieldKind::Double, &x); }
     void String(const FieldKey& k, std::string& x) override { Add(k, FieldKind::String, &x); }
-    void Enum(const FieldKey& k, void* x, const EnumInfo& info) override { Add(k, FieldKind::Enum, x, &info); }
+    void Enum(const FieldKey& k, void* x, const EnumInfo& info) override {
+        Add(k, FieldKind::Enum, x, &info);
+    }
     void Vec2(const FieldKey& k, glm::vec2& x) override { Add(k, FieldKind::Vec2, &x); }
     void Vec3(const FieldKey& k, glm::vec3& x) override { Add(k, FieldKind::Vec3, &x); }
     void Vec4(const FieldKey& k, glm::vec4& x) override { Add(k, FieldKind::Vec4, &x); }
     void Quat(const FieldKey& k, glm::quat& x) override { Add(k, FieldKind::Quat, &x); }
     void ColorValue(const FieldKey& k, Color& x) override { Add(k, FieldKind::Color, &x); }
-    void Custom(const FieldKey& k, void* x, const CustomLeafOps& o) override { Add(k, FieldKind::Custom, x, &o); }
+    void Custom(const FieldKey& k, void* x, const CustomLeafOps& o) override {
+        Add(k, FieldKind::Custom, x, &o);
+    }
     void Record(const FieldKey& k, void* x, const RecordOps& o) override { Add(k, FieldKind::Record, x, &o); }
-    void Sequence(const FieldKey& k, void* x, const SequenceOps& o) override { Add(k, FieldKind::Sequence, x, &o); }
+    void Sequence(const FieldKey& k, void* x, const SequenceOps& o) override {
+        Add(k, FieldKind::Sequence, x, &o);
+    }
     void Map(const FieldKey& k, void* x, const MapOps& o) override { Add(k, FieldKind::Map, x, &o); }
-    void Optional(const FieldKey& k, void* x, const OptionalOps& o) override { Add(k, FieldKind::Optional, x, &o); }
-    void Pointer(const FieldKey& k, void* x, const PointerOps& o) override { Add(k, FieldKind::Pointer, x, &o); }
+    void Optional(const FieldKey& k, void* x, const OptionalOps& o) override {
+        Add(k, FieldKind::Optional, x, &o);
+    }
+    void Pointer(const FieldKey& k, void* x, const PointerOps& o) override {
+        Add(k, FieldKind::Pointer, x, &o);
+    }
 
 private:
     void Add(const FieldKey& k, FieldKind kind, void* ptr, const void* ops = nullptr) {
@@ -83,19 +93,32 @@ std::vector<FieldSlot> CollectFields(const RecordOps& ops, void* object) {
 
 void CopySlot(const FieldSlot& from, const FieldSlot& to) {
     switch (from.Kind) {
-        case FieldKind::Bool: return Assign<bool>(from, to);
-        case FieldKind::Int32: return Assign<std::int32_t>(from, to);
-        case FieldKind::Int64: return Assign<std::int64_t>(from, to);
-        case FieldKind::UInt32: return Assign<std::uint32_t>(from, to);
-        case FieldKind::UInt64: return Assign<std::uint64_t>(from, to);
-        case FieldKind::Float: return Assign<float>(from, to);
-        case FieldKind::Double: return Assign<double>(from, to);
-        case FieldKind::String: return Assign<std::string>(from, to);
-        case FieldKind::Vec2: return Assign<glm::vec2>(from, to);
-        case FieldKind::Vec3: return Assign<glm::vec3>(from, to);
-        case FieldKind::Vec4: return Assign<glm::vec4>(from, to);
-        case FieldKind::Quat: return Assign<glm::quat>(from, to);
-        case FieldKind::Color: return Assign<Color>(from, to);
+        case FieldKind::Bool:
+            return Assign<bool>(from, to);
+        case FieldKind::Int32:
+            return Assign<std::int32_t>(from, to);
+        case FieldKind::Int64:
+            return Assign<std::int64_t>(from, to);
+        case FieldKind::UInt32:
+            return Assign<std::uint32_t>(from, to);
+        case FieldKind::UInt64:
+            return Assign<std::uint64_t>(from, to);
+        case FieldKind::Float:
+            return Assign<float>(from, to);
+        case FieldKind::Double:
+            return Assign<double>(from, to);
+        case FieldKind::String:
+            return Assign<std::string>(from, to);
+        case FieldKind::Vec2:
+            return Assign<glm::vec2>(from, to);
+        case FieldKind::Vec3:
+            return Assign<glm::vec3>(from, to);
+        case FieldKind::Vec4:
+            return Assign<glm::vec4>(from, to);
+        case FieldKind::Quat:
+            return Assign<glm::quat>(from, to);
+        case FieldKind::Color:
+            return Assign<Color>(from, to);
         case FieldKind::Enum: {
             const auto& info = *static_cast<const EnumInfo*>(from.Ops);
             info.Set(to.Ptr, info.Get(from.Ptr));
@@ -149,7 +172,8 @@ void CopySlot(const FieldSlot& from, const FieldSlot& to) {
             CopySlot(OnlySlot(a), OnlySlot(b));
             return;
         }
-        case FieldKind::Pointer: return CopyPointer(from, to);
+        case FieldKind::Pointer:
+            return CopyPointer(from, to);
     }
 }
 

@@ -2,14 +2,10 @@
 /// Adapts C++ field types onto FieldVisitor. A type's `template <class V> void Visit(V& v)`
 /// receives a FieldSink; each `v("Name", field)` picks FieldTraits<decltype(field)>, which calls
 /// one FieldVisitor method. Only small erased-operation tables are instantiated here, no JSON.
+/// glm types are only forward-declared: include the glm header your fields use.
 #include "engine/reflect/Color.h"
 #include "engine/reflect/Enum.h"
 #include "engine/reflect/FieldVisitor.h"
-
-#include <glm/ext/quaternion_float.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include <charconv>
 #include <map>
@@ -32,9 +28,10 @@ public:
 
     template <class T>
     void operator()(std::string_view name, T& field, FieldOptions options = FieldOptions::None) {
-        static_assert(requires { &FieldTraits<T>::Visit; },
-                      "this field type is not reflectable: give it a Visit, declare it a custom leaf, "
-                      "or use a supported leaf/container");
+        static_assert(
+            requires { &FieldTraits<T>::Visit; },
+            "this field type is not reflectable: give it a Visit, declare it a custom leaf, "
+            "or use a supported leaf/container");
         FieldTraits<T>::Visit(_visitor, FieldKey::Field(name, options), field);
     }
 
@@ -48,11 +45,15 @@ private:
 
 /// A type that declares its fields with a `Visit` member template.
 template <class T>
-concept Visitable = requires(T& t, FieldSink& s) { t.Visit(s); };
+concept Visitable = requires(T& t, FieldSink& s) {
+    t.Visit(s);
+};
 
 namespace detail {
 template <class T>
-concept HasCustomLeafDeclaration = requires { EngineCustomLeaf(static_cast<T*>(nullptr)); };
+concept HasCustomLeafDeclaration = requires {
+    EngineCustomLeaf(static_cast<T*>(nullptr));
+};
 }  // namespace detail
 
 /// Marks T as a custom leaf: `ENGINE_CUSTOM_LEAF(ObjectRef)` at namespace scope of T. Fields of
@@ -83,15 +84,14 @@ inline constexpr RecordOps kRecordOps{&VisitRecordFields<T>, &typeid(T)};
 
 template <class Stored>
 inline constexpr CustomLeafOps kCustomLeafOps{
-    &typeid(Stored), [](const void* from, void* to) {
-        *static_cast<Stored*>(to) = *static_cast<const Stored*>(from);
-    }};
+    &typeid(Stored),
+    [](const void* from, void* to) { *static_cast<Stored*>(to) = *static_cast<const Stored*>(from); }};
 
 }  // namespace detail
 
-#define ENGINE_DETAIL_LEAF(Type, Method)                                            \
-    template <>                                                                     \
-    struct FieldTraits<Type> {                                                      \
+#define ENGINE_DETAIL_LEAF(Type, Method)                                                   \
+    template <>                                                                            \
+    struct FieldTraits<Type> {                                                             \
         static void Visit(FieldVisitor& v, const FieldKey& k, Type& x) { v.Method(k, x); } \
     }
 
@@ -111,7 +111,7 @@ ENGINE_DETAIL_LEAF(Color, ColorValue);
 #undef ENGINE_DETAIL_LEAF
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
     static void Visit(FieldVisitor& v, const FieldKey& k, E& x) { v.Enum(k, &x, EnumInfoOf<E>()); }
 };
@@ -125,8 +125,7 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-    requires(Visitable<T> && !CustomLeaf<T>)
-struct FieldTraits<T> {
+requires(Visitable<T> && !CustomLeaf<T>) struct FieldTraits<T> {
     static void Visit(FieldVisitor& v, const FieldKey& k, T& x) { v.Record(k, &x, detail::kRecordOps<T>); }
 };
 
@@ -134,16 +133,16 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static_assert(!std::is_same_v<T, bool>, "std::vector<bool> has no addressable elements");
     using Seq = std::vector<T>;
-    static constexpr SequenceOps kOps{
-        [](const void* s) { return static_cast<const Seq*>(s)->size(); },
-        [](void* s, std::size_t n) {
-            auto& seq = *static_cast<Seq*>(s);
-            seq.clear();
-            seq.resize(n);
-        },
-        [](void* s, std::size_t i, FieldVisitor& v, FieldOptions o) {
-            FieldTraits<T>::Visit(v, FieldKey::Element(i, o), (*static_cast<Seq*>(s))[i]);
-        }};
+    static constexpr SequenceOps kOps{[](const void* s) { return static_cast<const Seq*>(s)->size(); },
+                                      [](void* s, std::size_t n) {
+                                          auto& seq = *static_cast<Seq*>(s);
+                                          seq.clear();
+                                          seq.resize(n);
+                                      },
+                                      [](void* s, std::size_t i, FieldVisitor& v, FieldOptions o) {
+                                          FieldTraits<T>::Visit(v, FieldKey::Element(i, o),
+                                                                (*static_cast<Seq*>(s))[i]);
+                                      }};
     static void Visit(FieldVisitor& v, const FieldKey& k, Seq& x) { v.Sequence(k, &x, kOps); }
 };
 
@@ -169,8 +168,8 @@ struct MapKeyText<std::int32_t> {
 }  // namespace detail
 
 template <class K, class T>
-    requires(std::is_same_v<K, std::string> || std::is_same_v<K, std::int32_t>)
-struct FieldTraits<std::map<K, T>> {
+requires(std::is_same_v<K, std::string> ||
+         std::is_same_v<K, std::int32_t>) struct FieldTraits<std::map<K, T>> {
     using MapT = std::map<K, T>;
     using KeyText = detail::MapKeyText<K>;
     static void VisitEntry(FieldVisitor& v, const K& key, T& value, FieldOptions o) {
@@ -182,33 +181,34 @@ struct FieldTraits<std::map<K, T>> {
             FieldTraits<T>::Visit(v, FieldKey::Entry(key, o), value);
         }
     }
-    static constexpr MapOps kOps{
-        KeyText::IntKeys,
-        [](const void* m) { return static_cast<const MapT*>(m)->size(); },
-        [](void* m) { static_cast<MapT*>(m)->clear(); },
-        [](void* m, FieldVisitor& v, FieldOptions o) {
-            for (auto& [key, value] : *static_cast<MapT*>(m)) VisitEntry(v, key, value, o);
-        },
-        [](void* m, std::string_view text, FieldVisitor& v, FieldOptions o) {
-            K key{};
-            if (!KeyText::Parse(text, key)) return false;
-            auto& map = *static_cast<MapT*>(m);
-            auto [it, added] = map.try_emplace(std::move(key));
-            if (!added) it->second = T{};
-            FieldTraits<T>::Visit(v, FieldKey::Entry(text, o), it->second);
-            return true;
-        }};
+    static constexpr MapOps kOps{KeyText::IntKeys,
+                                 [](const void* m) { return static_cast<const MapT*>(m)->size(); },
+                                 [](void* m) { static_cast<MapT*>(m)->clear(); },
+                                 [](void* m, FieldVisitor& v, FieldOptions o) {
+                                     for (auto& [key, value] : *static_cast<MapT*>(m))
+                                         VisitEntry(v, key, value, o);
+                                 },
+                                 [](void* m, std::string_view text, FieldVisitor& v, FieldOptions o) {
+                                     K key{};
+                                     if (!KeyText::Parse(text, key)) return false;
+                                     auto& map = *static_cast<MapT*>(m);
+                                     auto [it, added] = map.try_emplace(std::move(key));
+                                     if (!added) it->second = T{};
+                                     FieldTraits<T>::Visit(v, FieldKey::Entry(text, o), it->second);
+                                     return true;
+                                 }};
     static void Visit(FieldVisitor& v, const FieldKey& k, MapT& x) { v.Map(k, &x, kOps); }
 };
 
 template <class T>
 struct FieldTraits<std::optional<T>> {
     using Opt = std::optional<T>;
-    static constexpr OptionalOps kOps{
-        [](const void* o) { return static_cast<const Opt*>(o)->has_value(); },
-        [](void* o) { static_cast<Opt*>(o)->reset(); },
-        [](void* o) { static_cast<Opt*>(o)->emplace(); },
-        [](void* o, FieldVisitor& v, const FieldKey& k) { FieldTraits<T>::Visit(v, k, **static_cast<Opt*>(o)); }};
+    static constexpr OptionalOps kOps{[](const void* o) { return static_cast<const Opt*>(o)->has_value(); },
+                                      [](void* o) { static_cast<Opt*>(o)->reset(); },
+                                      [](void* o) { static_cast<Opt*>(o)->emplace(); },
+                                      [](void* o, FieldVisitor& v, const FieldKey& k) {
+                                          FieldTraits<T>::Visit(v, k, **static_cast<Opt*>(o));
+                                      }};
     static void Visit(FieldVisitor& v, const FieldKey& k, Opt& x) { v.Optional(k, &x, kOps); }
 };
 

@@ -19,9 +19,26 @@ class FieldVisitor;
 
 /// What a visited value is; also used in a type's field list.
 enum class FieldKind : std::uint8_t {
-    Bool, Int32, Int64, UInt32, UInt64, Float, Double, String, Enum,
-    Vec2, Vec3, Vec4, Quat, Color, Custom,
-    Record, Sequence, Map, Optional, Pointer,
+    Bool,
+    Int32,
+    Int64,
+    UInt32,
+    UInt64,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Custom,
+    Record,
+    Sequence,
+    Map,
+    Optional,
+    Pointer,
 };
 
 /// Stable lower-case name of a kind ("int32", "vector", ...), for messages and tools.
@@ -37,7 +54,9 @@ enum class FieldOptions : std::uint32_t {
 constexpr FieldOptions operator|(FieldOptions a, FieldOptions b) {
     return FieldOptions(std::uint32_t(a) | std::uint32_t(b));
 }
-constexpr bool HasOption(FieldOptions set, FieldOptions o) { return (std::uint32_t(set) & std::uint32_t(o)) != 0; }
+constexpr bool HasOption(FieldOptions set, FieldOptions o) {
+    return (std::uint32_t(set) & std::uint32_t(o)) != 0;
+}
 
 /// Where a visited value sits in its parent: a named field, an element index, a map entry,
 /// or the root of the visit. Names and map keys stay valid for the duration of the call.
@@ -89,7 +108,7 @@ struct MapOps {
 struct OptionalOps {
     bool (*Has)(const void* opt);
     void (*Reset)(void* opt);
-    void (*Emplace)(void* opt);  ///< engages with a default value
+    void (*Emplace)(void* opt);                                           ///< engages with a default value
     void (*VisitValue)(void* opt, FieldVisitor& v, const FieldKey& key);  ///< requires Has
 };
 

@@ -4,7 +4,8 @@ namespace engine::detail {
 
 void AppendPath(std::string& path, const FieldKey& key) {
     switch (key.KeyKind) {
-        case FieldKey::Kind::Root: return;
+        case FieldKey::Kind::Root:
+            return;
         case FieldKey::Kind::Field:
             if (!path.empty()) path += '.';
             path += key.Name;

@@ -37,10 +37,14 @@ NumberRead ToFloat(const json& node, float& out) {
 
 template <class T>
 constexpr const char* IntName() {
-    if constexpr (std::is_same_v<T, std::int32_t>) return "int32";
-    else if constexpr (std::is_same_v<T, std::int64_t>) return "int64";
-    else if constexpr (std::is_same_v<T, std::uint32_t>) return "uint32";
-    else return "uint64";
+    if constexpr (std::is_same_v<T, std::int32_t>)
+        return "int32";
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return "int64";
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return "uint32";
+    else
+        return "uint64";
 }
 
 class JsonReader final : public FieldVisitor {
@@ -53,8 +57,10 @@ public:
     void Bool(const FieldKey& key, bool& value) override {
         const json* node = Lookup(key);
         if (!node) return;
-        if (node->is_boolean()) value = node->get<bool>();
-        else Mismatch(key, node, "true or false");
+        if (node->is_boolean())
+            value = node->get<bool>();
+        else
+            Mismatch(key, node, "true or false");
     }
     void Int32(const FieldKey& key, std::int32_t& value) override { ReadInt(key, value); }
     void Int64(const FieldKey& key, std::int64_t& value) override { ReadInt(key, value); }
@@ -69,14 +75,18 @@ public:
     void Double(const FieldKey& key, double& value) override {
         const json* node = Lookup(key);
         if (!node || node->is_null()) return;  // null is how NaN and infinities are written
-        if (node->is_number()) value = node->get<double>();
-        else Mismatch(key, node, "a number");
+        if (node->is_number())
+            value = node->get<double>();
+        else
+            Mismatch(key, node, "a number");
     }
     void String(const FieldKey& key, std::string& value) override {
         const json* node = Lookup(key);
         if (!node) return;
-        if (node->is_string()) value = node->get_ref<const std::string&>();
-        else Mismatch(key, node, "a string");
+        if (node->is_string())
+            value = node->get_ref<const std::string&>();
+        else
+            Mismatch(key, node, "a string");
     }
 
     void Enum(const FieldKey& key, void* value, const EnumInfo& info) override {
@@ -84,14 +94,19 @@ public:
         if (!node) return;
         if (node->is_string()) {
             const std::string& name = node->get_ref<const std::string&>();
-            if (auto number = info.ValueOf(name)) info.Set(value, *number);
-            else Problem(LogLevel::Warning, key, "has no value named \"" + name + "\" in " + info.TypeName);
+            if (auto number = info.ValueOf(name))
+                info.Set(value, *number);
+            else
+                Problem(LogLevel::Warning, key, "has no value named \"" + name + "\" in " + info.TypeName);
             return;
         }
         std::int64_t number = 0;
         if (!ReadIntNode(key, node, number, "a name or a number")) return;
-        if (info.IsDeclared(number)) info.Set(value, number);
-        else Problem(LogLevel::Warning, key, "has no value " + std::to_string(number) + " in " + info.TypeName);
+        if (info.IsDeclared(number))
+            info.Set(value, number);
+        else
+            Problem(LogLevel::Warning, key,
+                    "has no value " + std::to_string(number) + " in " + info.TypeName);
     }
 
     void Vec2(const FieldKey& key, glm::vec2& v) override { ReadFloats<2>(key, {&v.x, &v.y}, "xy"); }
@@ -166,12 +181,14 @@ public:
         if (!node->is_object()) return Mismatch(key, node, "an object or null");
         const TypeRegistry& registry = TypeRegistry::Instance();
         const TypeInfo* base = registry.FindByType(*ops.BaseType);
-        if (!base) throw std::logic_error(std::string("pointer field to unregistered type ") + ops.BaseType->name());
+        if (!base)
+            throw std::logic_error(std::string("pointer field to unregistered type ") + ops.BaseType->name());
 
         const TypeInfo* type = base;
         auto tag = node->find("$type");
         if (tag == node->end()) {
-            if (!base->CanCreate()) return Fail(key, ptr, ops, "needs \"$type\" (a kind of " + base->Name() + ")");
+            if (!base->CanCreate())
+                return Fail(key, ptr, ops, "needs \"$type\" (a kind of " + base->Name() + ")");
         } else if (!tag->is_string()) {
             return Fail(key, ptr, ops, "has a \"$type\" that is not a string");
         } else {
@@ -180,7 +197,8 @@ public:
             if (!type) return Fail(key, ptr, ops, "names unknown type \"" + name + "\"");
             if (!type->IsDerivedFrom(*base))
                 return Fail(key, ptr, ops, "names type \"" + name + "\", which is not a " + base->Name());
-            if (!type->CanCreate()) return Fail(key, ptr, ops, "names type \"" + name + "\", which cannot be made");
+            if (!type->CanCreate())
+                return Fail(key, ptr, ops, "names type \"" + name + "\", which cannot be made");
         }
         ObjectPtr object = type->Create();
         void* asBase = type->Upcast(object.get(), *base);
@@ -209,10 +227,13 @@ private:
 
     const json* Lookup(const FieldKey& key) const {
         switch (key.KeyKind) {
-            case FieldKey::Kind::Root: return _root;
-            case FieldKey::Kind::Index: return &(*_container)[key.Index];
+            case FieldKey::Kind::Root:
+                return _root;
+            case FieldKey::Kind::Index:
+                return &(*_container)[key.Index];
             case FieldKey::Kind::Field:
-            case FieldKey::Kind::MapKey: break;
+            case FieldKey::Kind::MapKey:
+                break;
         }
         auto it = _container->find(key.Name);
         return it == _container->end() ? nullptr : &*it;
@@ -240,7 +261,8 @@ private:
     }
 
     void ReportNumber(const FieldKey& key, const json* node, NumberRead result, const char* type) {
-        if (result == NumberRead::NotNumber) Mismatch(key, node, "a number");
+        if (result == NumberRead::NotNumber)
+            Mismatch(key, node, "a number");
         else if (result == NumberRead::OutOfRange)
             Problem(LogLevel::Warning, key, std::string("is out of range for ") + type);
     }
@@ -257,8 +279,10 @@ private:
             result = static_cast<T>(u);
         } else if (node->is_number_integer()) {
             auto s = node->get<std::int64_t>();
-            if constexpr (std::is_signed_v<T>) inRange = s >= Limits::min() && s <= Limits::max();
-            else inRange = s >= 0 && static_cast<std::uint64_t>(s) <= Limits::max();
+            if constexpr (std::is_signed_v<T>)
+                inRange = s >= Limits::min() && s <= Limits::max();
+            else
+                inRange = s >= 0 && static_cast<std::uint64_t>(s) <= Limits::max();
             result = static_cast<T>(s);
         } else if (node->is_number_float()) {
             double d = node->get<double>();
@@ -320,8 +344,10 @@ void ReportParseError(const nlohmann::json::parse_error& e, ReadContext& ctx) {
     std::string what = e.what();
     std::string where;
     auto at = what.find("parse error at ");
-    if (at != std::string::npos) where = what.substr(at + 15);
-    else where = "byte " + std::to_string(e.byte) + ": " + what;
+    if (at != std::string::npos)
+        where = what.substr(at + 15);
+    else
+        where = "byte " + std::to_string(e.byte) + ": " + what;
     ++ctx.Errors;
     Log::Error("{}malformed JSON at {}", ctx.File.empty() ? "" : ctx.File + ": ", where);
 }
@@ -358,7 +384,8 @@ bool ReadJsonText(std::string_view text, RootVisit visit, void* value, ReadConte
 const TypeInfo* DynamicTypeOrNull(const std::type_info& dynamic, const std::type_info& declared) {
     if (dynamic == declared) return nullptr;
     const TypeInfo* type = TypeRegistry::Instance().FindByType(dynamic);
-    if (!type) throw std::logic_error(std::string("reflection: object of unregistered type ") + dynamic.name());
+    if (!type)
+        throw std::logic_error(std::string("reflection: object of unregistered type ") + dynamic.name());
     return type;
 }
 

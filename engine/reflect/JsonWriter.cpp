@@ -40,8 +40,10 @@ public:
     void Float(const FieldKey& key, float& value) override { WriteFloat(Slot(key), key, value); }
     void Double(const FieldKey& key, double& value) override {
         ojson& slot = Slot(key);
-        if (std::isfinite(value)) slot = value;
-        else NotFinite(slot, key);
+        if (std::isfinite(value))
+            slot = value;
+        else
+            NotFinite(slot, key);
     }
     void String(const FieldKey& key, std::string& value) override { Slot(key) = value; }
 
@@ -50,15 +52,23 @@ public:
         bool byName = HasOption(key.Options, FieldOptions::EnumAsName) ||
                       (info.WriteNames && !HasOption(key.Options, FieldOptions::EnumAsNumber));
         const char* name = byName ? info.NameOf(number) : nullptr;
-        if (name) Slot(key) = name;
-        else Slot(key) = number;
+        if (name)
+            Slot(key) = name;
+        else
+            Slot(key) = number;
     }
 
     void Vec2(const FieldKey& key, glm::vec2& v) override { WriteFloats<2>(key, {v.x, v.y}, "xy"); }
     void Vec3(const FieldKey& key, glm::vec3& v) override { WriteFloats<3>(key, {v.x, v.y, v.z}, "xyz"); }
-    void Vec4(const FieldKey& key, glm::vec4& v) override { WriteFloats<4>(key, {v.x, v.y, v.z, v.w}, "xyzw"); }
-    void Quat(const FieldKey& key, glm::quat& q) override { WriteFloats<4>(key, {q.x, q.y, q.z, q.w}, "xyzw"); }
-    void ColorValue(const FieldKey& key, Color& c) override { WriteFloats<4>(key, {c.r, c.g, c.b, c.a}, "rgba"); }
+    void Vec4(const FieldKey& key, glm::vec4& v) override {
+        WriteFloats<4>(key, {v.x, v.y, v.z, v.w}, "xyzw");
+    }
+    void Quat(const FieldKey& key, glm::quat& q) override {
+        WriteFloats<4>(key, {q.x, q.y, q.z, q.w}, "xyzw");
+    }
+    void ColorValue(const FieldKey& key, Color& c) override {
+        WriteFloats<4>(key, {c.r, c.g, c.b, c.a}, "rgba");
+    }
 
     void Custom(const FieldKey& key, void* value, const CustomLeafOps& ops) override {
         const CustomLeafCodec* codec = FindCustomLeafCodec(*ops.Type);
@@ -91,8 +101,10 @@ public:
     }
 
     void Optional(const FieldKey& key, void* opt, const OptionalOps& ops) override {
-        if (ops.Has(opt)) ops.VisitValue(opt, *this, key);
-        else Slot(key) = nullptr;
+        if (ops.Has(opt))
+            ops.VisitValue(opt, *this, key);
+        else
+            Slot(key) = nullptr;
     }
 
     void Pointer(const FieldKey& key, void* ptr, const PointerOps& ops) override {
@@ -103,7 +115,9 @@ public:
         }
         const std::type_info& dynamic = *ops.DynamicType(ptr);
         const TypeInfo* type = TypeRegistry::Instance().FindByType(dynamic);
-        if (!type) throw std::logic_error(std::string("cannot write a pointee of unregistered type ") + dynamic.name());
+        if (!type)
+            throw std::logic_error(std::string("cannot write a pointee of unregistered type ") +
+                                   dynamic.name());
         ojson& node = Slot(key) = ojson::object();
         Add(node, "$type") = type->Name();
         Scope scope(*this, &node, key);
@@ -136,22 +150,28 @@ private:
 
     ojson& Slot(const FieldKey& key) {
         switch (key.KeyKind) {
-            case FieldKey::Kind::Root: return _root;
-            case FieldKey::Kind::Index: return _container->get_ref<ojson::array_t&>().emplace_back();
+            case FieldKey::Kind::Root:
+                return _root;
+            case FieldKey::Kind::Index:
+                return _container->get_ref<ojson::array_t&>().emplace_back();
             case FieldKey::Kind::Field:
-            case FieldKey::Kind::MapKey: break;
+            case FieldKey::Kind::MapKey:
+                break;
         }
         return Add(*_container, key.Name);
     }
 
     void NotFinite(ojson& slot, const FieldKey& key) {
         slot = nullptr;
-        Log::Warning(FieldMessage("JSON writer", FieldPath(_keys, key), "is not a finite number; written as null"));
+        Log::Warning(
+            FieldMessage("JSON writer", FieldPath(_keys, key), "is not a finite number; written as null"));
     }
 
     void WriteFloat(ojson& slot, const FieldKey& key, float value) {
-        if (std::isfinite(value)) slot = ShortestFloat(value);
-        else NotFinite(slot, key);
+        if (std::isfinite(value))
+            slot = ShortestFloat(value);
+        else
+            NotFinite(slot, key);
     }
 
     template <std::size_t N>
@@ -189,7 +209,8 @@ nlohmann::ordered_json WriteParsed(RootVisit visit, const void* value, const Wri
 }
 
 std::string WriteJsonText(RootVisit visit, const void* value, const WriteOptions& options) {
-    return WriteParsed(visit, value, options).dump(options.Indent, ' ', false, ojson::error_handler_t::replace);
+    return WriteParsed(visit, value, options)
+        .dump(options.Indent, ' ', false, ojson::error_handler_t::replace);
 }
 
 }  // namespace engine::detail

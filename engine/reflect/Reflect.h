@@ -35,9 +35,9 @@ namespace engine {
 
 /// How JSON is written.
 struct WriteOptions {
-    int Indent = -1;          ///< -1: one line; otherwise spaces per level
-    bool WriteType = false;   ///< a top-level registered record starts with "$type"
-    void* User = nullptr;     ///< handed to custom leaf writers (e.g. the scene's id table)
+    int Indent = -1;         ///< -1: one line; otherwise spaces per level
+    bool WriteType = false;  ///< a top-level registered record starts with "$type"
+    void* User = nullptr;    ///< handed to custom leaf writers (e.g. the scene's id table)
 };
 
 namespace detail {
@@ -60,15 +60,17 @@ void VisitRoot(void* p, FieldVisitor& v) {
             return;
         }
     }
-    if constexpr (requires { &FieldTraits<T>::Visit; }) FieldTraits<T>::Visit(v, FieldKey::Root(), value);
-    else v.Record(FieldKey::Root(), &value, kRecordOps<T>);  // a class with no fields
+    if constexpr (requires { &FieldTraits<T>::Visit; })
+        FieldTraits<T>::Visit(v, FieldKey::Root(), value);
+    else
+        v.Record(FieldKey::Root(), &value, kRecordOps<T>);  // a class with no fields
 }
 }  // namespace detail
 
 /// Reads `value` (a record, or any field type such as std::unique_ptr<Base> or a vector) from
 /// JSON text. Missing fields keep their values; each problem is one log line naming ctx.File
-/// and the field path. False when the text is malformed or its top level does not fit, in
-/// which case `value` is unchanged.
+/// and the field path; unknown fields (and a top-level "$type") are ignored. False when the
+/// text is malformed or its top level does not fit, in which case `value` is unchanged.
 template <class T>
 bool ReadJson(std::string_view text, T& value, ReadContext& ctx) {
     return detail::ReadJsonText(text, &detail::VisitRoot<T>, &value, ctx);
@@ -107,7 +109,8 @@ template <class T>
 void CopyFields(const T& from, T& to) {
     static_assert(std::is_class_v<T>);
     if constexpr (std::is_polymorphic_v<T>) {
-        if (typeid(from) != typeid(to)) throw std::logic_error("CopyFields between objects of different types");
+        if (typeid(from) != typeid(to))
+            throw std::logic_error("CopyFields between objects of different types");
         if (const TypeInfo* type = detail::DynamicTypeOrNull(typeid(from), typeid(T))) {
             type->CopyFields(dynamic_cast<const void*>(&from), dynamic_cast<void*>(&to));
             return;

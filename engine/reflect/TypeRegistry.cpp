@@ -20,7 +20,8 @@ void ThrowNotDerived(const TypeInfo& type, const std::type_info& target) {
 }  // namespace detail
 
 ObjectPtr TypeInfo::Create() const {
-    if (!_create) throw std::logic_error("type " + _name + " cannot be created (abstract or no default constructor)");
+    if (!_create)
+        throw std::logic_error("type " + _name + " cannot be created (abstract or no default constructor)");
     return ObjectPtr(_create(), ObjectDeleter{this});
 }
 
@@ -37,12 +38,15 @@ const TypeInfo* TypeInfo::FindAncestor(std::type_index type) const {
 }
 
 void* TypeInfo::Upcast(void* object, const TypeInfo& base) const {
-    if (!IsDerivedFrom(base)) throw std::logic_error("type " + _name + " does not derive from " + base.Name());
+    if (!IsDerivedFrom(base))
+        throw std::logic_error("type " + _name + " does not derive from " + base.Name());
     for (const TypeInfo* t = this; t != &base; t = t->_base) object = t->_toBase(object);
     return object;
 }
 
-void TypeInfo::CopyFields(const void* from, void* to) const { detail::CopyRecord(_recordOps, from, to); }
+void TypeInfo::CopyFields(const void* from, void* to) const {
+    detail::CopyRecord(_recordOps, from, to);
+}
 
 ObjectPtr TypeInfo::Clone(const void* from) const {
     ObjectPtr copy = Create();

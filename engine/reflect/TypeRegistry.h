@@ -106,7 +106,9 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* FindByType(std::type_index type) const;
     template <class T>
-    const TypeInfo* FindByType() const { return FindByType(typeid(T)); }
+    const TypeInfo* FindByType() const {
+        return FindByType(typeid(T));
+    }
     /// The registered type of T; throws std::logic_error when T is not registered.
     template <class T>
     const TypeInfo& Get() const;
@@ -147,8 +149,10 @@ constexpr bool kCreatable = std::is_default_constructible_v<T> && !std::is_abstr
 
 template <class T>
 void* CreateObject() {
-    if constexpr (kCreatable<T>) return new T();
-    else return nullptr;
+    if constexpr (kCreatable<T>)
+        return new T();
+    else
+        return nullptr;
 }
 [[noreturn]] void ThrowNotDerived(const TypeInfo& type, const std::type_info& target);
 }  // namespace detail
@@ -157,7 +161,8 @@ template <class T>
 const TypeInfo& TypeRegistry::Register(std::string name) {
     static_assert(std::is_class_v<T>, "only classes and structs are registered");
     Entry e{detail::kCreatable<T> ? &detail::CreateObject<T> : nullptr,
-            [](void* p) { delete static_cast<T*>(p); }, nullptr, detail::kRecordOps<T>, std::is_polymorphic_v<T>};
+            [](void* p) { delete static_cast<T*>(p); }, nullptr, detail::kRecordOps<T>,
+            std::is_polymorphic_v<T>};
     return Add(std::move(name), typeid(T), nullptr, e);
 }
 

@@ -11,8 +11,8 @@ namespace engine::detail {
 struct FieldSlot {
     FieldKind Kind;
     void* Ptr;
-    const void* Ops;  ///< EnumInfo, CustomLeafOps, RecordOps, SequenceOps, MapOps, OptionalOps or PointerOps
-    std::string Name; ///< field name or map key text; empty for elements
+    const void* Ops;   ///< EnumInfo, CustomLeafOps, RecordOps, SequenceOps, MapOps, OptionalOps or PointerOps
+    std::string Name;  ///< field name or map key text; empty for elements
 };
 
 /// The slots of every field of a record, in declared order.

@@ -72,14 +72,18 @@ void RegisterObjectRefCodec() {
         "ObjectRef",
         [](const nlohmann::json& j, ObjectRef& ref, CustomLeafReader& reader) {
             auto id = j.is_object() ? j.find("$obj") : j.end();
-            if (!j.is_object() || id == j.end() || !id->is_string()) return reader.Warning("expects {\"$obj\": id}");
+            if (!j.is_object() || id == j.end() || !id->is_string())
+                return reader.Warning("expects {\"$obj\": id}");
             ref.Id = id->get<std::string>();
             auto* table = static_cast<IdTable*>(reader.Context().User);
             auto found = table ? table->find(ref.Id) : IdTable::iterator{};
-            if (!table || found == table->end()) return reader.Error("names unknown object \"" + ref.Id + "\"");
+            if (!table || found == table->end())
+                return reader.Error("names unknown object \"" + ref.Id + "\"");
             ref.Resolved = found->second;
         },
-        [](const ObjectRef& ref, nlohmann::ordered_json& out, const WriteOptions&) { out = {{"$obj", ref.Id}}; });
+        [](const ObjectRef& ref, nlohmann::ordered_json& out, const WriteOptions&) {
+            out = {{"$obj", ref.Id}};
+        });
 }
 
 /// Gathers every reference with its key, the way template instantiation remaps them.
@@ -135,9 +139,10 @@ TEST_F(CustomLeafTest, CodecWritesAndCopyNeedsNoCodec) {
     Door door;
     ASSERT_TRUE(ReadJson(kDoor, door, ctx));
     door.Links.pop_back();
-    EXPECT_EQ(WriteJson(door),
-              R"({"Frame":{"$obj":"frame"},"Owner":{"$obj":"owner"},"Links":[{"$obj":"a"},{"$obj":"ghost"}],)"
-              R"("Maybe":{"$obj":"a"},"Named":{"k":{"$obj":"frame"}},"OnOpen":{"$type":"Trigger","Target":{"$obj":"owner"}}})");
+    EXPECT_EQ(
+        WriteJson(door),
+        R"({"Frame":{"$obj":"frame"},"Owner":{"$obj":"owner"},"Links":[{"$obj":"a"},{"$obj":"ghost"}],)"
+        R"("Maybe":{"$obj":"a"},"Named":{"k":{"$obj":"frame"}},"OnOpen":{"$type":"Trigger","Target":{"$obj":"owner"}}})");
 
     Door copy;
     CopyFields(door, copy);
@@ -153,7 +158,8 @@ TEST_F(CustomLeafTest, RecursiveVisitorFindsEveryReference) {
     ASSERT_TRUE(ReadJson(kDoor, door, ctx));
     RefCollector collector;
     VisitFields(door, collector);
-    EXPECT_EQ(collector.Ids, (std::vector<std::string>{"frame", "owner", "a", "ghost", "", "a", "frame", "owner"}));
+    EXPECT_EQ(collector.Ids,
+              (std::vector<std::string>{"frame", "owner", "a", "ghost", "", "a", "frame", "owner"}));
 }
 
 TEST_F(CustomLeafTest, AMissingCodecIsAProgrammingError) {

@@ -49,10 +49,12 @@ TEST_F(JsonReadProblems, WrongTypeIsOneWarningNamingFileAndPath) {
     GameSettings s;
     LogCapture capture;
     ReadContext ctx{"GameSettings.json"};
-    ASSERT_TRUE(ReadJson(R"({"Title":"T","Weapons":[{"Id":"a"},{"Id":"b"},{"Id":"c","AmmoCount":"many","Spread":2}]})",
-                         s, ctx));
+    ASSERT_TRUE(ReadJson(
+        R"({"Title":"T","Weapons":[{"Id":"a"},{"Id":"b"},{"Id":"c","AmmoCount":"many","Spread":2}]})", s,
+        ctx));
     ASSERT_EQ(capture.Lines().size(), 1u);
-    EXPECT_TRUE(capture.Has(LogLevel::Warning, R"(GameSettings.json: field "Weapons[2].AmmoCount" expects a number)"));
+    EXPECT_TRUE(capture.Has(LogLevel::Warning,
+                            R"(GameSettings.json: field "Weapons[2].AmmoCount" expects a number)"));
     EXPECT_EQ(ctx.Warnings, 1);
     EXPECT_EQ(ctx.Errors, 0);
     ASSERT_EQ(s.Weapons.size(), 3u);
@@ -74,25 +76,32 @@ TEST_F(JsonReadProblems, EachBadFieldGivesItsOwnLine) {
         {R"({"I32":3000000000})", LogLevel::Warning, R"(t.json: field "I32" is out of range for int32)"},
         {R"({"I32":-2147483649})", LogLevel::Warning, R"(t.json: field "I32" is out of range for int32)"},
         {R"({"U32":-1})", LogLevel::Warning, R"(t.json: field "U32" is out of range for uint32)"},
-        {R"({"I64":9223372036854775808})", LogLevel::Warning, R"(t.json: field "I64" is out of range for int64)"},
+        {R"({"I64":9223372036854775808})", LogLevel::Warning,
+         R"(t.json: field "I64" is out of range for int64)"},
         {R"({"U64":1e30})", LogLevel::Warning, R"(t.json: field "U64" is out of range for uint64)"},
         {R"({"S":false})", LogLevel::Warning, R"(t.json: field "S" expects a string)"},
         {R"({"F":"x"})", LogLevel::Warning, R"(t.json: field "F" expects a number)"},
         {R"({"F":1e39})", LogLevel::Warning, R"(t.json: field "F" is out of range for float)"},
         {R"({"D":[]})", LogLevel::Warning, R"(t.json: field "D" expects a number)"},
-        {R"({"Mode":"Laser"})", LogLevel::Warning, R"(t.json: field "Mode" has no value named "Laser" in FireMode)"},
+        {R"({"Mode":"Laser"})", LogLevel::Warning,
+         R"(t.json: field "Mode" has no value named "Laser" in FireMode)"},
         {R"({"Mode":9})", LogLevel::Warning, R"(t.json: field "Mode" has no value 9 in FireMode)"},
         {R"({"Mode":true})", LogLevel::Warning, R"(t.json: field "Mode" expects a name or a number)"},
-        {R"({"Mode":"burst"})", LogLevel::Warning, R"(t.json: field "Mode" has no value named "burst" in FireMode)"},
-        {R"({"V3":[1,2]})", LogLevel::Warning, R"(t.json: field "V3" expects an object or an array of 3 numbers)"},
+        {R"({"Mode":"burst"})", LogLevel::Warning,
+         R"(t.json: field "Mode" has no value named "burst" in FireMode)"},
+        {R"({"V3":[1,2]})", LogLevel::Warning,
+         R"(t.json: field "V3" expects an object or an array of 3 numbers)"},
         {R"({"V3":{"x":"a"}})", LogLevel::Warning, R"(t.json: field "V3.x" expects a number)"},
         {R"({"Nested":[]})", LogLevel::Warning, R"(t.json: field "Nested" expects an object)"},
         {R"({"Nested":{"Hp":"x"}})", LogLevel::Warning, R"(t.json: field "Nested.Hp" expects a number)"},
-        {R"({"StatsList":[{"Hp":1},5]})", LogLevel::Warning, R"(t.json: field "StatsList[1]" expects an object)"},
+        {R"({"StatsList":[{"Hp":1},5]})", LogLevel::Warning,
+         R"(t.json: field "StatsList[1]" expects an object)"},
         {R"({"Numbers":{}})", LogLevel::Warning, R"(t.json: field "Numbers" expects an array)"},
         {R"({"Scores":{"a":"x"}})", LogLevel::Warning, R"(t.json: field "Scores["a"]" expects a number)"},
-        {R"({"ByLevel":{"abc":{}}})", LogLevel::Warning, R"(t.json: field "ByLevel" has a key "abc" that is not an integer)"},
-        {R"({"ByLevel":{"2":{"Speed":"x"}}})", LogLevel::Warning, R"(t.json: field "ByLevel["2"].Speed" expects a number)"},
+        {R"({"ByLevel":{"abc":{}}})", LogLevel::Warning,
+         R"(t.json: field "ByLevel" has a key "abc" that is not an integer)"},
+        {R"({"ByLevel":{"2":{"Speed":"x"}}})", LogLevel::Warning,
+         R"(t.json: field "ByLevel["2"].Speed" expects a number)"},
         {R"({"MaybeInt":"x"})", LogLevel::Warning, R"(t.json: field "MaybeInt" expects a number)"},
         {R"({"Main":5})", LogLevel::Warning, R"(t.json: field "Main" expects an object or null)"},
         {R"({"Conditions":[{"$type":"Condition_Xor"}]})", LogLevel::Error,
@@ -101,8 +110,10 @@ TEST_F(JsonReadProblems, EachBadFieldGivesItsOwnLine) {
          R"(t.json: field "Main" names type "Gadget", which is not a Condition)"},
         {R"({"Main":{"$type":"Condition"}})", LogLevel::Error,
          R"(t.json: field "Main" names type "Condition", which cannot be made)"},
-        {R"({"Main":{"Negate":true}})", LogLevel::Error, R"(t.json: field "Main" needs "$type" (a kind of Condition))"},
-        {R"({"Main":{"$type":3}})", LogLevel::Error, R"(t.json: field "Main" has a "$type" that is not a string)"},
+        {R"({"Main":{"Negate":true}})", LogLevel::Error,
+         R"(t.json: field "Main" needs "$type" (a kind of Condition))"},
+        {R"({"Main":{"$type":3}})", LogLevel::Error,
+         R"(t.json: field "Main" has a "$type" that is not a string)"},
         {R"({"Conditions":[{"$type":"Condition_Or","Any":[{"$type":"Condition_Count","Count":[]}]}]})",
          LogLevel::Warning, R"(t.json: field "Conditions[0].Any[0].Count" expects a number)"},
     };
@@ -170,10 +181,12 @@ TEST_F(JsonReadProblems, MalformedJsonIsOneErrorAndLeavesTheRecordUntouched) {
         {"{\n  \"Title\": \"x\",\n}\n",
          "GameSettings.json: malformed JSON at line 3, column 1: syntax error while parsing object key - "
          "unexpected '}'; expected string literal"},
-        {"", "GameSettings.json: malformed JSON at line 1, column 1: syntax error while parsing value - "
-             "unexpected end of input; expected '[', '{', or a literal"},
-        {R"({"Title" "x"})", "GameSettings.json: malformed JSON at line 1, column 12: syntax error while parsing "
-                             "object separator - unexpected string literal; expected ':'"},
+        {"",
+         "GameSettings.json: malformed JSON at line 1, column 1: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
+        {R"({"Title" "x"})",
+         "GameSettings.json: malformed JSON at line 1, column 12: syntax error while parsing "
+         "object separator - unexpected string literal; expected ':'"},
     };
     for (const Case& c : cases) {
         GameSettings s;

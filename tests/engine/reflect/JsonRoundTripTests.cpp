@@ -98,10 +98,11 @@ TEST_F(JsonRoundTrip, EveryFieldKindWritesItsDocumentedForm) {
         ASSERT_TRUE(out.contains(c.Field)) << c.Field;
         EXPECT_EQ(out[c.Field], nlohmann::ordered_json::parse(c.Json)) << c.Field;
     }
-    EXPECT_EQ(out["Conditions"].dump(),
-              R"([{"$type":"Condition_Count","Negate":false,"Count":4,"Tag":"enemies"},)"
-              R"({"$type":"Condition_AtLeast","Negate":true,"Count":1,"Tag":"any","Margin":0.125},)"
-              R"({"$type":"Condition_Or","Negate":false,"Any":[{"$type":"Condition_True","Negate":false},null]}])");
+    EXPECT_EQ(
+        out["Conditions"].dump(),
+        R"([{"$type":"Condition_Count","Negate":false,"Count":4,"Tag":"enemies"},)"
+        R"({"$type":"Condition_AtLeast","Negate":true,"Count":1,"Tag":"any","Margin":0.125},)"
+        R"({"$type":"Condition_Or","Negate":false,"Any":[{"$type":"Condition_True","Negate":false},null]}])");
 }
 
 TEST_F(JsonRoundTrip, FieldsKeepTheirDeclaredOrder) {
@@ -199,9 +200,10 @@ TEST_F(JsonRoundTrip, ManyFloatsReadBackBitForBit) {
 }
 
 TEST_F(JsonRoundTrip, SixtyFourBitIntegersStayExact) {
-    const std::int64_t signedCases[] = {
-        std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() - 1,
-        std::numeric_limits<std::int64_t>::min(), (std::int64_t{1} << 53) + 1, -((std::int64_t{1} << 53) + 1)};
+    const std::int64_t signedCases[] = {std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::max() - 1,
+                                        std::numeric_limits<std::int64_t>::min(), (std::int64_t{1} << 53) + 1,
+                                        -((std::int64_t{1} << 53) + 1)};
     for (std::int64_t value : signedCases) {
         Everything e;
         e.I64 = value;
@@ -268,8 +270,10 @@ TEST_F(JsonRoundTrip, NonFiniteFloatsAreWrittenAsNullAndReadAsDefaults) {
     EXPECT_NE(text.find(R"("F":null)"), std::string::npos);
     EXPECT_NE(text.find(R"("D":null)"), std::string::npos);
     EXPECT_NE(text.find(R"("V3":{"x":1.0,"y":null,"z":2.0})"), std::string::npos);
-    EXPECT_TRUE(capture.Has(LogLevel::Warning, R"(JSON writer: field "F" is not a finite number; written as null)"));
-    EXPECT_TRUE(capture.Has(LogLevel::Warning, R"(JSON writer: field "V3.y" is not a finite number; written as null)"));
+    EXPECT_TRUE(
+        capture.Has(LogLevel::Warning, R"(JSON writer: field "F" is not a finite number; written as null)"));
+    EXPECT_TRUE(capture.Has(LogLevel::Warning,
+                            R"(JSON writer: field "V3.y" is not a finite number; written as null)"));
     capture.Clear();
     Everything back;
     ASSERT_TRUE(ReadJson(text, back));
@@ -287,7 +291,8 @@ TEST_F(JsonRoundTrip, IndentAndTypeTagOptions) {
     EXPECT_EQ(WriteJson(s, typed), R"({"$type":"Stats","Hp":100,"Speed":1.5})");
     Condition_Count count;
     const Condition& asBase = count;
-    EXPECT_EQ(WriteJson(asBase, typed), R"({"$type":"Condition_Count","Negate":false,"Count":1,"Tag":"any"})");
+    EXPECT_EQ(WriteJson(asBase, typed),
+              R"({"$type":"Condition_Count","Negate":false,"Count":1,"Tag":"any"})");
 }
 
 TEST_F(JsonRoundTrip, PolymorphicTopLevelReadsThroughAnOwningPointer) {
@@ -297,7 +302,8 @@ TEST_F(JsonRoundTrip, PolymorphicTopLevelReadsThroughAnOwningPointer) {
     ASSERT_NE(atLeast, nullptr);
     EXPECT_EQ(atLeast->Count, 9);
     EXPECT_EQ(atLeast->Margin, 2.0f);
-    EXPECT_EQ(WriteJson(condition), R"({"$type":"Condition_AtLeast","Negate":false,"Count":9,"Tag":"any","Margin":2.0})");
+    EXPECT_EQ(WriteJson(condition),
+              R"({"$type":"Condition_AtLeast","Negate":false,"Count":9,"Tag":"any","Margin":2.0})");
 }
 
 TEST_F(JsonRoundTrip, ReadingThroughABaseReferenceFillsTheDynamicType) {

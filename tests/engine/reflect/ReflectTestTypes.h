@@ -3,6 +3,11 @@
 // hierarchy, and the GameSettings/Weapon shape of a configuration asset.
 #include "engine/reflect/Reflect.h"
 
+#include <glm/ext/quaternion_float.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,10 +17,12 @@
 namespace reflect_test {
 
 enum class FireMode { Single, Burst, Auto };
-ENGINE_ENUM_NAMES(FireMode, {{FireMode::Single, "Single"}, {FireMode::Burst, "Burst"}, {FireMode::Auto, "Auto"}});
+ENGINE_ENUM_NAMES(FireMode,
+                  {{FireMode::Single, "Single"}, {FireMode::Burst, "Burst"}, {FireMode::Auto, "Auto"}});
 
 enum class Rarity : std::uint8_t { Common = 1, Rare = 5, Epic = 10 };
-ENGINE_ENUM_NAMES_WRITTEN(Rarity, {{Rarity::Common, "Common"}, {Rarity::Rare, "Rare"}, {Rarity::Epic, "Epic"}});
+ENGINE_ENUM_NAMES_WRITTEN(Rarity,
+                          {{Rarity::Common, "Common"}, {Rarity::Rare, "Rare"}, {Rarity::Epic, "Epic"}});
 
 enum class Unnamed : std::int16_t { Zero, One, Two };
 

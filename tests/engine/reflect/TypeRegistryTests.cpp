@@ -69,8 +69,8 @@ TEST_F(TypeRegistryTest, FindsTypesByNameAndByCppType) {
 
 TEST_F(TypeRegistryTest, ListsDerivedTypesInRegistrationOrder) {
     EXPECT_EQ(Names(Registry().DerivedOf(Registry().Get<Condition>())),
-              (std::vector<std::string>{"Condition_True", "Condition_Count", "Condition_AtLeast", "Condition_Or",
-                                        "Condition_Mixed"}));
+              (std::vector<std::string>{"Condition_True", "Condition_Count", "Condition_AtLeast",
+                                        "Condition_Or", "Condition_Mixed"}));
     EXPECT_EQ(Names(Registry().DerivedOf(Registry().Get<Condition_Count>())),
               (std::vector<std::string>{"Condition_AtLeast"}));
     EXPECT_TRUE(Registry().DerivedOf(Registry().Get<Gadget>()).empty());
@@ -83,9 +83,12 @@ TEST_F(TypeRegistryTest, DerivationIsReflexiveAndTransitive) {
         bool Derived;
     };
     const Case cases[] = {
-        {"Condition_AtLeast", "Condition", true}, {"Condition_AtLeast", "Condition_Count", true},
-        {"Condition_Count", "Condition_AtLeast", false}, {"Condition", "Condition", true},
-        {"Gadget", "Condition", false}, {"Condition_Or", "Condition_Count", false},
+        {"Condition_AtLeast", "Condition", true},
+        {"Condition_AtLeast", "Condition_Count", true},
+        {"Condition_Count", "Condition_AtLeast", false},
+        {"Condition", "Condition", true},
+        {"Gadget", "Condition", false},
+        {"Condition_Or", "Condition_Count", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Registry().IsDerivedFrom(*Registry().Find(c.A), *Registry().Find(c.B)), c.Derived)
@@ -205,7 +208,8 @@ TEST_F(TypeRegistryTest, ErasedReadAndWriteByTypeName) {
     EXPECT_EQ(static_cast<Condition_Count*>(object.get())->Count, 12);
     WriteOptions options;
     options.WriteType = true;
-    EXPECT_EQ(WriteJson(*type, object.get(), options), R"({"$type":"Condition_Count","Negate":false,"Count":12,"Tag":"x"})");
+    EXPECT_EQ(WriteJson(*type, object.get(), options),
+              R"({"$type":"Condition_Count","Negate":false,"Count":12,"Tag":"x"})");
 }
 
 }  // namespace
