@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ecs/EcsTypes.h"
+
 namespace engine {
 
 class EcsWorld;
@@ -28,33 +30,30 @@ public:
     public:
         explicit Iterator(EcsFilter& filter) : _filter(&filter) {
             _filter->Lock();
-            _data = _filter->_entities.data();
-            _count = static_cast<int>(_filter->_entities.size());
-            _index = -1;
-            ++*this;
+            _current = _filter->_entities.data();
+            _end = _current + _filter->_entities.size();
+            while (_current < _end && *_current < 0) ++_current;
         }
-        Iterator(const Iterator& other)
-            : _filter(other._filter), _data(other._data), _index(other._index), _count(other._count) {
+        Iterator(const Iterator& other) : _filter(other._filter), _current(other._current), _end(other._end) {
             _filter->Lock();
         }
         Iterator& operator=(const Iterator&) = delete;
         ~Iterator() { _filter->Unlock(); }
 
-        int operator*() const { return _data[_index]; }
+        int operator*() const { return *_current; }
         Iterator& operator++() {
             do {
-                ++_index;
-            } while (_index < _count && _data[_index] < 0);
+                ++_current;
+            } while (_current < _end && *_current < 0);
             return *this;
         }
-        bool operator!=(Sentinel) const { return _index < _count; }
-        bool operator==(Sentinel) const { return _index >= _count; }
+        bool operator!=(Sentinel) const { return _current < _end; }
+        bool operator==(Sentinel) const { return _current >= _end; }
 
     private:
         EcsFilter* _filter;
-        const int* _data;
-        int _index;
-        int _count;
+        const int* _current;  // the places stay put during a pass: joiners wait, leavers leave a -1
+        const int* _end;
     };
 
     EcsFilter(const EcsFilter&) = delete;
@@ -102,8 +101,8 @@ private:
     std::vector<int> _exclude;
     std::vector<uint64_t> _incMask;
     std::vector<uint64_t> _excMask;
-    std::vector<int> _entities;  // members; -1 marks a place vacated during a pass
-    std::vector<int> _sparse;    // entity -> index in _entities + 1, 0 when not a visible member
+    EcsVector<int> _entities;  // members; -1 marks a place vacated during a pass
+    EcsVector<int> _sparse;    // entity -> index in _entities + 1, 0 when not a visible member
     std::vector<int> _holes;     // places vacated during the current passes
     std::vector<int> _pending;   // entities that may have joined during the current passes
     int _lockCount = 0;

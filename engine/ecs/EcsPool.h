@@ -27,13 +27,13 @@ public:
     IEcsPool& operator=(const IEcsPool&) = delete;
 
     bool Has(int entity) const {
-        if (static_cast<unsigned>(entity) >= _sparse.size()) Fail(entity, "Has", false);
-        return _sparse[entity] != 0;
+        if (static_cast<uint32_t>(entity) >= _sparseSize) Fail(entity, "Has", false);
+        return _sparse[entity] != kAbsent;
     }
     /// Removes the entity's component; a no-op when it has none. Its last component deletes the entity.
     void Del(int entity) {
-        if (static_cast<unsigned>(entity) >= _sparse.size()) Fail(entity, "Del", false);
-        if (_sparse[entity] == 0) return;
+        if (static_cast<uint32_t>(entity) >= _sparseSize) Fail(entity, "Del", false);
+        if (_sparse[entity] == kAbsent) return;
         RemoveStorage(entity);
         detail::WorldOnComponentRemoved(*_world, entity, _id);
     }
@@ -43,16 +43,21 @@ public:
     }
     size_t Count() const { return _denseEntities.size(); }
     /// Entities that have the component, in storage order.
-    const std::vector<int>& GetRawEntities() const { return _denseEntities; }
+    const EcsVector<int>& GetRawEntities() const { return _denseEntities; }
     EcsWorld& GetWorld() const { return *_world; }
     int GetId() const { return _id; }
     /// Readable name of the component type (for messages).
     std::string GetTypeName() const { return detail::EcsDemangle(_mangledType); }
 
 protected:
-    IEcsPool(EcsWorld* world, const std::vector<detail::EcsEntityData>* entities, int id, int sparseSize,
+    IEcsPool(EcsWorld* world, const EcsVector<detail::EcsEntityData>* entities, int id, int sparseSize,
              const char* mangledType)
-        : _world(world), _entities(entities), _id(id), _mangledType(mangledType), _sparse(sparseSize, 0) {}
+        : _world(world),
+          _entities(entities),
+          _id(id),
+          _mangledType(mangledType),
+          _sparse(static_cast<size_t>(sparseSize), kAbsent),
+          _sparseSize(static_cast<uint32_t>(sparseSize)) {}
 
     [[noreturn]] void Fail(int entity, const char* action, bool alreadyHas) const {
         detail::ThrowPoolMisuse(*_world, _mangledType, action, entity, alreadyHas);
@@ -61,21 +66,26 @@ protected:
         const auto& entities = *_entities;
         if (static_cast<unsigned>(entity) >= entities.size() || entities[entity].Gen <= 0)
             Fail(entity, "Add", false);
-        if (_sparse[entity] != 0) Fail(entity, "Add", true);
+        if (_sparse[entity] != kAbsent) Fail(entity, "Add", true);
     }
     // Removes the component from storage only; the world does the rest.
     virtual void RemoveStorage(int entity) = 0;
 
     EcsWorld* _world;
-    const std::vector<detail::EcsEntityData>* _entities;
+    const EcsVector<detail::EcsEntityData>* _entities;
     int _id;
     const char* _mangledType;
-    std::vector<int> _sparse;  // entity -> dense index + 1, 0 when absent
-    std::vector<int> _denseEntities;
+    static constexpr uint32_t kAbsent = ~uint32_t{0};
+    EcsVector<uint32_t> _sparse;  // entity -> dense index, kAbsent when the entity has no component
+    uint32_t _sparseSize;         // == _sparse.size(), kept apart so the hot checks read one field
+    EcsVector<int> _denseEntities;
 
 private:
     friend class EcsWorld;
-    void Resize(int sparseSize) { _sparse.resize(static_cast<size_t>(sparseSize), 0); }
+    void Resize(int sparseSize) {
+        _sparse.resize(static_cast<size_t>(sparseSize), kAbsent);
+        _sparseSize = static_cast<uint32_t>(sparseSize);
+    }
     void RemoveRaw(int entity) { RemoveStorage(entity); }
     virtual void ClearAll() = 0;
 };
@@ -90,10 +100,10 @@ public:
     /// Adds a value-initialised component; adding one the entity already has throws.
     T& Add(int entity) {
         CheckCanAdd(entity);
-        const int index = static_cast<int>(_denseEntities.size());
+        const uint32_t index = static_cast<uint32_t>(_denseEntities.size());
         _denseEntities.push_back(entity);
         if constexpr (!std::is_empty_v<T>) _dense.emplace_back();
-        _sparse[entity] = index + 1;
+        _sparse[entity] = index;
         detail::WorldOnComponentAdded(*_world, entity, _id);
         if constexpr (std::is_empty_v<T>) {
             return _tag;
@@ -103,20 +113,20 @@ public:
     }
     /// The entity's component; throws (naming T) when it has none or is not alive.
     T& Get(int entity) {
-        if (static_cast<unsigned>(entity) < _sparse.size()) {
-            const int index = _sparse[entity];
-            if (index != 0) {
+        if (static_cast<uint32_t>(entity) < _sparseSize) {
+            const uint32_t index = _sparse[entity];
+            if (index != kAbsent) {
                 if constexpr (std::is_empty_v<T>) {
                     return _tag;
                 } else {
-                    return _dense[index - 1];
+                    return _dense[index];
                 }
             }
         }
         Fail(entity, "Get", false);
     }
 
-    EcsPool(EcsWorld* world, const std::vector<detail::EcsEntityData>* entities, int id, int sparseSize,
+    EcsPool(EcsWorld* world, const EcsVector<detail::EcsEntityData>* entities, int id, int sparseSize,
             int denseCapacity)
         : IEcsPool(world, entities, id, sparseSize, typeid(T).name()) {
         _denseEntities.reserve(static_cast<size_t>(denseCapacity));
@@ -125,26 +135,27 @@ public:
 
 private:
     void RemoveStorage(int entity) override {
-        const int index = _sparse[entity] - 1;
-        const int last = static_cast<int>(_denseEntities.size()) - 1;
+        const uint32_t index = _sparse[entity];
+        const uint32_t last = static_cast<uint32_t>(_denseEntities.size()) - 1;
         if (index != last) {
             const int moved = _denseEntities[last];
             _denseEntities[index] = moved;
-            _sparse[moved] = index + 1;
+            _sparse[moved] = index;
             if constexpr (!std::is_empty_v<T>) _dense[index] = std::move(_dense[last]);
         }
         _denseEntities.pop_back();
         if constexpr (!std::is_empty_v<T>) _dense.pop_back();
-        _sparse[entity] = 0;
+        _sparse[entity] = kAbsent;
     }
     void ClearAll() override {
         _denseEntities.clear();
         _sparse.clear();
+        _sparseSize = 0;
         if constexpr (!std::is_empty_v<T>) _dense.clear();
     }
 
     struct Empty {};
-    std::vector<std::conditional_t<std::is_empty_v<T>, Empty, T>> _dense;
+    EcsVector<std::conditional_t<std::is_empty_v<T>, Empty, T>> _dense;
     [[no_unique_address]] std::conditional_t<std::is_empty_v<T>, T, Empty> _tag{};
 };
 

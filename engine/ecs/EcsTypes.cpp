@@ -1,10 +1,12 @@
 #include "engine/ecs/EcsTypes.h"
 
 #include <cxxabi.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace engine::detail {
 
@@ -21,5 +23,26 @@ std::string EcsDemangle(const char* mangled) {
 }
 
 void ThrowEcs(const std::string& message) { throw EcsError(message); }
+
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+}
+
+void* EcsAllocateBytes(size_t bytes, size_t alignment) {
+    if (bytes < kHugePage || alignment > kHugePage) return ::operator new(bytes, std::align_val_t{alignment});
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, rounded);
+    if (!block) throw std::bad_alloc();
+    madvise(block, rounded, MADV_HUGEPAGE);  // a hint: without it the block still works
+    return block;
+}
+
+void EcsFreeBytes(void* block, size_t bytes, size_t alignment) noexcept {
+    if (bytes < kHugePage || alignment > kHugePage) {
+        ::operator delete(block, std::align_val_t{alignment});
+        return;
+    }
+    std::free(block);
+}
 
 }  // namespace engine::detail

@@ -1,8 +1,10 @@
 #pragma once
 /// Small shared pieces of the entity worlds: the error type, per-type ids and the entity slot record.
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -36,5 +38,28 @@ std::string EcsDemangle(const char* mangled);
 
 [[noreturn]] void ThrowEcs(const std::string& message);
 
+// Large blocks (2 MiB and up) come 2 MiB-aligned and marked for transparent huge pages: a pass over
+// a million entities walks several such arrays at once, and 4 KiB pages make it TLB-bound.
+void* EcsAllocateBytes(size_t bytes, size_t alignment);
+void EcsFreeBytes(void* block, size_t bytes, size_t alignment) noexcept;
+
+template <class T>
+struct EcsAllocator {
+    using value_type = T;
+    EcsAllocator() = default;
+    template <class U>
+    EcsAllocator(const EcsAllocator<U>&) noexcept {}
+    T* allocate(size_t count) { return static_cast<T*>(EcsAllocateBytes(count * sizeof(T), alignof(T))); }
+    void deallocate(T* block, size_t count) noexcept { EcsFreeBytes(block, count * sizeof(T), alignof(T)); }
+    template <class U>
+    bool operator==(const EcsAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 }  // namespace detail
+
+/// The storage the world, pools and filters keep their arrays in.
+template <class T>
+using EcsVector = std::vector<T, detail::EcsAllocator<T>>;
 }  // namespace engine

@@ -78,7 +78,7 @@ void EcsWorld::Grow() {
 }
 
 void EcsWorld::WidenMasks(int words) {
-    std::vector<uint64_t> wider(static_cast<size_t>(_capacity) * words, 0);
+    EcsVector<uint64_t> wider(static_cast<size_t>(_capacity) * words, 0);
     for (int e = 0; e < _capacity; ++e) {
         std::copy_n(_masks.data() + static_cast<size_t>(e) * _maskWords, _maskWords,
                     wider.data() + static_cast<size_t>(e) * words);

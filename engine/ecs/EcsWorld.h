@@ -77,11 +77,11 @@ private:
     friend class EcsFilter;
     friend void detail::WorldOnComponentAdded(EcsWorld&, int, int);
     friend void detail::WorldOnComponentRemoved(EcsWorld&, int, int);
-    using PoolFactory = std::unique_ptr<IEcsPool> (*)(EcsWorld*, const std::vector<detail::EcsEntityData>*,
+    using PoolFactory = std::unique_ptr<IEcsPool> (*)(EcsWorld*, const EcsVector<detail::EcsEntityData>*,
                                                       int id, int sparseSize, int denseCapacity);
 
     template <class T>
-    static std::unique_ptr<IEcsPool> MakePool(EcsWorld* world, const std::vector<detail::EcsEntityData>* e,
+    static std::unique_ptr<IEcsPool> MakePool(EcsWorld* world, const EcsVector<detail::EcsEntityData>* e,
                                               int id, int sparseSize, int denseCapacity) {
         return std::make_unique<EcsPool<T>>(world, e, id, sparseSize, denseCapacity);
     }
@@ -100,9 +100,9 @@ private:
     void OnRemoved(int entity, int poolId);
 
     EcsWorldConfig _config;
-    std::vector<detail::EcsEntityData> _entities;
+    EcsVector<detail::EcsEntityData> _entities;
     std::vector<int> _recycled;
-    std::vector<uint64_t> _masks;  // _maskWords words of component bits per entity slot
+    EcsVector<uint64_t> _masks;  // _maskWords words of component bits per entity slot
     int _maskWords = 1;
     int _capacity = 0;  // slots that pools, filters and masks are sized for
     int _aliveCount = 0;

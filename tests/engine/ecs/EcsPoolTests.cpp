@@ -68,7 +68,7 @@ TEST(EcsPool, RemovalKeepsTheOtherComponentsValues) {
         EXPECT_EQ(names.Get(kept).Name, "entity " + std::to_string(kept));
         EXPECT_EQ(names.Get(kept).Items, std::vector<int>(static_cast<size_t>(kept), kept));
     }
-    std::vector<int> entities = names.GetRawEntities();
+    std::vector<int> entities(names.GetRawEntities().begin(), names.GetRawEntities().end());
     std::sort(entities.begin(), entities.end());
     EXPECT_EQ(entities, (std::vector<int>{1, 2, 4}));
 }
