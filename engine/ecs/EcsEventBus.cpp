@@ -28,7 +28,9 @@ EcsDestroyEventsSystem EcsEventBus::GetDestroyEventsSystem(int capacity) {
     return EcsDestroyEventsSystem(_world, capacity);
 }
 
-void EcsEventBus::Destroy() { _world->Destroy(); }
+void EcsEventBus::Destroy() {
+    _world->Destroy();
+}
 
 void EcsEventBus::ThrowNoSingleton(const char* mangledType) {
     detail::ThrowEcs(fmt::format("EcsEventBus.GetEventBodySingleton: no singleton event {}",

@@ -50,7 +50,9 @@ public:
         return std::move(IncReplicant<T>());
     }
 
-    operator std::unique_ptr<IEcsSystem>() && { return std::make_unique<EcsDestroyEventsSystem>(std::move(*this)); }
+    operator std::unique_ptr<IEcsSystem>() && {
+        return std::make_unique<EcsDestroyEventsSystem>(std::move(*this));
+    }
 
     void Run(EcsSystems& systems) override;
     size_t GetTypesCount() const { return _steps.size(); }

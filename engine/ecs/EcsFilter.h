@@ -101,10 +101,10 @@ private:
     std::vector<int> _exclude;
     std::vector<uint64_t> _incMask;
     std::vector<uint64_t> _excMask;
-    EcsVector<int> _entities;  // members; -1 marks a place vacated during a pass
-    EcsVector<int> _sparse;    // entity -> index in _entities + 1, 0 when not a visible member
-    std::vector<int> _holes;     // places vacated during the current passes
-    std::vector<int> _pending;   // entities that may have joined during the current passes
+    EcsVector<int> _entities;   // members; -1 marks a place vacated during a pass
+    EcsVector<int> _sparse;     // entity -> index in _entities + 1, 0 when not a visible member
+    std::vector<int> _holes;    // places vacated during the current passes
+    std::vector<int> _pending;  // entities that may have joined during the current passes
     int _lockCount = 0;
 };
 

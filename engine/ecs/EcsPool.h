@@ -111,6 +111,13 @@ public:
             return _dense[index];
         }
     }
+    /// Removes the entity's component; a no-op when it has none. Its last component deletes the entity.
+    void Del(int entity) {
+        if (static_cast<uint32_t>(entity) >= _sparseSize) Fail(entity, "Del", false);
+        if (_sparse[entity] == kAbsent) return;
+        EcsPool::RemoveStorage(entity);  // direct call: the type is known here
+        detail::WorldOnComponentRemoved(*_world, entity, _id);
+    }
     /// The entity's component; throws (naming T) when it has none or is not alive.
     T& Get(int entity) {
         if (static_cast<uint32_t>(entity) < _sparseSize) {

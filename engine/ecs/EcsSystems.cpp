@@ -20,7 +20,8 @@ EcsSystems& EcsSystems::Add(std::unique_ptr<IEcsSystem> system) {
 EcsSystems& EcsSystems::InjectRaw(int type, void* object, std::shared_ptr<const void> keep) {
     if (!object) detail::ThrowEcs("EcsSystems.Inject: the object is null");
     for (const Injected& injected : _injected) {
-        if (injected.Type == type) detail::ThrowEcs("EcsSystems.Inject: an object of this type is already injected");
+        if (injected.Type == type)
+            detail::ThrowEcs("EcsSystems.Inject: an object of this type is already injected");
     }
     _injected.push_back({type, object, std::move(keep)});
     return *this;

@@ -3,6 +3,7 @@
 /// Init: every PreInit, then every Init, in add order. Run: every run step in add order.
 /// Destroy: every Destroy step in add order, then every PostDestroy in add order.
 /// Systems can be added only before Init; Run before Init or after Destroy throws.
+/// Destroy leaves the world alone: whoever made the world destroys it.
 #include "engine/ecs/EcsSystem.h"
 #include "engine/ecs/EcsTypes.h"
 #include "engine/ecs/EcsWorld.h"

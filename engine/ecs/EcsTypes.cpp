@@ -22,14 +22,17 @@ std::string EcsDemangle(const char* mangled) {
     return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
 }
 
-void ThrowEcs(const std::string& message) { throw EcsError(message); }
+void ThrowEcs(const std::string& message) {
+    throw EcsError(message);
+}
 
 namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
 }
 
 void* EcsAllocateBytes(size_t bytes, size_t alignment) {
-    if (bytes < kHugePage || alignment > kHugePage) return ::operator new(bytes, std::align_val_t{alignment});
+    if (bytes < kHugePage || alignment > kHugePage)
+        return ::operator new (bytes, std::align_val_t{alignment});
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* block = std::aligned_alloc(kHugePage, rounded);
     if (!block) throw std::bad_alloc();
@@ -39,7 +42,7 @@ void* EcsAllocateBytes(size_t bytes, size_t alignment) {
 
 void EcsFreeBytes(void* block, size_t bytes, size_t alignment) noexcept {
     if (bytes < kHugePage || alignment > kHugePage) {
-        ::operator delete(block, std::align_val_t{alignment});
+        ::operator delete (block, std::align_val_t{alignment});
         return;
     }
     std::free(block);

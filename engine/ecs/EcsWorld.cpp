@@ -9,14 +9,19 @@ namespace engine {
 
 namespace detail {
 
-void WorldOnComponentAdded(EcsWorld& world, int entity, int poolId) { world.OnAdded(entity, poolId); }
-void WorldOnComponentRemoved(EcsWorld& world, int entity, int poolId) { world.OnRemoved(entity, poolId); }
+void WorldOnComponentAdded(EcsWorld& world, int entity, int poolId) {
+    world.OnAdded(entity, poolId);
+}
+void WorldOnComponentRemoved(EcsWorld& world, int entity, int poolId) {
+    world.OnRemoved(entity, poolId);
+}
 
 void ThrowPoolMisuse(const EcsWorld& world, const char* mangledType, const char* action, int entity,
                      bool alreadyHas) {
     const std::string type = EcsDemangle(mangledType);
     if (!world.IsAlive()) ThrowEcs(fmt::format("EcsPool<{}>.{}: the world is destroyed", type, action));
-    if (alreadyHas) ThrowEcs(fmt::format("EcsPool<{}>.{}: entity {} already has {}", type, action, entity, type));
+    if (alreadyHas)
+        ThrowEcs(fmt::format("EcsPool<{}>.{}: entity {} already has {}", type, action, entity, type));
     if (entity < 0 || entity >= world.GetEntitiesCount() || world.GetEntityGen(entity) <= 0)
         ThrowEcs(fmt::format("EcsPool<{}>.{}: entity {} is not alive", type, action, entity));
     ThrowEcs(fmt::format("EcsPool<{}>.{}: entity {} has no {}", type, action, entity, type));
@@ -175,7 +180,8 @@ void EcsWorld::Destroy() {
 
 IEcsPool& EcsWorld::AddPool(int type, PoolFactory factory) {
     CheckLive("GetPool");
-    if (static_cast<size_t>(type) >= _poolByType.size()) _poolByType.resize(static_cast<size_t>(type) + 1, -1);
+    if (static_cast<size_t>(type) >= _poolByType.size())
+        _poolByType.resize(static_cast<size_t>(type) + 1, -1);
     const int id = GetPoolsCount();
     if (id >= _maskWords * 64) WidenMasks(id / 64 + 1);
     _pools.push_back(factory(this, &_entities, id, _capacity, _config.PoolDenseSize));
@@ -196,14 +202,14 @@ EcsFilter& EcsWorld::GetOrMakeFilter(std::vector<int> include, std::vector<int> 
         detail::ThrowEcs(fmt::format("EcsWorld.Filter: {} is excluded twice", _pools[*it]->GetTypeName()));
     for (int id : exclude) {
         if (std::binary_search(include.begin(), include.end(), id))
-            detail::ThrowEcs(fmt::format("EcsWorld.Filter: {} is both included and excluded",
-                                         _pools[id]->GetTypeName()));
+            detail::ThrowEcs(
+                fmt::format("EcsWorld.Filter: {} is both included and excluded", _pools[id]->GetTypeName()));
     }
     for (const auto& filter : _filters) {
         if (filter->_include == include && filter->_exclude == exclude) return *filter;
     }
-    auto filter = std::unique_ptr<EcsFilter>(new EcsFilter(this, std::move(include), std::move(exclude),
-                                                           _capacity, capacity));
+    auto filter = std::unique_ptr<EcsFilter>(
+        new EcsFilter(this, std::move(include), std::move(exclude), _capacity, capacity));
     for (int e = 0; e < GetEntitiesCount(); ++e) {
         if (_entities[e].Gen > 0 && filter->Matches(MaskOf(e))) filter->AddEntity(e);
     }

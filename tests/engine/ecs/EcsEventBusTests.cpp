@@ -47,7 +47,9 @@ TEST(EcsEventBus, SingletonNewHasGetDestroy) {
         bus.GetEventBodySingleton<SpawnPlayerEvent>();
         FAIL() << "expected a throw";
     } catch (const EcsError& e) {
-        EXPECT_STREQ(e.what(), "EcsEventBus.GetEventBodySingleton: no singleton event (anonymous namespace)::SpawnPlayerEvent");
+        EXPECT_STREQ(
+            e.what(),
+            "EcsEventBus.GetEventBodySingleton: no singleton event (anonymous namespace)::SpawnPlayerEvent");
     }
 }
 
@@ -87,17 +89,20 @@ TEST(EcsEventBus, DestroyEventsSystemClearsOnlyTheListedTypes) {
     };
     const Case cases[] = {
         {"nothing listed", [](EcsEventBus& b) { return b.GetDestroyEventsSystem(); }, true, true, true, true},
-        {"one singleton", [](EcsEventBus& b) { return b.GetDestroyEventsSystem(4).IncSingleton<SpawnPlayerEvent>(); },
-         false, true, true, true},
+        {"one singleton",
+         [](EcsEventBus& b) { return b.GetDestroyEventsSystem(4).IncSingleton<SpawnPlayerEvent>(); }, false,
+         true, true, true},
         {"singletons and plain",
          [](EcsEventBus& b) {
-             return b.GetDestroyEventsSystem().IncSingleton<GameOverEvent>().IncReplicant<HitEvent>().IncSingleton<
-                 SpawnPlayerEvent>();
+             return b.GetDestroyEventsSystem()
+                 .IncSingleton<GameOverEvent>()
+                 .IncReplicant<HitEvent>()
+                 .IncSingleton<SpawnPlayerEvent>();
          },
          false, false, false, true},
         {"plain of a singleton type only",
-         [](EcsEventBus& b) { return b.GetDestroyEventsSystem().IncReplicant<SpawnPlayerEvent>(); }, true, true, true,
-         true},
+         [](EcsEventBus& b) { return b.GetDestroyEventsSystem().IncReplicant<SpawnPlayerEvent>(); }, true,
+         true, true, true},
     };
     for (const Case& c : cases) {
         EcsEventBus bus;

@@ -196,12 +196,24 @@ TEST(EcsFilterPass, RandomChangesNeverShowAStaleEntity) {
                     continue;
                 }
                 switch (random() % 6) {
-                    case 0: w.World->DelEntity(target); break;
-                    case 1: w.Velocities.Has(target) ? w.Velocities.Del(target) : (void)w.Velocities.Add(target); break;
-                    case 2: w.Frozens.Has(target) ? w.Frozens.Del(target) : (void)w.Frozens.Add(target); break;
-                    case 3: if (!healths.Has(target)) healths.Add(target); break;
-                    case 4: w.Positions.Has(target) ? w.Positions.Del(target) : (void)w.Positions.Add(target); break;
-                    default: w.MakeMoving(); break;
+                    case 0:
+                        w.World->DelEntity(target);
+                        break;
+                    case 1:
+                        w.Velocities.Has(target) ? w.Velocities.Del(target) : (void)w.Velocities.Add(target);
+                        break;
+                    case 2:
+                        w.Frozens.Has(target) ? w.Frozens.Del(target) : (void)w.Frozens.Add(target);
+                        break;
+                    case 3:
+                        if (!healths.Has(target)) healths.Add(target);
+                        break;
+                    case 4:
+                        w.Positions.Has(target) ? w.Positions.Del(target) : (void)w.Positions.Add(target);
+                        break;
+                    default:
+                        w.MakeMoving();
+                        break;
                 }
             }
         }

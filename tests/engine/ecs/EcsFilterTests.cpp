@@ -41,9 +41,11 @@ const std::vector<FilterCase>& FilterCases() {
         {"P+V", [](EcsWorld& w) -> EcsFilter& { return w.Filter<Position>().Inc<Velocity>().End(); }, 3, 0},
         {"P-V", [](EcsWorld& w) -> EcsFilter& { return w.Filter<Position>().Exc<Velocity>().End(); }, 1, 2},
         {"P+V-F",
-         [](EcsWorld& w) -> EcsFilter& { return w.Filter<Position>().Inc<Velocity>().Exc<Frozen>().End(); }, 3, 8},
-        {"H-P-F", [](EcsWorld& w) -> EcsFilter& { return w.Filter<Health>().Exc<Position>().Exc<Frozen>().End(); },
-         4, 9},
+         [](EcsWorld& w) -> EcsFilter& { return w.Filter<Position>().Inc<Velocity>().Exc<Frozen>().End(); },
+         3, 8},
+        {"H-P-F",
+         [](EcsWorld& w) -> EcsFilter& { return w.Filter<Health>().Exc<Position>().Exc<Frozen>().End(); }, 4,
+         9},
         {"F+H+V+P",
          [](EcsWorld& w) -> EcsFilter& {
              return w.Filter<Frozen>().Inc<Health>().Inc<Velocity>().Inc<Position>().End();
@@ -84,7 +86,8 @@ TEST(EcsFilter, IncludeAndExcludeMatchEveryComposition) {
                 const int bits = e + 1;
                 if ((bits & c.Include) == c.Include && (bits & c.Exclude) == 0) expected.push_back(e);
             }
-            EXPECT_EQ(Sorted(Visit(*filters[i])), expected) << c.Name << (filtersFirst ? " made first" : " made last");
+            EXPECT_EQ(Sorted(Visit(*filters[i])), expected)
+                << c.Name << (filtersFirst ? " made first" : " made last");
             EXPECT_EQ(filters[i]->GetEntitiesCount(), static_cast<int>(expected.size())) << c.Name;
         }
     }

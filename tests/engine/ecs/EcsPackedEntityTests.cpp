@@ -44,13 +44,19 @@ TEST(EcsPackedEntityWithWorld, FailsSafelyAfterDeletionReuseDestroyAndFree) {
         unpackedWorld.reset();
 
         switch (ending) {
-            case Ending::DeleteEntity: world->DelEntity(e); break;
+            case Ending::DeleteEntity:
+                world->DelEntity(e);
+                break;
             case Ending::ReuseSlot:
                 world->DelEntity(e);
                 ASSERT_EQ(world->NewEntity(), e);
                 break;
-            case Ending::DestroyWorld: world->Destroy(); break;
-            case Ending::FreeWorld: world.reset(); break;
+            case Ending::DestroyWorld:
+                world->Destroy();
+                break;
+            case Ending::FreeWorld:
+                world.reset();
+                break;
             case Ending::DestroyAndFreeWorld:
                 world->Destroy();
                 world.reset();

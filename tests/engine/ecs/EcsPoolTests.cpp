@@ -104,7 +104,8 @@ TEST(EcsPool, MisuseFailsWithTheTypeNamed) {
         std::string Expected;
     };
     const Case cases[] = {
-        {"add twice", [&] { healths.Add(e); }, "EcsPool<ecs_test::Health>.Add: entity 0 already has ecs_test::Health"},
+        {"add twice", [&] { healths.Add(e); },
+         "EcsPool<ecs_test::Health>.Add: entity 0 already has ecs_test::Health"},
         {"get missing", [&] { world->GetPool<Velocity>().Get(e); },
          "EcsPool<ecs_test::Velocity>.Get: entity 0 has no ecs_test::Velocity"},
         {"get dead", [&] { healths.Get(dead); }, "EcsPool<ecs_test::Health>.Get: entity 1 is not alive"},

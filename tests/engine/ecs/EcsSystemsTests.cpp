@@ -98,18 +98,24 @@ struct DerivedConfig : Config {};
 TEST(EcsSystems, StepsRunInTheDocumentedOrder) {
     Journal journal;
     EcsSystems systems(EcsWorld::Create());
-    systems.Add<EverySteps>(journal, "A").Add<RunOnly>(journal).Add<InitAndDestroy>(journal).Add(
-        std::make_unique<EverySteps>(journal, "B"));
+    systems.Add<EverySteps>(journal, "A")
+        .Add<RunOnly>(journal)
+        .Add<InitAndDestroy>(journal)
+        .Add(std::make_unique<EverySteps>(journal, "B"));
     systems.Init();
     systems.Run();
     systems.Run();
     systems.Destroy();
     const Journal expected = {
-        "PreInit A", "PreInit B",                                              //
-        "Init A", "Init InitAndDestroy", "Init B",                             //
-        "Run A", "Run RunOnly", "Run B",                                       //
-        "Run A", "Run RunOnly", "Run B",                                       //
-        "Destroy A", "Destroy InitAndDestroy", "Destroy B",                    //
+        "PreInit A",     "PreInit B",  //
+        "Init A",        "Init InitAndDestroy",
+        "Init B",  //
+        "Run A",         "Run RunOnly",
+        "Run B",  //
+        "Run A",         "Run RunOnly",
+        "Run B",  //
+        "Destroy A",     "Destroy InitAndDestroy",
+        "Destroy B",  //
         "PostDestroy A", "PostDestroy B",
     };
     EXPECT_EQ(journal, expected);
@@ -119,10 +125,14 @@ TEST(EcsSystems, AllSystemsListThePipelineByType) {
     Journal journal;
     std::vector<size_t> seen;
     EcsSystems systems(EcsWorld::Create());
-    systems.Add<DealDamage>().Add<CountDamage>(seen).DelHere<Damage>().Add<RunOnly>(journal).DelHere<Frozen>();
-    const std::vector<const std::type_info*> expected = {
-        &typeid(DealDamage), &typeid(CountDamage), &typeid(EcsDelHereSystem<Damage>), &typeid(RunOnly),
-        &typeid(EcsDelHereSystem<Frozen>)};
+    systems.Add<DealDamage>()
+        .Add<CountDamage>(seen)
+        .DelHere<Damage>()
+        .Add<RunOnly>(journal)
+        .DelHere<Frozen>();
+    const std::vector<const std::type_info*> expected = {&typeid(DealDamage), &typeid(CountDamage),
+                                                         &typeid(EcsDelHereSystem<Damage>), &typeid(RunOnly),
+                                                         &typeid(EcsDelHereSystem<Frozen>)};
     ASSERT_EQ(systems.GetAllSystems().size(), expected.size());
     for (size_t row = 0; row < expected.size(); ++row)
         EXPECT_EQ(typeid(*systems.GetAllSystems()[row]), *expected[row]) << "row " << row;

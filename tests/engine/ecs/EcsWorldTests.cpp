@@ -81,8 +81,10 @@ TEST(EcsWorld, EntitiesCountIsSlotsEverAllocated) {
         for (int i = 0; i < c.Create; ++i) world->NewEntity();
         for (int i = 0; i < c.Delete; ++i) world->DelEntity(i);
         for (int i = 0; i < c.CreateAgain; ++i) world->NewEntity();
-        EXPECT_EQ(world->GetEntitiesCount(), c.ExpectedCount) << c.Create << "/" << c.Delete << "/" << c.CreateAgain;
-        EXPECT_EQ(world->GetAliveCount(), c.ExpectedAlive) << c.Create << "/" << c.Delete << "/" << c.CreateAgain;
+        EXPECT_EQ(world->GetEntitiesCount(), c.ExpectedCount)
+            << c.Create << "/" << c.Delete << "/" << c.CreateAgain;
+        EXPECT_EQ(world->GetAliveCount(), c.ExpectedAlive)
+            << c.Create << "/" << c.Delete << "/" << c.CreateAgain;
     }
 }
 
@@ -152,7 +154,8 @@ TEST(EcsWorld, MisuseFailsLoudly) {
     const int e = world->NewEntity();
     world->DelEntity(e);
     EXPECT_EQ(ErrorOf([&] { world->DelEntity(e); }), "EcsWorld.DelEntity: entity 0 is not alive");
-    EXPECT_EQ(ErrorOf([&] { world->GetEntityGen(7); }), "EcsWorld.GetEntityGen: entity 7 was never allocated");
+    EXPECT_EQ(ErrorOf([&] { world->GetEntityGen(7); }),
+              "EcsWorld.GetEntityGen: entity 7 was never allocated");
     EXPECT_EQ(ErrorOf([&] { world->PackEntity(e); }), "EcsWorld.PackEntity: entity 0 is not alive");
     EXPECT_EQ(ErrorOf([&] { world->GetComponentsCount(-1); }),
               "EcsWorld.GetComponentsCount: entity -1 is not alive");
