@@ -19,7 +19,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void OnStopSignal(int) { g_stopRequested = 1; }
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 std::string DefaultContentDir() {
 #ifdef SANDBOX_SOURCE_DIR
@@ -50,8 +52,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::SetFile((std::filesystem::path(options.DataDir) / "sandbox.log").string());
-    engine::Log::Info("sandbox {}: content '{}', data '{}'", engine::Application::Version(), options.ContentDir,
-                      options.DataDir);
+    engine::Log::Info("sandbox {}: content '{}', data '{}'", engine::Application::Version(),
+                      options.ContentDir, options.DataDir);
     if (!options.Headless) engine::Log::Warning("sandbox: no window back end yet; running headless");
 
     std::signal(SIGINT, OnStopSignal);

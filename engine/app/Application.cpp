@@ -36,7 +36,9 @@ void Application::RunStartupHooks() {
     }
 }
 
-std::string Application::Version() { return SANDBOX_VERSION; }
+std::string Application::Version() {
+    return SANDBOX_VERSION;
+}
 
 void Application::SimulateFocus(bool hasFocus) {
     _focused = hasFocus;

@@ -31,7 +31,9 @@ EngineLoop::~EngineLoop() {
     g_current = nullptr;
 }
 
-EngineLoop* EngineLoop::Current() { return g_current; }
+EngineLoop* EngineLoop::Current() {
+    return g_current;
+}
 
 void EngineLoop::Boot(std::string_view sceneName) {
     Application::RunStartupHooks();

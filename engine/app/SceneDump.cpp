@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-nlohmann::ordered_json Vec(glm::vec3 v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); }
+nlohmann::ordered_json Vec(glm::vec3 v) {
+    return nlohmann::ordered_json::array({v.x, v.y, v.z});
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ std::string SceneDumpText() {
     Scene* active = SceneManager::GetActiveScene();
     root["activeScene"] = active ? ordered_json(active->Name()) : ordered_json(nullptr);
     ordered_json scenes = ordered_json::array();
-    for (int i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i)->Name());
+    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+        scenes.push_back(SceneManager::GetSceneAt(i)->Name());
     root["scenes"] = scenes;
     ordered_json objects = ordered_json::array();
     SceneRuntime::ForEachObject(true, [&](GameObject& o) {

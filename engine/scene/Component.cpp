@@ -27,18 +27,26 @@ std::string Component::TypeName() const {
     return name;
 }
 
-void Component::SetEnabled(bool enabled) { SceneRuntime::SetComponentEnabled(this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    SceneRuntime::SetComponentEnabled(this, enabled);
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->ActiveInHierarchy();
+}
 
-Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return _gameObject ? _gameObject->GetTransform() : nullptr;
+}
 
 const std::string& Component::Name() const {
     static const std::string none;
     return _gameObject ? _gameObject->Name() : none;
 }
 
-bool Component::CompareTag(std::string_view tag) const { return _gameObject && _gameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return _gameObject && _gameObject->CompareTag(tag);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!_gameObject || !_gameObject->ActiveInHierarchy() || _destroying) {
@@ -49,8 +57,14 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 // The base versions mark the phase unused so the engine stops calling it.
-void Component::FixedUpdate() { _unusedPhases |= SceneRuntime::kFixedUpdate; }
-void Component::Update() { _unusedPhases |= SceneRuntime::kUpdate; }
-void Component::LateUpdate() { _unusedPhases |= SceneRuntime::kLateUpdate; }
+void Component::FixedUpdate() {
+    _unusedPhases |= SceneRuntime::kFixedUpdate;
+}
+void Component::Update() {
+    _unusedPhases |= SceneRuntime::kUpdate;
+}
+void Component::LateUpdate() {
+    _unusedPhases |= SceneRuntime::kLateUpdate;
+}
 
 }  // namespace engine

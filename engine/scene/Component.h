@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -57,7 +58,11 @@ public:
     template <class T>
     bool TryGetComponent(T*& out) const;
     template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
@@ -88,13 +93,13 @@ private:
     friend class PhaseList;
 
     GameObject* _gameObject = nullptr;
-    uint64_t _order = 0;           // creation order, the update-order key within its group
-    uint64_t _listKey = 0;         // key it is listed under in the phase lists
-    uint8_t _listed = 0;           // phases it is listed in
-    uint8_t _unusedPhases = 0;     // phases whose base version ran: never listed again
+    uint64_t _order = 0;        // creation order, the update-order key within its group
+    uint64_t _listKey = 0;      // key it is listed under in the phase lists
+    uint8_t _listed = 0;        // phases it is listed in
+    uint8_t _unusedPhases = 0;  // phases whose base version ran: never listed again
     bool _enabled = true;
     bool _awoken = false;
-    bool _enabledCalled = false;   // OnEnable ran and OnDisable has not since
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;

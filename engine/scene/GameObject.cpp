@@ -11,13 +11,17 @@ namespace engine {
 
 GameObject::GameObject(std::string name) : _name(std::move(name)) {}
 
-GameObject* GameObject::Create(std::string name) { return SceneRuntime::NewObject(std::move(name), SceneRuntime::DefaultScene()); }
+GameObject* GameObject::Create(std::string name) {
+    return SceneRuntime::NewObject(std::move(name), SceneRuntime::DefaultScene());
+}
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
     return SceneRuntime::NewObject(std::move(name), scene ? scene : SceneRuntime::DefaultScene());
 }
 
-GameObject* GameObject::CreateInert(std::string name) { return SceneRuntime::NewObject(std::move(name), nullptr); }
+GameObject* GameObject::CreateInert(std::string name) {
+    return SceneRuntime::NewObject(std::move(name), nullptr);
+}
 
 void GameObject::ActivateInto(Scene* scene, Transform* parent) {
     if (!IsInert() || _transform._parent) {
@@ -91,7 +95,8 @@ void GameObject::SetActive(bool active) {
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) throw std::invalid_argument("GameObject::AddComponent: null component");
-    if (component->_gameObject) throw std::logic_error("GameObject::AddComponent: the component already has an object");
+    if (component->_gameObject)
+        throw std::logic_error("GameObject::AddComponent: the component already has an object");
     if (_destroying) {
         Log::Error("GameObject '{}': a component cannot be added while it is being destroyed", _name);
         return nullptr;
@@ -105,7 +110,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     return static_cast<Component*>(ObjectTable::Instance().Get(id));
 }
 
-bool GameObject::VisitSubtreeImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+bool GameObject::VisitSubtreeImpl(bool includeInactive,
+                                  const std::function<bool(const GameObject&)>& visit) const {
     if (!includeInactive && !_activeInHierarchy) return true;
     if (!visit(*this)) return false;
     for (Transform* child : _transform._children)
@@ -113,7 +119,9 @@ bool GameObject::VisitSubtreeImpl(bool includeInactive, const std::function<bool
     return true;
 }
 
-GameObject* GameObject::ParentObject() const { return _transform._parent ? _transform._parent->_gameObject : nullptr; }
+GameObject* GameObject::ParentObject() const {
+    return _transform._parent ? _transform._parent->_gameObject : nullptr;
+}
 
 std::string GameObject::HierarchyPath() const {
     std::string path = _name;

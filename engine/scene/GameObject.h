@@ -185,6 +185,14 @@ bool Component::TryGetComponent(T*& out) const {
     return out != nullptr;
 }
 template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return _gameObject ? _gameObject->GetComponents<T>() : std::vector<T*>{};
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return _gameObject ? _gameObject->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject ? _gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
 }

@@ -23,7 +23,9 @@ glm::vec3 Vec3::Normalized(glm::vec3 v) {
     return len > kEpsilon ? v / len : glm::vec3(0.0f);
 }
 
-glm::vec3 Vec3::Lerp(glm::vec3 a, glm::vec3 b, float t) { return LerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f)); }
+glm::vec3 Vec3::Lerp(glm::vec3 a, glm::vec3 b, float t) {
+    return LerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f));
+}
 
 glm::vec3 Vec3::MoveTowards(glm::vec3 current, glm::vec3 target, float maxDistance) {
     const glm::vec3 delta = target - current;
@@ -54,7 +56,9 @@ glm::vec3 Vec3::Project(glm::vec3 v, glm::vec3 onNormal) {
     return sq < kEpsilon * kEpsilon ? glm::vec3(0.0f) : onNormal * (glm::dot(v, onNormal) / sq);
 }
 
-glm::vec3 Vec3::ProjectOnPlane(glm::vec3 v, glm::vec3 planeNormal) { return v - Project(v, planeNormal); }
+glm::vec3 Vec3::ProjectOnPlane(glm::vec3 v, glm::vec3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 glm::quat Quat::Euler(float x, float y, float z) {
     const glm::quat qx = glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0));

@@ -32,7 +32,9 @@ struct Vec3 {
     static float SignedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis);
     static glm::vec3 Project(glm::vec3 v, glm::vec3 onNormal);
     static glm::vec3 ProjectOnPlane(glm::vec3 v, glm::vec3 planeNormal);
-    static glm::vec3 Reflect(glm::vec3 v, glm::vec3 normal) { return v - 2.0f * glm::dot(v, normal) * normal; }
+    static glm::vec3 Reflect(glm::vec3 v, glm::vec3 normal) {
+        return v - 2.0f * glm::dot(v, normal) * normal;
+    }
     static glm::vec3 Scale(glm::vec3 a, glm::vec3 b) { return a * b; }
 };
 

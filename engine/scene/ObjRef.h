@@ -75,5 +75,7 @@ struct std::hash<engine::ObjectId> {
 
 template <class T>
 struct std::hash<engine::ObjRef<T>> {
-    size_t operator()(const engine::ObjRef<T>& ref) const noexcept { return std::hash<engine::ObjectId>{}(ref.Id()); }
+    size_t operator()(const engine::ObjRef<T>& ref) const noexcept {
+        return std::hash<engine::ObjectId>{}(ref.Id());
+    }
 };

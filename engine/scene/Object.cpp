@@ -9,7 +9,9 @@ namespace engine {
 
 Object::~Object() = default;
 
-void Object::Destroy(Object* target, float delaySeconds) { SceneRuntime::QueueDestroy(target, delaySeconds); }
+void Object::Destroy(Object* target, float delaySeconds) {
+    SceneRuntime::QueueDestroy(target, delaySeconds);
+}
 
 void Object::DestroyImmediate(Object* target) {
     if (!target) return;

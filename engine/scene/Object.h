@@ -80,7 +80,9 @@ public:
         return slot.Generation == id.Generation ? slot.Ptr.get() : nullptr;
     }
     /// Whatever lives in slot `index` now (engine-internal walks).
-    Object* GetByIndex(uint32_t index) const { return index < _slots.size() ? _slots[index].Ptr.get() : nullptr; }
+    Object* GetByIndex(uint32_t index) const {
+        return index < _slots.size() ? _slots[index].Ptr.get() : nullptr;
+    }
     /// Frees the object now; its id reads as empty from here on.
     void Free(ObjectId id);
     size_t LiveCount() const { return _live; }

@@ -44,7 +44,9 @@ int BuildIndexOf(std::string_view name) {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-void ReportMissing(std::string_view name) { Log::Error("Scene '{}' could not be loaded: no such scene", name); }
+void ReportMissing(std::string_view name) {
+    Log::Error("Scene '{}' could not be loaded: no such scene", name);
+}
 
 std::shared_ptr<AsyncOperation> FailedOperation() {
     auto op = std::make_shared<AsyncOperation>();
@@ -58,15 +60,25 @@ void SceneManager::AddSource(std::shared_ptr<ISceneSource> source) {
     if (source) State().Sources.push_back(std::move(source));
 }
 
-void SceneManager::ClearSources() { State().Sources.clear(); }
+void SceneManager::ClearSources() {
+    State().Sources.clear();
+}
 
-bool SceneManager::HasScene(std::string_view name) { return FindSource(name) != nullptr; }
+bool SceneManager::HasScene(std::string_view name) {
+    return FindSource(name) != nullptr;
+}
 
-void SceneManager::SetBuildScenes(std::vector<std::string> names) { State().BuildScenes = std::move(names); }
+void SceneManager::SetBuildScenes(std::vector<std::string> names) {
+    State().BuildScenes = std::move(names);
+}
 
-const std::vector<std::string>& SceneManager::BuildScenes() { return State().BuildScenes; }
+const std::vector<std::string>& SceneManager::BuildScenes() {
+    return State().BuildScenes;
+}
 
-std::string SceneManager::BootScene() { return State().BuildScenes.empty() ? std::string() : State().BuildScenes[0]; }
+std::string SceneManager::BootScene() {
+    return State().BuildScenes.empty() ? std::string() : State().BuildScenes[0];
+}
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (!HasScene(name)) {
@@ -114,7 +126,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     return op;
 }
 
-Scene* SceneManager::GetActiveScene() { return State().Active; }
+Scene* SceneManager::GetActiveScene() {
+    return State().Active;
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || scene->_kept || !GetSceneByHandle(scene->_handle)) return false;
@@ -136,10 +150,13 @@ Scene* SceneManager::GetSceneByHandle(int handle) {
 
 Scene* SceneManager::GetSceneAt(int index) {
     const auto& loaded = State().Loaded;
-    return index >= 0 && index < static_cast<int>(loaded.size()) ? loaded[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < static_cast<int>(loaded.size()) ? loaded[static_cast<size_t>(index)].get()
+                                                                 : nullptr;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(State().Loaded.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(State().Loaded.size());
+}
 
 Scene* SceneManager::KeptScene() {
     ManagerState& s = State();
@@ -191,7 +208,8 @@ void SceneManager::RemoveScene(Scene* scene) {
     if (s.Active == scene) s.Active = s.Loaded.empty() ? nullptr : s.Loaded.front().get();
 }
 
-void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, const std::shared_ptr<AsyncOperation>& op) {
+void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode,
+                          const std::shared_ptr<AsyncOperation>& op) {
     ManagerState& s = State();
     ISceneSource* source = FindSource(name);
     if (!source) {
@@ -213,10 +231,12 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, const std
     const bool built = source->Build(name, *scene);
     if (!built) UnloadObjects(*scene);
     scene->_live = true;
-    for (GameObject* root : scene->GetRootGameObjects()) {
-        const ObjectId id = root->Id();
-        if (auto* r = static_cast<GameObject*>(ObjectTable::Instance().Get(id))) SceneRuntime::RefreshActive(r);
-    }
+    // Ids, not pointers: an Awake may destroy a root that has not woken yet.
+    std::vector<ObjectId> roots;
+    for (GameObject* root : scene->_roots) roots.push_back(root->Id());
+    for (ObjectId id : roots)
+        if (auto* root = static_cast<GameObject*>(ObjectTable::Instance().Get(id)))
+            SceneRuntime::RefreshActive(root);
     scene->_loaded = true;
     SceneLoaded.Invoke(scene, mode);
     if (op) op->Complete(built);
@@ -263,4 +283,3 @@ void SceneManager::Shutdown() {
 }
 
 }  // namespace engine
-

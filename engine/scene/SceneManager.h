@@ -71,7 +71,8 @@ public:
     static void Shutdown();
 
 private:
-    static void DoLoad(const std::string& name, LoadSceneMode mode, const std::shared_ptr<AsyncOperation>& op);
+    static void DoLoad(const std::string& name, LoadSceneMode mode,
+                       const std::shared_ptr<AsyncOperation>& op);
     static void DoUnload(int handle, const std::shared_ptr<AsyncOperation>& op);
     static void UnloadObjects(Scene& scene);
     static void RemoveScene(Scene* scene);

@@ -127,9 +127,13 @@ void PhaseList::Clear() {
 
 // ---- creation and hierarchy ----
 
-uint64_t SceneRuntime::NextCreationOrder() { return ++State().NextOrder; }
+uint64_t SceneRuntime::NextCreationOrder() {
+    return ++State().NextOrder;
+}
 
-void SceneRuntime::SetInStartupHooks(bool inHooks) { State().InStartupHooks = inHooks; }
+void SceneRuntime::SetInStartupHooks(bool inHooks) {
+    State().InStartupHooks = inHooks;
+}
 
 Scene* SceneRuntime::DefaultScene() {
     if (State().InStartupHooks) return SceneManager::KeptScene();
@@ -194,7 +198,8 @@ void SceneRuntime::Reparent(GameObject* o, GameObject* parent, bool worldPositio
         return;
     }
     if (parent && parent->IsInert() != o->IsInert()) {
-        Log::Error("SetParent: '{}' and '{}' must both be inert or both be in a scene", o->_name, parent->_name);
+        Log::Error("SetParent: '{}' and '{}' must both be inert or both be in a scene", o->_name,
+                   parent->_name);
         return;
     }
     const glm::vec3 position = t.Position();
@@ -241,7 +246,8 @@ void SceneRuntime::MakeKept(GameObject* o) {
 
 void SceneRuntime::SetActiveFlags(GameObject* o, bool parentActive) {
     o->_activeInHierarchy = parentActive && o->_activeSelf;
-    for (Transform* child : o->_transform._children) SetActiveFlags(child->_gameObject, o->_activeInHierarchy);
+    for (Transform* child : o->_transform._children)
+        SetActiveFlags(child->_gameObject, o->_activeInHierarchy);
 }
 
 void SceneRuntime::RefreshActive(GameObject* o) {
@@ -391,21 +397,32 @@ void SceneRuntime::RunStarts() {
     }
 }
 
-void SceneRuntime::RunFixedUpdates() { State().Fixed.Run(&Component::FixedUpdate, kFixedUpdate); }
-void SceneRuntime::RunUpdates() { State().Update.Run(&Component::Update, kUpdate); }
-void SceneRuntime::RunLateUpdates() { State().Late.Run(&Component::LateUpdate, kLateUpdate); }
+void SceneRuntime::RunFixedUpdates() {
+    State().Fixed.Run(&Component::FixedUpdate, kFixedUpdate);
+}
+void SceneRuntime::RunUpdates() {
+    State().Update.Run(&Component::Update, kUpdate);
+}
+void SceneRuntime::RunLateUpdates() {
+    State().Late.Run(&Component::LateUpdate, kLateUpdate);
+}
 
 size_t SceneRuntime::ListedCount(PhaseBit phase) {
     RuntimeState& s = State();
     switch (phase) {
-        case kFixedUpdate: return s.Fixed.Count();
-        case kUpdate: return s.Update.Count();
-        case kLateUpdate: return s.Late.Count();
+        case kFixedUpdate:
+            return s.Fixed.Count();
+        case kUpdate:
+            return s.Update.Count();
+        case kLateUpdate:
+            return s.Late.Count();
     }
     return 0;
 }
 
-size_t SceneRuntime::PendingStartCount() { return State().StartQueue.size(); }
+size_t SceneRuntime::PendingStartCount() {
+    return State().StartQueue.size();
+}
 
 // ---- destroying ----
 
@@ -564,9 +581,8 @@ void SceneRuntime::ForEachObject(bool includeInactive, const std::function<bool(
     for (int i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
     for (Scene* scene : scenes)
         for (GameObject* root : scene->_roots)
-            if (!root->VisitSubtreeImpl(includeInactive, [&](const GameObject& o) {
-                    return visit(const_cast<GameObject&>(o));
-                }))
+            if (!root->VisitSubtreeImpl(
+                    includeInactive, [&](const GameObject& o) { return visit(const_cast<GameObject&>(o)); }))
                 return;
 }
 

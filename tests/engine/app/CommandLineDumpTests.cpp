@@ -30,8 +30,8 @@ std::optional<CommandLineOptions> Parse(std::vector<const char*> args, std::stri
 }  // namespace
 
 TEST(CommandLine, ParsesEveryOption) {
-    auto o = Parse({"--headless", "--frames", "12", "--scene", "Lobby", "--content", "/c", "--data-dir", "/d", "--dt",
-                    "0.015625", "--dump-scene", "out.json"});
+    auto o = Parse({"--headless", "--frames", "12", "--scene", "Lobby", "--content", "/c", "--data-dir", "/d",
+                    "--dt", "0.015625", "--dump-scene", "out.json"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->Headless);
     EXPECT_EQ(o->Frames, 12);
@@ -120,7 +120,8 @@ TEST_F(Dump, ListsEveryLiveObjectWithItsPlaceAndComponents) {
 
     LogCapture capture;
     EXPECT_FALSE(WriteSceneDump("/nonexistent-dir/dump.json"));
-    EXPECT_TRUE(capture.Has(LogLevel::Error, "Scene dump could not be written to '/nonexistent-dir/dump.json'"));
+    EXPECT_TRUE(
+        capture.Has(LogLevel::Error, "Scene dump could not be written to '/nonexistent-dir/dump.json'"));
 }
 
 TEST(SandboxProgram, HeadlessRunWritesTheLogAndTheDumpIntoTheDataDir) {
@@ -130,9 +131,9 @@ TEST(SandboxProgram, HeadlessRunWritesTheLogAndTheDumpIntoTheDataDir) {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::filesystem::path dir = pattern;
     const std::filesystem::path data = dir / "data" / "nested";
-    const std::string command = std::string(bin) + "/app/sandbox --headless --frames 5 --dt 0.015625 --data-dir " +
-                                data.string() + " --dump-scene " + (dir / "dump.json").string() +
-                                " --scene Nowhere 2>/dev/null";
+    const std::string command =
+        std::string(bin) + "/app/sandbox --headless --frames 5 --dt 0.015625 --data-dir " + data.string() +
+        " --dump-scene " + (dir / "dump.json").string() + " --scene Nowhere 2>/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -40,8 +40,9 @@ TEST_F(FrameLoop, OneFrameRunsThePhasesInOrder) {
     SceneManager::LoadScene("B");
     T.clear();
     Frame();
-    EXPECT_TRUE(TraceIs(T, {"platform", "r.Start", "d.Start", "r.FixedUpdate", "physics", "postPhysics", "r.Update",
-                            "routine", "tweens", "r.LateUpdate", "render", "d.OnDisable", "d.OnDestroy", "load"}));
+    EXPECT_TRUE(
+        TraceIs(T, {"platform", "r.Start", "d.Start", "r.FixedUpdate", "physics", "postPhysics", "r.Update",
+                    "routine", "tweens", "r.LateUpdate", "render", "d.OnDisable", "d.OnDestroy", "load"}));
 }
 
 TEST_F(FrameLoop, FixedStepsFollowScaledTimeWithACap) {
@@ -109,7 +110,8 @@ TEST_F(FrameLoop, QuitReachesEveryLiveComponentOnceAndEndsTheRun) {
     EXPECT_TRUE(Loop->QuitSent());
     T.clear();
     Loop->Shutdown();  // quit already sent: only the destroy steps remain
-    EXPECT_EQ(std::count_if(T.begin(), T.end(), [](const std::string& s) { return s.ends_with(".Quit"); }), 0);
+    EXPECT_EQ(std::count_if(T.begin(), T.end(), [](const std::string& s) { return s.ends_with(".Quit"); }),
+              0);
     EXPECT_EQ(std::count(T.begin(), T.end(), "k.OnDestroy"), 1);
 }
 

@@ -109,7 +109,8 @@ TEST_F(Activity, RoutinesStopWhenTheObjectGoesInactiveNotWhenDisabled) {
     LogCapture capture;
     RoutineHandle h = idle->StartRoutine(EveryFrame(T, "late"));
     EXPECT_FALSE(h.IsRunning());
-    EXPECT_TRUE(capture.Has(LogLevel::Error, "Idle on 'o': a routine cannot start while the object is inactive"));
+    EXPECT_TRUE(
+        capture.Has(LogLevel::Error, "Idle on 'o': a routine cannot start while the object is inactive"));
     EXPECT_EQ(T.size(), 3u);
 }
 

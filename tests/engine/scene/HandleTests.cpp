@@ -85,14 +85,16 @@ TEST_F(Handles, HandlesCompareAndHashByTarget) {
     BootEmpty();
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
-    std::unordered_set<ObjRef<GameObject>> set{ObjRef<GameObject>(a), ObjRef<GameObject>(b), ObjRef<GameObject>(a)};
+    std::unordered_set<ObjRef<GameObject>> set{ObjRef<GameObject>(a), ObjRef<GameObject>(b),
+                                               ObjRef<GameObject>(a)};
     EXPECT_EQ(set.size(), 2u);
     EXPECT_TRUE(set.count(ObjRef<GameObject>(a)));
     EXPECT_TRUE(ObjRef<GameObject>() == ObjRef<GameObject>(nullptr));
     EXPECT_FALSE(ObjRef<GameObject>());
     ObjRef<Transform> ta(a->GetTransform());
     EXPECT_EQ(ta.Get(), a->GetTransform());
-    EXPECT_EQ(std::hash<ObjRef<Transform>>{}(ta), std::hash<ObjRef<Transform>>{}(ObjRef<Transform>(a->GetTransform())));
+    EXPECT_EQ(std::hash<ObjRef<Transform>>{}(ta),
+              std::hash<ObjRef<Transform>>{}(ObjRef<Transform>(a->GetTransform())));
 }
 
 TEST_F(Handles, DelayedDestroyWaitsScaledSeconds) {

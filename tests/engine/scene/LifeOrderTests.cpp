@@ -43,7 +43,8 @@ TEST_F(LifeOrder, AddingToAnActiveObjectWakesAtOnceAndStartsAtTheNextStartPoint)
     Rec(o, "x");
     EXPECT_TRUE(TraceIs(T, {"x.Awake", "x.OnEnable"}));
     Frame();
-    EXPECT_TRUE(TraceIs(T, {"x.Awake", "x.OnEnable", "x.Start", "x.FixedUpdate", "x.Update", "x.LateUpdate"}));
+    EXPECT_TRUE(
+        TraceIs(T, {"x.Awake", "x.OnEnable", "x.Start", "x.FixedUpdate", "x.Update", "x.LateUpdate"}));
 }
 
 TEST_F(LifeOrder, ComponentsMadeDuringAFrameStartBeforeTheirFirstUpdate) {
@@ -53,7 +54,8 @@ TEST_F(LifeOrder, ComponentsMadeDuringAFrameStartBeforeTheirFirstUpdate) {
         Trace NextFrame;
     };
     const std::vector<Case> cases = {
-        {"FixedUpdate", {"n.Awake", "n.OnEnable", "n.Start", "n.Update", "n.LateUpdate"},
+        {"FixedUpdate",
+         {"n.Awake", "n.OnEnable", "n.Start", "n.Update", "n.LateUpdate"},
          {"n.FixedUpdate", "n.Update", "n.LateUpdate"}},
         {"Update", {"n.Awake", "n.OnEnable"}, {"n.Start", "n.FixedUpdate", "n.Update", "n.LateUpdate"}},
         {"LateUpdate", {"n.Awake", "n.OnEnable"}, {"n.Start", "n.FixedUpdate", "n.Update", "n.LateUpdate"}},
@@ -76,8 +78,9 @@ TEST_F(LifeOrder, ComponentsMadeDuringAFrameStartBeforeTheirFirstUpdate) {
             Rec(GameObject::Create("n"), "n");
         };
         const std::string phase = c.Phase;
-        (phase == "FixedUpdate" ? spawner->OnFixedDo : phase == "Update" ? spawner->OnUpdateDo : spawner->OnLateUpdateDo) =
-            spawn;
+        (phase == "FixedUpdate" ? spawner->OnFixedDo
+         : phase == "Update"    ? spawner->OnUpdateDo
+                                : spawner->OnLateUpdateDo) = spawn;
         T.clear();
         Frame();
         EXPECT_TRUE(TraceIs(T, c.SameFrame));
@@ -101,7 +104,8 @@ TEST_F(LifeOrder, DisabledComponentWakesButStartsOnlyOnceEnabled) {
     EXPECT_FALSE(d->HasStarted());
     d->SetEnabled(true);
     Frame();
-    EXPECT_TRUE(TraceIs(T, {"d.Awake", "d.OnEnable", "d.Start", "d.FixedUpdate", "d.Update", "d.LateUpdate"}));
+    EXPECT_TRUE(
+        TraceIs(T, {"d.Awake", "d.OnEnable", "d.Start", "d.FixedUpdate", "d.Update", "d.LateUpdate"}));
 }
 
 TEST_F(LifeOrder, DisabledBeforeItsStartPointWaitsToStart) {

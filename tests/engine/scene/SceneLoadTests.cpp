@@ -33,15 +33,16 @@ Routine WaitForOperation(Trace& trace, std::shared_ptr<AsyncOperation> op) {
 TEST_F(SceneLoad, ReplacingDestroysTheOldSceneBeforeAnyNewObjectWakes) {
     Loop->Boot("A");
     Frame();
-    SceneManager::SceneLoaded.Add(
-        [this](Scene* s, LoadSceneMode mode) { T.push_back("loaded:" + s->Name() + (mode == LoadSceneMode::Single ? ":single" : ":additive")); });
+    SceneManager::SceneLoaded.Add([this](Scene* s, LoadSceneMode mode) {
+        T.push_back("loaded:" + s->Name() + (mode == LoadSceneMode::Single ? ":single" : ":additive"));
+    });
     T.clear();
     SceneManager::LoadScene("B");
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "A");  // not before the end of the frame
     Frame();
-    EXPECT_TRUE(TraceIs(T, {"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b1.Awake",
-                            "b1.OnEnable", "b1child.Awake", "b1child.OnEnable", "b2.Awake", "b2.OnEnable",
-                            "loaded:B:single"}));
+    EXPECT_TRUE(TraceIs(T, {"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy",
+                            "b1.Awake", "b1.OnEnable", "b1child.Awake", "b1child.OnEnable", "b2.Awake",
+                            "b2.OnEnable", "loaded:B:single"}));
     T.clear();
     Frame();
     EXPECT_TRUE(TraceIs(T, {"b1.Start", "b1child.Start", "b2.Start", "b1.FixedUpdate", "b1child.FixedUpdate",
@@ -71,7 +72,8 @@ TEST_F(SceneLoad, KeptObjectsSurviveALoad) {
     LogCapture capture;
     GameObject* b1child = GameObject::Find("b1child");
     Object::DontDestroyOnLoad(b1child);
-    EXPECT_TRUE(capture.Has(LogLevel::Warning, "DontDestroyOnLoad only works on root objects; 'b1child' has a parent"));
+    EXPECT_TRUE(capture.Has(LogLevel::Warning,
+                            "DontDestroyOnLoad only works on root objects; 'b1child' has a parent"));
     EXPECT_EQ(b1child->GetScene()->Name(), "B");
 }
 
@@ -208,7 +210,9 @@ TEST_F(SceneLoad, InertTreesWakeOnlyWhenActivatedIntoAScene) {
     Rec(root, "r");
     Rec(child, "c");
     Frame(2);
-    EXPECT_EQ(std::count_if(T.begin(), T.end(), [](const std::string& s) { return s[0] == 'r' || s[0] == 'c'; }), 0);
+    EXPECT_EQ(
+        std::count_if(T.begin(), T.end(), [](const std::string& s) { return s[0] == 'r' || s[0] == 'c'; }),
+        0);
     EXPECT_TRUE(root->IsInert());
     EXPECT_FALSE(root->ActiveInHierarchy());
     EXPECT_EQ(Object::FindObjectsOfType<Recorder>(true).size(), 1u);  // only "a": inert trees are in no scene
@@ -225,7 +229,8 @@ TEST_F(SceneLoad, InertTreesWakeOnlyWhenActivatedIntoAScene) {
     GameObject* live = GameObject::Create("live");
     GameObject* inert = GameObject::CreateInert("inert");
     inert->GetTransform()->SetParent(live->GetTransform());
-    EXPECT_TRUE(capture.Has(LogLevel::Error, "SetParent: 'inert' and 'live' must both be inert or both be in a scene"));
+    EXPECT_TRUE(capture.Has(LogLevel::Error,
+                            "SetParent: 'inert' and 'live' must both be inert or both be in a scene"));
     EXPECT_EQ(inert->GetTransform()->Parent(), nullptr);
     inert->ActivateInto(nullptr, live->GetTransform());
     EXPECT_EQ(inert->GetTransform()->Parent(), live->GetTransform());

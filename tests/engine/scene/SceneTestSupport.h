@@ -38,8 +38,12 @@ public:
     void LateUpdate() override { Step("LateUpdate", OnLateUpdateDo, RecordUpdates); }
     void OnDisable() override { Step("OnDisable", OnDisableDo); }
     void OnDestroy() override { Step("OnDestroy", OnDestroyDo); }
-    void OnApplicationFocus(bool focus) override { _trace->push_back(Label + (focus ? ".Focus" : ".Unfocus")); }
-    void OnApplicationPause(bool paused) override { _trace->push_back(Label + (paused ? ".Pause" : ".Resume")); }
+    void OnApplicationFocus(bool focus) override {
+        _trace->push_back(Label + (focus ? ".Focus" : ".Unfocus"));
+    }
+    void OnApplicationPause(bool paused) override {
+        _trace->push_back(Label + (paused ? ".Pause" : ".Resume"));
+    }
     void OnApplicationQuit() override { _trace->push_back(Label + ".Quit"); }
 
 private:

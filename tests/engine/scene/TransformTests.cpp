@@ -11,8 +11,8 @@ class Transforms : public SceneTest {};
 
 ::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
     if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 // Same rotation (q and -q are the same rotation).
@@ -30,9 +30,9 @@ TEST(SpaceConventions, EulerAnglesTurnTheAxesAsTheGameExpects) {
         glm::vec3 Expected;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw 90: forward turns to the right
-        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch 90: forward looks down
-        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // roll 90: right turns up
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // yaw 90: forward turns to the right
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch 90: forward looks down
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll 90: right turns up
         {{0, -90, 0}, {0, 0, 1}, {-1, 0, 0}},
         {{0, 180, 0}, {1, 0, 0}, {-1, 0, 0}},
         // Z, then X, then Y: roll takes right to up, pitch 90 takes up to forward, yaw 90 takes
@@ -43,8 +43,8 @@ TEST(SpaceConventions, EulerAnglesTurnTheAxesAsTheGameExpects) {
         SCOPED_TRACE(::testing::Message() << c.Euler.x << "," << c.Euler.y << "," << c.Euler.z);
         EXPECT_TRUE(Near(Quat::Euler(c.Euler) * c.Input, c.Expected));
     }
-    const glm::quat composed = Quat::AngleAxis(40, {0, 1, 0}) * Quat::AngleAxis(30, {1, 0, 0}) *
-                               Quat::AngleAxis(50, {0, 0, 1});
+    const glm::quat composed =
+        Quat::AngleAxis(40, {0, 1, 0}) * Quat::AngleAxis(30, {1, 0, 0}) * Quat::AngleAxis(50, {0, 0, 1});
     EXPECT_TRUE(SameRotation(Quat::Euler(30, 40, 50), composed));
 }
 
@@ -54,8 +54,8 @@ TEST(SpaceConventions, ToEulerGivesAnglesInZeroTo360ThatRebuildTheRotation) {
         glm::vec3 Out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},         {{10, 20, 30}, {10, 20, 30}},    {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 450, 0}, {0, 90, 0}},      {{89, 10, 0}, {89, 10, 0}},      {{180, 0, 0}, {0, 180, 180}},
+        {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 450, 0}, {0, 90, 0}},        {{89, 10, 0}, {89, 10, 0}},   {{180, 0, 0}, {0, 180, 180}},
         {{45, 270, 315}, {45, 270, 315}},
     };
     for (const Case& c : cases) {
@@ -99,8 +99,9 @@ TEST(SpaceConventions, VectorHelpers) {
     EXPECT_TRUE(Near(Vec3::ProjectOnPlane({1, 2, 3}, {0, 1, 0}), {1, 0, 3}));
     EXPECT_TRUE(Near(Vec3::Lerp({0, 0, 0}, {2, 2, 2}, 2.0f), {2, 2, 2}));
     EXPECT_NEAR(Quat::Angle(Quat::Identity(), Quat::Euler(0, 30, 0)), 30.0f, 1e-3f);
-    EXPECT_NEAR(Quat::Angle(Quat::RotateTowards(Quat::Identity(), Quat::Euler(0, 90, 0), 30), Quat::Identity()),
-                30.0f, 1e-2f);
+    EXPECT_NEAR(
+        Quat::Angle(Quat::RotateTowards(Quat::Identity(), Quat::Euler(0, 90, 0), 30), Quat::Identity()),
+        30.0f, 1e-2f);
 }
 
 TEST_F(Transforms, WorldAndLocalRoundTripUnderRotatedScaledParents) {
