@@ -10,6 +10,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,9 +26,16 @@ struct MethodTarget {
     void* Object = nullptr;
     explicit operator bool() const { return Type && Object; }
 
+    /// The target for an object of a registered type (its dynamic type when polymorphic).
     template <class T>
     static MethodTarget Of(T& object) {
-        return {&TypeRegistry::Instance().Get<T>(), dynamic_cast<void*>(&object)};
+        if constexpr (std::is_polymorphic_v<T>) {
+            const TypeInfo* type = TypeRegistry::Instance().FindByType(typeid(object));
+            if (!type) throw std::logic_error(std::string("method target of unregistered type ") + typeid(object).name());
+            return {type, dynamic_cast<void*>(&object)};
+        } else {
+            return {&TypeRegistry::Instance().Get<T>(), &object};
+        }
     }
 };
 
