@@ -150,7 +150,7 @@ TEST_F(CallbackListTest, ABadCallIsOneErrorAndTheOthersStillRun) {
                                         R"(call "SetCount" on Widget: takes int, given a float)",
                                         R"(call "SetCount" on Widget: takes int, given an int (3000000000))",
                                         R"(call "SetVisible" on Widget: takes bool, given nothing)",
-                                        R"(call "Show" on Widget: takes no argument, given an int)"}));
+                                        R"(call "Show" on Widget: takes no argument, given an int (1))"}));
 }
 
 TEST_F(CallbackListTest, AnObjectArgumentOfTheWrongTypeIsRefused) {
