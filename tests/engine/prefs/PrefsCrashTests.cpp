@@ -64,15 +64,16 @@ int StateOf(const PrefsMap& values, std::string& problem) {
     return k;
 }
 
-// The child: continues from the state on disk and saves states k+1, k+2, ... until killed.
+// The child: continues from the state on disk and saves states k+1, k+2, ... until killed,
+// telling the parent of each completed save so that kills never depend on the machine's speed.
 [[noreturn]] void WriteStatesForever(const std::string& path, int readyFd) {
     PlayerPrefs::Reset();
     (void)!::write(readyFd, "r", 1);
-    ::close(readyFd);
     PlayerPrefs::UseBackend(std::make_unique<SqlitePrefsBackend>(path));
     for (int k = PlayerPrefs::GetInt(CounterKey(0)) + 1;; ++k) {
         WriteState(k);
         if (!PlayerPrefs::Save()) ::_exit(3);
+        (void)!::write(readyFd, "s", 1);
     }
 }
 
@@ -101,9 +102,11 @@ TEST(PrefsCrash, KillingTheWriterAtRandomMomentsLeavesOneWholeStateThatNeverGoes
         ::close(ready[1]);
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
+        // Let one to three saves complete, then kill at a random moment of the ones after.
+        for (int saves = 1 + round % 3; saves > 0; --saves) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(pid, SIGKILL);
+        ::close(ready[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
@@ -119,8 +122,8 @@ TEST(PrefsCrash, KillingTheWriterAtRandomMomentsLeavesOneWholeStateThatNeverGoes
         lastK = k;
         ASSERT_TRUE(dir.Entries("prefs.db.corrupt").empty());
     }
-    // The kills must have landed among saves, not only before the first one.
-    EXPECT_GE(roundsAdvanced, kRounds / 2);
+    // Every round let at least one save complete before its kill.
+    EXPECT_EQ(roundsAdvanced, kRounds);
     EXPECT_GE(lastK, kRounds);
     std::cerr << "[ info ] " << roundsAdvanced << " of " << kRounds << " rounds saved, last state " << lastK
               << "\n";

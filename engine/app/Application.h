@@ -1,0 +1,66 @@
+#pragma once
+/// Application services the game asks of the engine: start-up hooks, frame rate, version, quit,
+/// focus and pause, the user data and content folders, and the screen (a settable virtual screen
+/// while headless).
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    /// Runs before the first scene loads, in registration order; objects made there are kept.
+    static void AddStartupHook(std::function<void()> hook);
+    static void RunStartupHooks();
+
+    /// -1 means "as fast as the back end goes".
+    static int TargetFrameRate() { return _targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    static std::string Version();
+    static bool IsEditor() { return false; }
+
+    /// Asks the loop to end after this frame; OnApplicationQuit then reaches every live component.
+    static void Quit() { _quitRequested = true; }
+    static bool IsQuitting() { return _quitRequested; }
+
+    static bool IsFocused() { return _focused; }
+    static bool IsPaused() { return _paused; }
+    /// Back ends (and tests) report focus and pause changes; every live component hears them.
+    static void SimulateFocus(bool hasFocus);
+    static void SimulatePause(bool paused);
+
+    /// The user data folder (preferences, logs, service records).
+    static const std::string& PersistentDataPath() { return _dataPath; }
+    static void SetPersistentDataPath(std::string path) { _dataPath = std::move(path); }
+    /// The content folder (scenes, templates, assets).
+    static const std::string& ContentPath() { return _contentPath; }
+    static void SetContentPath(std::string path) { _contentPath = std::move(path); }
+
+    /// Back to the state of a new process (hooks, flags, paths, screen).
+    static void Reset();
+
+private:
+    static inline int _targetFrameRate = -1;
+    static inline bool _quitRequested = false;
+    static inline bool _focused = true;
+    static inline bool _paused = false;
+    static inline std::string _dataPath;
+    static inline std::string _contentPath;
+};
+
+class Screen {
+public:
+    static int Width() { return _width; }
+    static int Height() { return _height; }
+    static bool FullScreen() { return _fullScreen; }
+    /// Non-positive sizes are refused with an error line.
+    static void SetResolution(int width, int height, bool fullScreen);
+    static void Reset();
+
+private:
+    static inline int _width = 1920;
+    static inline int _height = 1080;
+    static inline bool _fullScreen = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/app/EngineLoop.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneRuntime.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+namespace {
+
+EngineLoop* g_current = nullptr;
+
+}  // namespace
+
+EngineLoop::EngineLoop() {
+    if (g_current) throw std::logic_error("EngineLoop: only one loop can exist at a time");
+    g_current = this;
+    Time::Reset();
+    RoutineScheduler::Main().StopAll();
+}
+
+EngineLoop::~EngineLoop() {
+    Shutdown();
+    g_current = nullptr;
+}
+
+EngineLoop* EngineLoop::Current() {
+    return g_current;
+}
+
+void EngineLoop::Boot(std::string_view sceneName) {
+    Application::RunStartupHooks();
+    const std::string name = sceneName.empty() ? SceneManager::BootScene() : std::string(sceneName);
+    if (name.empty()) {
+        Log::Info("No boot scene: the build scene list is empty");
+        return;
+    }
+    SceneManager::LoadSceneNow(name);
+}
+
+void EngineLoop::RunFrame(float dt) {
+    Time::BeginFrame(dt);
+    PlatformEvents.Invoke();
+
+    // Fixed steps eat scaled time, so they stop while the time scale is 0.
+    _accumulator = std::min(_accumulator + static_cast<double>(Time::DeltaTime()), _maxFixedTime);
+    SceneRuntime::RunStarts();
+    const float step = Time::FixedDeltaTime();
+    _lastFixedSteps = 0;
+    while (_accumulator >= static_cast<double>(step)) {
+        _accumulator -= step;
+        ++_lastFixedSteps;
+        Time::SetInFixedStep(true);
+        SceneRuntime::RunFixedUpdates();
+        PhysicsStep.Invoke(step);
+        PostPhysics.Invoke();
+        Time::SetInFixedStep(false);
+    }
+
+    SceneRuntime::RunStarts();
+    SceneRuntime::RunUpdates();
+    RoutineScheduler::Main().Tick();
+    Tweens.Invoke();
+    SceneRuntime::RunLateUpdates();
+    Render.Invoke();
+    SceneRuntime::RunDeferredDestroys();
+    SceneManager::ProcessPendingLoads();
+
+    if (Application::IsQuitting()) SendQuit();
+}
+
+int64_t EngineLoop::RunHeadless(int64_t frames, float dt) {
+    int64_t run = 0;
+    while (run < frames && !Application::IsQuitting()) {
+        RunFrame(dt);
+        ++run;
+    }
+    return run;
+}
+
+void EngineLoop::SendQuit() {
+    if (_quitSent) return;
+    _quitSent = true;
+    SceneRuntime::Broadcast([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void EngineLoop::Shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    SendQuit();
+    SceneManager::Shutdown();
+    RoutineScheduler::Main().StopAll();
+    Application::Reset();
+    PlatformEvents.Clear();
+    PhysicsStep.Clear();
+    PostPhysics.Clear();
+    Tweens.Clear();
+    Render.Clear();
+}
+
+}  // namespace engine
