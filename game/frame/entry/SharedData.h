@@ -26,7 +26,7 @@ class ASharedData : public engine::EcsSharedData {
 public:
     std::shared_ptr<engine::EcsWorld> World;
     /// The current map; set by the first system of a mode pipeline, unset in the lobby.
-    std::shared_ptr<MapConfig> CurrentMapConfig;
+    MapConfig* CurrentMapConfig = nullptr;  // settings assets live for the whole process
     std::shared_ptr<engine::EcsEventBus> EventsBus;
     engine::ObjRef<ASceneData> SceneData;
 };
