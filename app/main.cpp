@@ -6,6 +6,9 @@
 #include "engine/app/SceneDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
+#include "game/GameModule.h"
 
 #include <chrono>
 #include <csignal>
@@ -62,6 +65,10 @@ int main(int argc, char** argv) {
     int64_t framesRun = 0;
     {
         engine::EngineLoop loop;
+        // The player's preferences (the whole save) live in the user data folder.
+        engine::PlayerPrefs::UseBackend(std::make_unique<engine::SqlitePrefsBackend>(
+            (std::filesystem::path(options.DataDir) / "prefs.db").string()));
+        game::InstallGame();
         engine::Application::SetContentPath(options.ContentDir);
         engine::Application::SetPersistentDataPath(options.DataDir);
         loop.Boot(options.Scene);

@@ -1,4 +1,14 @@
-// The game library's anchor: registers nothing yet; subsystems add their own files beside it.
+#include "game/GameModule.h"
+
+#include "engine/app/Application.h"
+#include "game/frame/FrameTypes.h"
+#include "game/frame/startup/Startup.h"
+
 namespace game {
-int GameModuleAnchor() { return 0; }
+
+void InstallGame() {
+    RegisterFrameTypes();
+    engine::Application::AddStartupHook(&LoadingManager::Initialization);
+}
+
 }  // namespace game
