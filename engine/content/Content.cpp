@@ -120,7 +120,10 @@ void Content::SetRoot(std::string root) {
 
 const std::string& Content::Root() { return State().Root; }
 
-void Content::ClearCache() { State().Assets.clear(); }
+void Content::ClearCache() {
+    State().Assets.clear();
+    detail::ClearTemplateCache();
+}
 
 std::string Content::NormalizePath(std::string_view path) {
     std::string out(path);
@@ -186,6 +189,10 @@ std::vector<std::shared_ptr<Asset>> Content::LoadAllAssets(std::string_view fold
 }
 
 namespace detail {
+
+std::string Where(const std::string& file, const std::string& path) {
+    return path.empty() ? file : file + ": " + path;
+}
 
 bool ParseContentText(std::string_view text, const std::string& file, nlohmann::json& out) {
     try {

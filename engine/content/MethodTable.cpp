@@ -100,8 +100,12 @@ std::vector<const MethodInfo*> MethodTable::List(const TypeInfo& type) {
 bool MethodTable::Invoke(const MethodTarget& target, std::string_view name, const MethodArg& arg,
                          std::string_view where) {
     std::string prefix = where.empty() ? std::string() : std::string(where) + ": ";
-    if (!target) {
+    if (!target.Object) {
         Log::Error("{}call \"{}\": the target is gone", prefix, name);
+        return false;
+    }
+    if (!target.Type) {
+        Log::Error("{}call \"{}\": the target's class is not a registered type", prefix, name);
         return false;
     }
     const TypeInfo* declaring = nullptr;

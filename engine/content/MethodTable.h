@@ -20,7 +20,7 @@
 namespace engine {
 
 /// An object a method is called on or handed: its registered dynamic type and most-derived
-/// address. Empty when the referenced thing is gone.
+/// address. No object when the referenced thing is gone; no type when its class is unregistered.
 struct MethodTarget {
     const TypeInfo* Type = nullptr;
     void* Object = nullptr;
@@ -86,7 +86,7 @@ public:
     /// Every method callable on `type`, its own first, then its ancestors'.
     static std::vector<const MethodInfo*> List(const TypeInfo& type);
 
-    /// Calls `name` on `target`. An empty target, an unknown method or an unfit argument is one
+    /// Calls `name` on `target`. A gone target, an unknown method or an unfit argument is one
     /// error line (prefixed by `where` when given) and false; the call is not made.
     static bool Invoke(const MethodTarget& target, std::string_view name, const MethodArg& arg,
                        std::string_view where = {});
@@ -191,7 +191,8 @@ struct MethodParam<T*> {
     static bool Convert(const MethodArg& a, T*& out) {
         if (a.ArgKind != MethodArg::Kind::Object) return false;
         out = nullptr;
-        if (!a.ObjectValue) return true;
+        if (!a.ObjectValue.Object) return true;
+        if (!a.ObjectValue.Type) return false;
         out = static_cast<T*>(detail::ObjectAs(a.ObjectValue, typeid(std::remove_const_t<T>)));
         return out != nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 /// Internal: the JSON codec of BasicCallArg<Ref>; object values go through Ref's own codec.
 /// Include only where the codec is registered (it needs json.hpp).
-#include "engine/content/CallbackList.h"
+#include "engine/content/BasicCallbackList.h"
 #include "engine/reflect/CustomLeaf.h"
 
 #include <nlohmann/json.hpp>

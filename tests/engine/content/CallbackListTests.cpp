@@ -1,4 +1,4 @@
-#include "engine/content/CallbackList.h"
+#include "engine/content/BasicCallbackList.h"
 #include "engine/content/MethodTable.h"
 #include "engine/content/detail/CallArgCodec.h"
 #include "engine/core/Log.h"

@@ -13,3 +13,23 @@ void RegisterContentTestTypes() {
 }
 
 }  // namespace content_test
+
+#include "SceneContentSupport.h"
+
+namespace content_test {
+
+Trace& Events() {
+    static Trace events;
+    return events;
+}
+
+void RegisterSceneContentTestTypes() {
+    RegisterContentTestTypes();
+    ENGINE_REGISTER_COMPONENT(Lamp, engine::Component);
+    ENGINE_REGISTER_COMPONENT(Door, engine::Component);
+    ENGINE_REGISTER_COMPONENT(SlidingDoor, Door);
+    ENGINE_METHOD(Lamp, SetOn);
+    ENGINE_METHOD(Door, Open);
+}
+
+}  // namespace content_test

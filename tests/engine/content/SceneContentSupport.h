@@ -1,0 +1,122 @@
+#pragma once
+// Shared by the template, scene and instantiation tests: a few registered components that
+// record their wake-up (with what their references point at), an engine loop and a content root.
+#include "ContentTestSupport.h"
+
+#include "engine/app/EngineLoop.h"
+#include "engine/content/CallbackList.h"
+#include "engine/content/ComponentTypes.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace content_test {
+
+using Trace = std::vector<std::string>;
+Trace& Events();
+
+inline std::string NameOf(const engine::GameObject* o) { return o ? o->Name() : "none"; }
+
+struct Lamp : engine::Component {
+    float Intensity = 1.0f;
+    bool On = true;
+    void SetOn(bool on) {
+        On = on;
+        Events().push_back(Name() + ".SetOn(" + (on ? "true" : "false") + ")");
+    }
+    void Awake() override { Events().push_back(Name() + ".Lamp.Awake"); }
+    template <class V>
+    void Visit(V& v) {
+        v("Intensity", Intensity);
+        v("On", On);
+    }
+};
+
+struct Door : engine::Component {
+    float Speed = 1.0f;
+    engine::ObjRef<engine::GameObject> Frame;
+    engine::ObjRef<engine::Transform> Hinge;
+    engine::ObjRef<Lamp> Light;
+    engine::ObjRef<Door> Partner;
+    engine::ObjRef<engine::GameObject> Spawn;
+    engine::AssetRef<WeaponConfig> Weapon;
+    engine::CallbackList OnOpen;
+
+    void Open() {
+        Events().push_back(Name() + ".Open");
+        OnOpen.Invoke();
+    }
+    void Awake() override {
+        Events().push_back(Name() + ".Door.Awake frame=" + NameOf(Frame.Get()) +
+                           " hinge=" + NameOf(Hinge ? Hinge->GetGameObject() : nullptr) +
+                           " light=" + NameOf(Light ? Light->GetGameObject() : nullptr));
+    }
+    template <class V>
+    void Visit(V& v) {
+        v("Speed", Speed);
+        v("Frame", Frame);
+        v("Hinge", Hinge);
+        v("Light", Light);
+        v("Partner", Partner);
+        v("Spawn", Spawn);
+        v("Weapon", Weapon);
+        v("OnOpen", OnOpen);
+    }
+};
+
+struct SlidingDoor : Door {
+    float Distance = 2.0f;
+    template <class V>
+    void Visit(V& v) {
+        engine::VisitBase<Door>(v, *this);
+        v("Distance", Distance);
+    }
+    bool Validate(std::string_view prefix) const override {
+        if (Distance > 0.0f) return true;
+        engine::Log::Error("{}: Distance must be positive", prefix);
+        return false;
+    }
+};
+
+/// A component the registry does not know.
+struct Unlisted : engine::Component {};
+
+void RegisterSceneContentTestTypes();
+
+/// An engine loop with exact 1/64 s frames over a scratch content root.
+class SceneContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSceneContentTestTypes();
+        Events().clear();
+        Loop = std::make_unique<engine::EngineLoop>();
+        engine::Time::SetFixedDeltaTime(1.0f / 64);
+    }
+    void TearDown() override {
+        Loop.reset();
+        engine::Content::ClearCache();
+    }
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) Loop->RunFrame(1.0f / 64);
+    }
+    /// Boots an empty scene so that instantiated objects have somewhere to go.
+    engine::Scene* BootEmpty() {
+        auto source = std::make_shared<engine::CodeSceneSource>();
+        source->Add("Empty", nullptr);
+        engine::SceneManager::AddSource(source);
+        Loop->Boot("Empty");
+        return engine::SceneManager::GetActiveScene();
+    }
+
+    TempContent Files;
+    std::unique_ptr<engine::EngineLoop> Loop;
+};
+
+}  // namespace content_test
