@@ -43,21 +43,22 @@ bool ContentSceneSource::Build(std::string_view name, Scene& into) {
     return true;
 }
 
-bool Content::InstallScenes() {
-    SceneManager::AddSource(std::make_shared<ContentSceneSource>());
+namespace detail {
+
+bool ReadSceneList(std::vector<std::string>& names) {
+    names.clear();
     nlohmann::json json;
-    detail::FileRead read = detail::ReadContentFile("SceneList", json);
-    if (read == detail::FileRead::Missing) {
+    FileRead read = ReadContentFile("SceneList", json);
+    if (read == FileRead::Missing) {
         Log::Error("SceneList.json: no such file under the content root");
         return false;
     }
-    if (read == detail::FileRead::Malformed) return false;
+    if (read == FileRead::Malformed) return false;
     auto list = json.is_object() ? json.find("scenes") : json.end();
     if (list == json.end() || !list->is_array()) {
-        Log::Error("SceneList.json: expects {{\"scenes\": [\"Boot\", ...]}}");
+        Log::Error("SceneList.json: expects {\"scenes\": [\"Boot\", ...]}");
         return false;
     }
-    std::vector<std::string> names;
     ContentSceneSource source;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto& entry = (*list)[i];
@@ -69,11 +70,20 @@ bool Content::InstallScenes() {
         const std::string& name = entry.get_ref<const std::string&>();
         if (!source.Has(name))
             Log::Error("SceneList.json: field \"{}\" names scene \"{}\", which has no file {}.json", field, name,
-                       ScenePath(name));
+                       Content::ScenePath(name));
         names.push_back(name);
     }
-    SceneManager::SetBuildScenes(std::move(names));
     return true;
+}
+
+}  // namespace detail
+
+bool Content::InstallScenes() {
+    SceneManager::AddSource(std::make_shared<ContentSceneSource>());
+    std::vector<std::string> names;
+    bool ok = detail::ReadSceneList(names);
+    SceneManager::SetBuildScenes(std::move(names));
+    return ok;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::detail {
 
@@ -52,6 +53,10 @@ TemplateLookupResult FindTemplate(std::string_view path);
 const std::string* TemplatePathOf(ObjectId root);
 /// Destroys every cached template tree.
 void ClearTemplateCache();
+
+/// The scene names of SceneList.json in build order; false (one error line) when the list is
+/// missing or malformed. Entries that are not names, or name no scene file, are one error each.
+bool ReadSceneList(std::vector<std::string>& names);
 
 /// "<file>" or "<file>: <path>", the location in messages about an object or component of a file.
 std::string Where(const std::string& file, const std::string& path);

@@ -30,6 +30,7 @@ void RegisterSceneContentTestTypes() {
     ENGINE_REGISTER_COMPONENT(SlidingDoor, Door);
     ENGINE_METHOD(Lamp, SetOn);
     ENGINE_METHOD(Door, Open);
+    ENGINE_REGISTER_TYPE(SpawnConfig, engine::Asset);
 }
 
 }  // namespace content_test

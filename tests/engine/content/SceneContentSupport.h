@@ -85,6 +85,17 @@ struct SlidingDoor : Door {
     }
 };
 
+/// A configuration asset naming templates, the way weapon settings name their projectile.
+struct SpawnConfig : engine::Asset {
+    engine::ObjRef<engine::GameObject> Prefab;
+    engine::ObjRef<Lamp> LampPrefab;
+    template <class V>
+    void Visit(V& v) {
+        v("Prefab", Prefab);
+        v("LampPrefab", LampPrefab);
+    }
+};
+
 /// A component the registry does not know.
 struct Unlisted : engine::Component {};
 
