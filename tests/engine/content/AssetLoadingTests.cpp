@@ -40,12 +40,12 @@ TEST_F(AssetLoadingTest, CachesOneObjectPerPathWhateverTheSpelling) {
 }
 
 TEST_F(AssetLoadingTest, ClearingTheCacheReadsTheFileAgain) {
-    content.Write("GameSettings.json", R"({"$type": "GameSettings", "MaxPlayers": 8})");
-    auto first = Content::Load<GameSettings>("GameSettings");
+    content.Write("ArenaSettings.json", R"({"$type": "ArenaSettings", "MaxPlayers": 8})");
+    auto first = Content::Load<ArenaSettings>("ArenaSettings");
     ASSERT_NE(first, nullptr);
-    content.Write("GameSettings.json", R"({"$type": "GameSettings", "MaxPlayers": 2})");
+    content.Write("ArenaSettings.json", R"({"$type": "ArenaSettings", "MaxPlayers": 2})");
     Content::ClearCache();
-    auto second = Content::Load<GameSettings>("GameSettings");
+    auto second = Content::Load<ArenaSettings>("ArenaSettings");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(second->MaxPlayers, 2);

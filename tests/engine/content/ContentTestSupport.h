@@ -82,7 +82,7 @@ struct MapConfig : engine::Asset {
     }
 };
 
-struct GameSettings : engine::Asset {
+struct ArenaSettings : engine::Asset {
     int MaxPlayers = 4;
     engine::AssetRef<WeaponConfig> StartWeapon;
     engine::AssetRef<MapConfig> FirstMap;

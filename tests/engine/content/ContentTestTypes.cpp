@@ -8,7 +8,7 @@ void RegisterContentTestTypes() {
     ENGINE_REGISTER_TYPE(WeaponConfig, Asset);
     ENGINE_REGISTER_TYPE(RifleConfig, WeaponConfig);
     ENGINE_REGISTER_TYPE(MapConfig, Asset);
-    ENGINE_REGISTER_TYPE(GameSettings, Asset);
+    ENGINE_REGISTER_TYPE(ArenaSettings, Asset);
     ENGINE_REGISTER_ROOT(Scoreboard);
 }
 
@@ -26,10 +26,10 @@ Trace& Events() {
 void RegisterSceneContentTestTypes() {
     RegisterContentTestTypes();
     ENGINE_REGISTER_COMPONENT(Lamp, engine::Component);
-    ENGINE_REGISTER_COMPONENT(Door, engine::Component);
-    ENGINE_REGISTER_COMPONENT(SlidingDoor, Door);
+    ENGINE_REGISTER_COMPONENT(Hatch, engine::Component);
+    ENGINE_REGISTER_COMPONENT(SlidingHatch, Hatch);
     ENGINE_METHOD(Lamp, SetOn);
-    ENGINE_METHOD(Door, Open);
+    ENGINE_METHOD(Hatch, Open);
     ENGINE_REGISTER_TYPE(SpawnConfig, engine::Asset);
 }
 

@@ -15,14 +15,14 @@ protected:
         Files.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig"})");
         Files.Write("Bullet.json", R"({"name": "Bullet"})");
         Files.Write("Crate.json", R"({"name": "Crate", "position": [5, 0, 0], "components": [
-            {"$type": "Door", "Frame": {"$obj": "frame"}, "Hinge": {"$obj": "hinge"}, "Light": {"$obj": "frame"},
-             "Partner": {"$obj": "hinge", "$comp": "SlidingDoor"}, "Spawn": {"$template": "Bullet"},
+            {"$type": "Hatch", "Frame": {"$obj": "frame"}, "Hinge": {"$obj": "hinge"}, "Light": {"$obj": "frame"},
+             "Partner": {"$obj": "hinge", "$comp": "SlidingHatch"}, "Spawn": {"$template": "Bullet"},
              "Weapon": {"$asset": "Weapons/Rifle"},
              "OnOpen": [{"target": {"$obj": "frame", "$comp": "Lamp"}, "method": "SetOn", "arg": false},
                         {"target": {"$obj": "hinge"}, "method": "SetActive", "arg": false}]}],
             "children": [
                 {"id": "frame", "name": "Frame", "components": [{"$type": "Lamp"}]},
-                {"id": "hinge", "name": "Hinge", "position": [0, 1, 0], "components": [{"$type": "SlidingDoor"}]}]})");
+                {"id": "hinge", "name": "Hinge", "position": [0, 1, 0], "components": [{"$type": "SlidingHatch"}]}]})");
     }
 };
 
@@ -37,16 +37,16 @@ TEST_F(InstantiateTest, RemapsReferencesIntoTheCopyAndKeepsOthers) {
     EXPECT_EQ(copy->GetScene(), SceneManager::GetActiveScene());
     GameObject* frame = copy->GetTransform()->Find("Frame")->GetGameObject();
     GameObject* hinge = copy->GetTransform()->Find("Hinge")->GetGameObject();
-    auto* door = copy->GetComponent<Door>();
+    auto* door = copy->GetComponent<Hatch>();
     EXPECT_EQ(door->Frame.Get(), frame);
     EXPECT_EQ(door->Hinge.Get(), hinge->GetTransform());
     EXPECT_EQ(door->Light.Get(), frame->GetComponent<Lamp>());
-    EXPECT_EQ(door->Partner.Get(), hinge->GetComponent<SlidingDoor>());
+    EXPECT_EQ(door->Partner.Get(), hinge->GetComponent<SlidingHatch>());
     // References out of the tree stay as they were.
     EXPECT_EQ(door->Spawn.Get(), Content::LoadTemplate("Bullet").Get());
     EXPECT_EQ(door->Weapon.Get(), Content::Load<WeaponConfig>("Weapons/Rifle").get());
     // The template itself is untouched.
-    auto* original = crate->GetComponent<Door>();
+    auto* original = crate->GetComponent<Hatch>();
     EXPECT_EQ(original->Frame->GetTransform()->Parent(), crate->GetTransform());
     EXPECT_TRUE(crate->IsInert());
 
@@ -64,8 +64,8 @@ TEST_F(InstantiateTest, CopiesWakeInHierarchyOrderWithReferencesInPlace) {
     ObjRef<GameObject> crate = Content::LoadTemplate("Crate");
     EXPECT_TRUE(Events().empty());
     Instantiate(crate.Get());
-    EXPECT_EQ(Events(), (Trace{"Crate(Clone).Door.Awake frame=Frame hinge=Hinge light=Frame", "Frame.Lamp.Awake",
-                               "Hinge.Door.Awake frame=none hinge=none light=none"}));
+    EXPECT_EQ(Events(), (Trace{"Crate(Clone).Hatch.Awake frame=Frame hinge=Hinge light=Frame", "Frame.Lamp.Awake",
+                               "Hinge.Hatch.Awake frame=none hinge=none light=none"}));
 }
 
 TEST_F(InstantiateTest, PlacesTheCopyInTheWorldOrUnderAParent) {
@@ -101,7 +101,7 @@ TEST_F(InstantiateTest, CopiesLiveObjectsAndComponents) {
     BootEmpty();
     GameObject* target = GameObject::Create("Target");
     GameObject* live = Instantiate(Content::LoadTemplate("Crate").Get());
-    auto* door = live->GetComponent<Door>();
+    auto* door = live->GetComponent<Hatch>();
     door->Frame = ObjRef<GameObject>(target);  // outside the tree: kept by copies
     door->Speed = 7.0f;
     live->GetTransform()->Find("Frame")->GetGameObject()->GetComponent<Lamp>()->SetEnabled(false);
@@ -144,14 +144,14 @@ TEST_F(InstantiateTest, BenchmarkShapedTemplateMakesEveryComponent) {
     std::string children;
     for (int i = 0; i < 19; ++i) {
         children += std::string(i ? "," : "") + R"({"id": "c)" + std::to_string(i) +
-                    R"(", "components": [{"$type": "Door", "Frame": {"$obj": "root"}}, {"$type": "Lamp"}, {"$type": "Lamp"}]})";
+                    R"(", "components": [{"$type": "Hatch", "Frame": {"$obj": "root"}}, {"$type": "Lamp"}, {"$type": "Lamp"}]})";
     }
-    Files.Write("Big.json", R"({"id": "root", "name": "Big", "components": [{"$type": "Door"}, {"$type": "Lamp"},
+    Files.Write("Big.json", R"({"id": "root", "name": "Big", "components": [{"$type": "Hatch"}, {"$type": "Lamp"},
         {"$type": "Lamp"}], "children": [)" + children + "]}");
     BootEmpty();
     GameObject* copy = Instantiate(Content::LoadTemplate("Big").Get());
     ASSERT_NE(copy, nullptr);
-    auto doors = copy->GetComponentsInChildren<Door>();
+    auto doors = copy->GetComponentsInChildren<Hatch>();
     ASSERT_EQ(doors.size(), 20u);
     for (std::size_t i = 1; i < doors.size(); ++i) EXPECT_EQ(doors[i]->Frame.Get(), copy);
     EXPECT_EQ(copy->GetComponentsInChildren<Lamp>().size(), 40u);

@@ -14,29 +14,29 @@ protected:
         SceneContentTest::SetUp();
         Files.Write("Bullet.json", R"({"name": "Bullet", "components": [{"$type": "Lamp"}]})");
     }
-    /// Builds a template whose root Door reads `fields`, next to a child "hinge" with a
-    /// SlidingDoor and a Lamp.
-    Door* DoorWith(const std::string& fields) {
-        Files.Write("Probe.json", R"({"name": "Probe", "components": [{"$type": "Door")" +
+    /// Builds a template whose root Hatch reads `fields`, next to a child "hinge" with a
+    /// SlidingHatch and a Lamp.
+    Hatch* DoorWith(const std::string& fields) {
+        Files.Write("Probe.json", R"({"name": "Probe", "components": [{"$type": "Hatch")" +
                                       (fields.empty() ? "" : ", " + fields) + R"(}],
-            "children": [{"id": "hinge", "name": "Hinge", "components": [{"$type": "SlidingDoor"}, {"$type": "Lamp"}]}]})");
+            "children": [{"id": "hinge", "name": "Hinge", "components": [{"$type": "SlidingHatch"}, {"$type": "Lamp"}]}]})");
         Content::ClearCache();
         ObjRef<GameObject> probe = Content::LoadTemplate("Probe");
-        return probe ? probe->GetComponent<Door>() : nullptr;
+        return probe ? probe->GetComponent<Hatch>() : nullptr;
     }
 };
 
 TEST_F(ObjRefCodecTest, PicksWhatEachReferenceTypeNames) {
-    Door* door = DoorWith(R"("Frame": {"$obj": "hinge"}, "Hinge": {"$obj": "hinge"}, "Partner": {"$obj": "hinge"},
+    Hatch* door = DoorWith(R"("Frame": {"$obj": "hinge"}, "Hinge": {"$obj": "hinge"}, "Partner": {"$obj": "hinge"},
         "Light": {"$obj": "hinge", "$comp": "Lamp"})");
     ASSERT_NE(door, nullptr);
     GameObject* hinge = door->GetGameObject()->GetTransform()->GetChild(0)->GetGameObject();
     EXPECT_EQ(door->Frame.Get(), hinge);
     EXPECT_EQ(door->Hinge.Get(), hinge->GetTransform());
-    EXPECT_EQ(door->Partner.Get(), hinge->GetComponent<SlidingDoor>());  // the first Door there
+    EXPECT_EQ(door->Partner.Get(), hinge->GetComponent<SlidingHatch>());  // the first Hatch there
     EXPECT_EQ(door->Light.Get(), hinge->GetComponent<Lamp>());
 
-    door = DoorWith(R"("Partner": {"$obj": "hinge", "$comp": "Door"})");
+    door = DoorWith(R"("Partner": {"$obj": "hinge", "$comp": "Hatch"})");
     EXPECT_EQ(door->Partner.Get()->GetGameObject()->Name(), "Hinge");
 }
 
@@ -47,13 +47,13 @@ TEST_F(ObjRefCodecTest, ReferencesThatDoNotFitAreOneErrorEach) {
     };
     const Case cases[] = {
         {R"("Partner": {"$obj": "hinge", "$comp": "Lamp"})",
-         R"(Probe.json: components[0]: field "Partner" references a Lamp on object "hinge", not a Door)"},
+         R"(Probe.json: components[0]: field "Partner" references a Lamp on object "hinge", not a Hatch)"},
         {R"("Spawn": {"$template": "Bullet", "$comp": "Lamp"})",
          R"(Probe.json: components[0]: field "Spawn" references a Lamp on template "Bullet", not a GameObject)"},
-        {R"("Light": {"$template": "Bullet", "$comp": "SlidingDoor"})",
-         R"(Probe.json: components[0]: field "Light" references template "Bullet", which has no SlidingDoor)"},
-        {R"("Light": {"$obj": "hinge", "$comp": "GameSettings"})",
-         R"(Probe.json: components[0]: field "Light" names unknown component type "GameSettings")"},
+        {R"("Light": {"$template": "Bullet", "$comp": "SlidingHatch"})",
+         R"(Probe.json: components[0]: field "Light" references template "Bullet", which has no SlidingHatch)"},
+        {R"("Light": {"$obj": "hinge", "$comp": "ArenaSettings"})",
+         R"(Probe.json: components[0]: field "Light" names unknown component type "ArenaSettings")"},
         {R"("Light": {"$obj": "hinge", "$comp": 1})", R"(Probe.json: components[0]: field "Light" has a "$comp" that is not a string)"},
         {R"("Light": {"$template": 1})", R"(Probe.json: components[0]: field "Light" has a "$template" that is not a string)"},
         {R"("Frame": "hinge")", R"(Probe.json: components[0]: field "Frame" expects {"$obj": id}, {"$template": path} or null)"},
@@ -62,7 +62,7 @@ TEST_F(ObjRefCodecTest, ReferencesThatDoNotFitAreOneErrorEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
         LogCapture capture;
-        Door* door = DoorWith(c.fields);
+        Hatch* door = DoorWith(c.fields);
         ASSERT_NE(door, nullptr);
         EXPECT_FALSE(door->Partner || door->Spawn || door->Light || door->Frame);
         EXPECT_EQ(capture.Texts(LogLevel::Error), (std::vector<std::string>{c.error}));
@@ -87,7 +87,7 @@ TEST_F(ObjRefCodecTest, AssetsNameTemplatesButNotSceneObjects) {
 }
 
 TEST_F(ObjRefCodecTest, WritesIdsTemplatePathsOrHierarchyPaths) {
-    Door* door = DoorWith(R"("Frame": {"$obj": "hinge"}, "Hinge": {"$obj": "hinge"}, "Partner": {"$obj": "hinge"},
+    Hatch* door = DoorWith(R"("Frame": {"$obj": "hinge"}, "Hinge": {"$obj": "hinge"}, "Partner": {"$obj": "hinge"},
         "Spawn": {"$template": "Bullet"}, "OnOpen": [{"target": {"$obj": "hinge", "$comp": "Lamp"}, "method": "SetOn",
         "arg": {"$obj": "hinge"}}])");
     ASSERT_NE(door, nullptr);
@@ -98,7 +98,7 @@ TEST_F(ObjRefCodecTest, WritesIdsTemplatePathsOrHierarchyPaths) {
     withIds.User = &ids;
     EXPECT_EQ(WriteJson(*door, withIds),
               R"({"Speed":1.0,"Frame":{"$obj":"hinge"},"Hinge":{"$obj":"hinge"},"Light":null,)"
-              R"("Partner":{"$obj":"hinge","$comp":"SlidingDoor"},"Spawn":{"$template":"Bullet"},"Weapon":null,)"
+              R"("Partner":{"$obj":"hinge","$comp":"SlidingHatch"},"Spawn":{"$template":"Bullet"},"Weapon":null,)"
               R"("OnOpen":[{"target":{"$obj":"hinge","$comp":"Lamp"},"method":"SetOn","arg":{"$obj":"hinge"}}]})");
     EXPECT_EQ(WriteJson(door->Frame), R"({"$obj":"Probe/Hinge"})");
     ObjRef<GameObject> gone(GameObject::CreateInert("Gone"));

@@ -39,12 +39,12 @@ struct Lamp : engine::Component {
     }
 };
 
-struct Door : engine::Component {
+struct Hatch : engine::Component {
     float Speed = 1.0f;
     engine::ObjRef<engine::GameObject> Frame;
     engine::ObjRef<engine::Transform> Hinge;
     engine::ObjRef<Lamp> Light;
-    engine::ObjRef<Door> Partner;
+    engine::ObjRef<Hatch> Partner;
     engine::ObjRef<engine::GameObject> Spawn;
     engine::AssetRef<WeaponConfig> Weapon;
     engine::CallbackList OnOpen;
@@ -54,7 +54,7 @@ struct Door : engine::Component {
         OnOpen.Invoke();
     }
     void Awake() override {
-        Events().push_back(Name() + ".Door.Awake frame=" + NameOf(Frame.Get()) +
+        Events().push_back(Name() + ".Hatch.Awake frame=" + NameOf(Frame.Get()) +
                            " hinge=" + NameOf(Hinge ? Hinge->GetGameObject() : nullptr) +
                            " light=" + NameOf(Light ? Light->GetGameObject() : nullptr));
     }
@@ -71,11 +71,11 @@ struct Door : engine::Component {
     }
 };
 
-struct SlidingDoor : Door {
+struct SlidingHatch : Hatch {
     float Distance = 2.0f;
     template <class V>
     void Visit(V& v) {
-        engine::VisitBase<Door>(v, *this);
+        engine::VisitBase<Hatch>(v, *this);
         v("Distance", Distance);
     }
     bool Validate(std::string_view prefix) const override {

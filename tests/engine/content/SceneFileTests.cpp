@@ -16,7 +16,7 @@ protected:
         Files.Write("Lamp.json", R"({"name": "Lamp", "components": [{"$type": "Lamp", "Intensity": 4}]})");
         // The door refers to objects that come after it in the file.
         Files.Write("Scenes/Lobby.json", R"({"objects": [
-            {"name": "Door", "components": [{"$type": "Door", "Frame": {"$obj": "frame"}, "Hinge": {"$obj": "hinge"},
+            {"name": "Hatch", "components": [{"$type": "Hatch", "Frame": {"$obj": "frame"}, "Hinge": {"$obj": "hinge"},
                                               "Light": {"$obj": "lamp"}, "Spawn": {"$template": "Lamp"}}]},
             {"id": "frame", "name": "Frame", "children": [{"id": "hinge", "name": "Hinge"}]},
             {"$template": "Lamp", "id": "lamp", "name": "CeilingLamp", "position": [0, 3, 0]}]})");
@@ -35,9 +35,9 @@ TEST_F(SceneFileTest, LoadsByNameThroughTheSceneManagerAfterEveryReferenceResolv
     EXPECT_EQ(lobby->BuildIndex(), 0);
     std::vector<std::string> roots;
     for (GameObject* root : lobby->Roots()) roots.push_back(root->Name());
-    EXPECT_EQ(roots, (std::vector<std::string>{"Door", "Frame", "CeilingLamp"}));
-    EXPECT_EQ(Events(), (Trace{"Door.Door.Awake frame=Frame hinge=Hinge light=CeilingLamp", "CeilingLamp.Lamp.Awake"}));
-    auto* door = GameObject::Find("Door")->GetComponent<Door>();
+    EXPECT_EQ(roots, (std::vector<std::string>{"Hatch", "Frame", "CeilingLamp"}));
+    EXPECT_EQ(Events(), (Trace{"Hatch.Hatch.Awake frame=Frame hinge=Hinge light=CeilingLamp", "CeilingLamp.Lamp.Awake"}));
+    auto* door = GameObject::Find("Hatch")->GetComponent<Hatch>();
     EXPECT_EQ(door->Spawn.Get(), Content::LoadTemplate("Lamp").Get());
     EXPECT_EQ(GameObject::Find("CeilingLamp")->GetTransform()->Position(), glm::vec3(0, 3, 0));
     EXPECT_TRUE(capture.Lines().empty());
@@ -46,7 +46,7 @@ TEST_F(SceneFileTest, LoadsByNameThroughTheSceneManagerAfterEveryReferenceResolv
     Frame();
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Forest");
     EXPECT_NE(GameObject::Find("Tree"), nullptr);
-    EXPECT_EQ(GameObject::Find("Door"), nullptr);
+    EXPECT_EQ(GameObject::Find("Hatch"), nullptr);
 }
 
 TEST_F(SceneFileTest, BadScenesAreOneErrorAndLeaveTheSceneEmpty) {
@@ -82,7 +82,7 @@ TEST_F(SceneFileTest, BadScenesAreOneErrorAndLeaveTheSceneEmpty) {
 
 TEST_F(SceneFileTest, BadPartsOfASceneAreLeftOutAndTheGameGoesOn) {
     Files.Write("Scenes/Lobby.json", R"({"objects": [
-        {"name": "Door", "components": [{"$type": "Door", "Frame": {"$obj": "nobody"}}, {"$type": "Dorr"}]},
+        {"name": "Hatch", "components": [{"$type": "Hatch", "Frame": {"$obj": "nobody"}}, {"$type": "Dorr"}]},
         {"$template": "Missing", "id": "x"},
         {"name": "Ok", "components": [{"$type": "Lamp", "Intensity": "bright"}]}]})");
     Content::InstallScenes();
@@ -90,7 +90,7 @@ TEST_F(SceneFileTest, BadPartsOfASceneAreLeftOutAndTheGameGoesOn) {
     Loop->Boot();
     std::vector<std::string> roots;
     for (GameObject* root : SceneManager::GetActiveScene()->Roots()) roots.push_back(root->Name());
-    EXPECT_EQ(roots, (std::vector<std::string>{"Door", "Ok"}));
+    EXPECT_EQ(roots, (std::vector<std::string>{"Hatch", "Ok"}));
     EXPECT_EQ(capture.Texts(LogLevel::Error),
               (std::vector<std::string>{R"(Scenes/Lobby.json: objects[0].components[1]: names unknown component type "Dorr")",
                                         R"(Scenes/Lobby.json: objects[1]: field "$template" references missing template "Missing")",

@@ -13,15 +13,15 @@ class TemplateTest : public SceneContentTest {};
 constexpr const char* kCrate = R"({
     "name": "Crate", "tag": "Loot", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
     "components": [
-        {"$type": "Door", "Speed": 4, "Frame": {"$obj": "frame"}, "Hinge": {"$obj": "hinge"},
-         "Light": {"$obj": "frame"}, "Partner": {"$obj": "hinge", "$comp": "SlidingDoor"},
+        {"$type": "Hatch", "Speed": 4, "Frame": {"$obj": "frame"}, "Hinge": {"$obj": "hinge"},
+         "Light": {"$obj": "frame"}, "Partner": {"$obj": "hinge", "$comp": "SlidingHatch"},
          "Weapon": {"$asset": "Weapons/Rifle"}, "Spawn": {"$template": "Bullet"}},
         {"$type": "Lamp", "enabled": false, "Intensity": 0.5}
     ],
     "children": [
         {"id": "frame", "name": "Frame", "components": [{"$type": "Lamp", "Intensity": 2}]},
         {"id": "hinge", "name": "Hinge", "active": false, "position": {"x": 0.5},
-         "components": [{"$type": "SlidingDoor", "Distance": 3}]}
+         "components": [{"$type": "SlidingHatch", "Distance": 3}]}
     ]})";
 
 TEST_F(TemplateTest, IsAnInertTreeThatCanBeInspectedWithoutWaking) {
@@ -54,22 +54,22 @@ TEST_F(TemplateTest, IsAnInertTreeThatCanBeInspectedWithoutWaking) {
     for (const FieldInfo& f : TypeOf(*root.Components()[0])->Fields()) fields.push_back(f.Name);
     EXPECT_EQ(fields, (std::vector<std::string>{"Speed", "Frame", "Hinge", "Light", "Partner", "Spawn", "Weapon",
                                                 "OnOpen"}));
-    auto* door = root.GetComponent<Door>();
+    auto* door = root.GetComponent<Hatch>();
     EXPECT_EQ(door->Speed, 4.0f);
     EXPECT_EQ(door->Frame.Get(), frame);
     EXPECT_EQ(door->Hinge.Get(), hinge->GetTransform());
     EXPECT_EQ(door->Light.Get(), frame->GetComponent<Lamp>());
-    EXPECT_EQ(door->Partner.Get(), hinge->GetComponent<SlidingDoor>());
+    EXPECT_EQ(door->Partner.Get(), hinge->GetComponent<SlidingHatch>());
     EXPECT_EQ(door->Weapon.Get(), Content::Load<WeaponConfig>("Weapons/Rifle").get());
     EXPECT_EQ(door->Spawn.Get(), Content::LoadTemplate("Bullet").Get());
     EXPECT_FALSE(root.GetComponent<Lamp>()->Enabled());
     EXPECT_EQ(root.GetComponent<Lamp>()->Intensity, 0.5f);
-    EXPECT_EQ(hinge->GetComponent<SlidingDoor>()->Distance, 3.0f);
+    EXPECT_EQ(hinge->GetComponent<SlidingHatch>()->Distance, 3.0f);
     for (Component* c : root.GetComponentsInChildren<Component>(true)) EXPECT_FALSE(c->HasAwoken());
 
     // Nothing of it is found in the scenes.
     BootEmpty();
-    EXPECT_TRUE(Object::FindObjectsOfType<Door>(true).empty());
+    EXPECT_TRUE(Object::FindObjectsOfType<Hatch>(true).empty());
     EXPECT_EQ(GameObject::Find("Crate"), nullptr);
     EXPECT_TRUE(Events().empty());
 }
@@ -91,11 +91,11 @@ TEST_F(TemplateTest, IsCachedAndRebuiltAfterTheCacheIsCleared) {
 }
 
 TEST_F(TemplateTest, MayReferenceItselfButNotIncludeItself) {
-    Files.Write("Spawner.json", R"({"name": "Spawner", "components": [{"$type": "Door", "Spawn": {"$template": "Spawner"}}]})");
+    Files.Write("Spawner.json", R"({"name": "Spawner", "components": [{"$type": "Hatch", "Spawn": {"$template": "Spawner"}}]})");
     Files.Write("Loop.json", R"({"name": "Loop", "children": [{"$template": "Loop"}]})");
     ObjRef<GameObject> spawner = Content::LoadTemplate("Spawner");
     ASSERT_TRUE(spawner);
-    EXPECT_EQ(spawner->GetComponent<Door>()->Spawn.Get(), spawner.Get());
+    EXPECT_EQ(spawner->GetComponent<Hatch>()->Spawn.Get(), spawner.Get());
     LogCapture capture;
     ObjRef<GameObject> loop = Content::LoadTemplate("Loop");
     ASSERT_TRUE(loop);
@@ -106,7 +106,7 @@ TEST_F(TemplateTest, MayReferenceItselfButNotIncludeItself) {
 TEST_F(TemplateTest, NestedTemplatesArePlacedWithOverrides) {
     Files.Write("Lamp.json", R"({"name": "Lamp", "tag": "Light", "position": [0, 3, 0],
         "components": [{"$type": "Lamp", "Intensity": 5}], "children": [{"name": "Bulb"}]})");
-    Files.Write("Room.json", R"({"name": "Room", "components": [{"$type": "Door", "Light": {"$obj": "left", "$comp": "Lamp"},
+    Files.Write("Room.json", R"({"name": "Room", "components": [{"$type": "Hatch", "Light": {"$obj": "left", "$comp": "Lamp"},
         "Frame": {"$obj": "right"}}], "children": [
         {"$template": "Lamp", "id": "left", "name": "LeftLamp", "position": [-2, 3, 0], "rotation": [0, 0, 45],
          "scale": [1, 2, 1], "active": false},
@@ -132,8 +132,8 @@ TEST_F(TemplateTest, NestedTemplatesArePlacedWithOverrides) {
     EXPECT_EQ(right->GetTransform()->GetChild(1)->GetGameObject()->Name(), "Shade");
     // The placements are copies, not the template itself.
     EXPECT_NE(left, Content::LoadTemplate("Lamp").Get());
-    EXPECT_EQ(room->GetComponent<Door>()->Light.Get(), left->GetComponent<Lamp>());
-    EXPECT_EQ(room->GetComponent<Door>()->Frame.Get(), right);
+    EXPECT_EQ(room->GetComponent<Hatch>()->Light.Get(), left->GetComponent<Lamp>());
+    EXPECT_EQ(room->GetComponent<Hatch>()->Frame.Get(), right);
 }
 
 TEST_F(TemplateTest, BadFilesAndPartsAreOneErrorEachAndTheRestLoads) {
@@ -171,7 +171,7 @@ TEST_F(TemplateTest, BadPartsOfAnObjectAreLeftOut) {
             {"$type": "Dor"},
             {"Speed": 3},
             {"$type": "WeaponConfig"},
-            {"$type": "Door", "Speed": "fast", "Frame": {"$obj": "ghost"}, "Light": {"$obj": "root"},
+            {"$type": "Hatch", "Speed": "fast", "Frame": {"$obj": "ghost"}, "Light": {"$obj": "root"},
              "Partner": {"$obj": "twin", "$comp": "Lamp"}, "Hinge": {"$obj": 7}, "Spawn": {"$template": "Gone"},
              "Weapon": {"$asset": "Weapons/Gone"}, "enabled": 0},
             {"$type": "Lamp", "Intensity": 9}],
@@ -184,7 +184,7 @@ TEST_F(TemplateTest, BadPartsOfAnObjectAreLeftOut) {
     EXPECT_EQ(odd->Tag(), "Untagged");
     EXPECT_EQ(odd->GetTransform()->LocalPosition(), glm::vec3(0.0f));
     ASSERT_EQ(odd->ComponentCount(), 2u);
-    auto* door = odd->GetComponent<Door>();
+    auto* door = odd->GetComponent<Hatch>();
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->Speed, 1.0f);
     EXPECT_FALSE(door->Frame);

@@ -17,12 +17,12 @@ protected:
     /// Content that is good throughout.
     void WriteGoodContent() {
         Files.Write("SceneList.json", R"({"scenes": ["Lobby"]})");
-        Files.Write("Scenes/Lobby.json", R"({"objects": [{"name": "Door", "components": [
-            {"$type": "SlidingDoor", "Frame": {"$obj": "frame"}}]}, {"id": "frame", "name": "Frame"},
+        Files.Write("Scenes/Lobby.json", R"({"objects": [{"name": "Hatch", "components": [
+            {"$type": "SlidingHatch", "Frame": {"$obj": "frame"}}]}, {"id": "frame", "name": "Frame"},
             {"$template": "Templates/Crate"}]})");
         Files.Write("Templates/Crate.json", R"({"name": "Crate", "components": [{"$type": "Lamp"}]})");
         Files.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig", "Damage": 20})");
-        Files.Write("GameSettings.json", R"({"$type": "GameSettings", "StartWeapon": {"$asset": "Weapons/Rifle"}})");
+        Files.Write("ArenaSettings.json", R"({"$type": "ArenaSettings", "StartWeapon": {"$asset": "Weapons/Rifle"}})");
     }
 };
 
@@ -50,12 +50,12 @@ TEST_F(ValidateContentTest, EveryKindOfProblemFailsTheCheck) {
     const Case cases[] = {
         {"Weapons/Knife.json", R"({"$type": "WeaponConfig", "Damage": -5})", "Weapons/Knife.json: Damage must not be negative",
          0, 1},
-        {"Scenes/Lobby.json", R"({"objects": [{"name": "Door", "components": [{"$type": "SlidingDoor", "Distance": 0}]}]})",
-         "Scenes/Lobby.json: Door (SlidingDoor): Distance must be positive", 0, 1},
+        {"Scenes/Lobby.json", R"({"objects": [{"name": "Hatch", "components": [{"$type": "SlidingHatch", "Distance": 0}]}]})",
+         "Scenes/Lobby.json: Hatch (SlidingHatch): Distance must be positive", 0, 1},
         {"Templates/Crate.json", R"({"name": "Crate", "components": [{"$type": "Crate"}]})",
          R"(Templates/Crate.json: components[0]: names unknown component type "Crate")", 1, 0},
-        {"GameSettings.json", R"({"$type": "GameSettings", "StartWeapon": {"$asset": "Weapons/Gun"}})",
-         R"(GameSettings.json: field "StartWeapon" references missing asset "Weapons/Gun")", 1, 0},
+        {"ArenaSettings.json", R"({"$type": "ArenaSettings", "StartWeapon": {"$asset": "Weapons/Gun"}})",
+         R"(ArenaSettings.json: field "StartWeapon" references missing asset "Weapons/Gun")", 1, 0},
         {"Weapons/Rifle.json", R"({"$type": "RifleConfig", "Damage": "x"})",
          R"(Weapons/Rifle.json: field "Damage" expects a number)", 1, 0},
         {"Weapons/Rifle.json", R"({"$type": "RifleConfig", )",

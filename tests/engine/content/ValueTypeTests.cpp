@@ -71,9 +71,9 @@ TEST(AnimationCurveTest, HelpersAndEdgeCases) {
 }
 
 TEST_F(ValueTypeTest, AnimationCurveReadsAndWritesItsKeys) {
-    GameSettings settings;
+    ArenaSettings settings;
     ASSERT_TRUE(ReadJson(R"({"Falloff": {"keys": [{"time": 0, "value": 1}, {"time": 10, "value": 0,
-        "inTangent": -0.5, "outTangent": 2}]}})", settings, "GameSettings.json"));
+        "inTangent": -0.5, "outTangent": 2}]}})", settings, "ArenaSettings.json"));
     ASSERT_EQ(settings.Falloff.keys.size(), 2u);
     EXPECT_EQ(settings.Falloff.keys[1], (Keyframe{10.0f, 0.0f, -0.5f, 2.0f}));
     // s = 0.5: h00 = h01 = 0.5, h11 = -0.125; 0.5 * 1 + (-0.125) * 10 * (-0.5) = 1.125.
@@ -81,7 +81,7 @@ TEST_F(ValueTypeTest, AnimationCurveReadsAndWritesItsKeys) {
     EXPECT_EQ(WriteJson(settings.Falloff),
               R"({"keys":[{"time":0.0,"value":1.0,"inTangent":0.0,"outTangent":0.0},)"
               R"({"time":10.0,"value":0.0,"inTangent":-0.5,"outTangent":2.0}]})");
-    GameSettings defaults;
+    ArenaSettings defaults;
     EXPECT_EQ(defaults.Falloff.Evaluate(0.5f), 1.0f);
 }
 
@@ -101,7 +101,7 @@ TEST_F(ValueTypeTest, LayerMaskReadsNumbersAndNamesOnceATableIsSet) {
     };
     for (const Case& c : withoutNames) {
         SCOPED_TRACE(c.json);
-        GameSettings s;
+        ArenaSettings s;
         LogCapture capture;
         ReadJson(std::string(R"({"HitMask": )") + c.json + "}", s, "S.json");
         EXPECT_EQ(s.HitMask.value, c.expected);
@@ -123,7 +123,7 @@ TEST_F(ValueTypeTest, LayerMaskReadsNumbersAndNamesOnceATableIsSet) {
     };
     for (const Case& c : withNames) {
         SCOPED_TRACE(c.json);
-        GameSettings s;
+        ArenaSettings s;
         LogCapture capture;
         ReadJson(std::string(R"({"HitMask": )") + c.json + "}", s, "S.json");
         EXPECT_EQ(s.HitMask.value, c.expected);
@@ -156,7 +156,7 @@ TEST_F(ValueTypeTest, SpritesAndTexturesArePathsWithAnOptionalRect) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        GameSettings s;
+        ArenaSettings s;
         s.Icon.path = "old";
         LogCapture capture;
         ASSERT_TRUE(ReadJson(std::string(R"({"Icon": )") + c.json + "}", s, "S.json"));
@@ -165,7 +165,7 @@ TEST_F(ValueTypeTest, SpritesAndTexturesArePathsWithAnOptionalRect) {
         EXPECT_EQ(WriteJson(s.Icon), c.written);
     }
 
-    GameSettings s;
+    ArenaSettings s;
     ASSERT_TRUE(ReadJson(R"({"Sky": "Images/Sky.png"})", s, "S.json"));
     EXPECT_EQ(s.Sky.path, "Images/Sky.png");
     EXPECT_EQ(WriteJson(s.Sky), R"("Images/Sky.png")");
@@ -188,7 +188,7 @@ TEST_F(ValueTypeTest, BadImageReferencesAreOneErrorEach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        GameSettings s;
+        ArenaSettings s;
         LogCapture capture;
         ASSERT_TRUE(ReadJson(std::string("{\"") + c.field + "\": " + c.json + "}", s, "S.json"));
         EXPECT_EQ(capture.Lines().size(), 1u);
