@@ -4,13 +4,49 @@
 
 #include "engine/content/CallbackList.h"
 #include "engine/content/ObjRefCodec.h"
+#include "engine/content/detail/FieldCopy.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/SceneRuntime.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace engine {
+
+Object* CloneMap::Find(ObjectId source) const {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), source.Index,
+                               [](const auto& entry, uint32_t index) { return entry.first.Index < index; });
+    return it != _entries.end() && it->first == source ? it->second : nullptr;
+}
+
+void CloneMap::Seal() {
+    std::sort(_entries.begin(), _entries.end(),
+              [](const auto& a, const auto& b) { return a.first.Index < b.first.Index; });
+}
+
 namespace {
+
+/// The registered type of an object, cached by its type_info (hashing a pointer rather than
+/// the mangled name, which is what the registry's own look-up costs).
+const TypeInfo* CachedTypeOf(const Object& object) {
+    static std::unordered_map<const std::type_info*, const TypeInfo*> cache;
+    const std::type_info* key = &typeid(object);
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second) return it->second;
+    const TypeInfo* type = TypeRegistry::Instance().FindByType(*key);
+    cache[key] = type;  // a miss is looked up again next time: the type may be registered later
+    return type;
+}
+
+/// FindObjRefLeaf cached by the leaf's operations table, one per leaf type.
+const ObjRefLeafInfo* CachedLeaf(const CustomLeafOps& ops) {
+    static std::unordered_map<const CustomLeafOps*, const ObjRefLeafInfo*> cache;
+    auto [it, added] = cache.try_emplace(&ops, nullptr);
+    if (added || !it->second) it->second = FindObjRefLeaf(*ops.Type);
+    return it->second;
+}
 
 /// Points every object reference that names a source of the map at its copy.
 class RefRemapper final : public RecursiveFieldVisitor {
@@ -18,7 +54,7 @@ public:
     explicit RefRemapper(const CloneMap& map) : _map(map), _objectLeaf(FindObjRefLeaf(typeid(ObjRef<Object>))) {}
 
     void Custom(const FieldKey&, void* value, const CustomLeafOps& ops) override {
-        if (const ObjRefLeafInfo* leaf = FindObjRefLeaf(*ops.Type)) {
+        if (const ObjRefLeafInfo* leaf = CachedLeaf(ops)) {
             Remap(*leaf, value);
         } else if (*ops.Type == typeid(CallArg)) {
             // A callback's object argument is a reference inside a leaf.
@@ -31,8 +67,7 @@ private:
     void Remap(const ObjRefLeafInfo& leaf, void* ref) {
         ObjectId id = leaf.Id(ref);
         if (id.IsNull()) return;
-        auto it = _map.find(id);
-        if (it != _map.end()) leaf.Set(ref, it->second);
+        if (Object* copy = _map.Find(id)) leaf.Set(ref, copy);
     }
 
     const CloneMap& _map;
@@ -51,20 +86,20 @@ GameObject* CloneObject(const GameObject& source, GameObject* parent, CloneMap& 
     to.SetLocalRotation(from.LocalRotation());
     to.SetLocalScale(from.LocalScale());
     if (parent) SceneRuntime::AttachChild(copy, parent);
-    map[source.Id()] = copy;
+    map.Add(source.Id(), copy);
 
     for (Component* component : source.Components()) {
-        const TypeInfo* type = TypeOf(*component);
+        const TypeInfo* type = CachedTypeOf(*component);
         if (!type || !type->CanCreate()) {
             Log::Error("Instantiate: '{}' has a {} that is not a registered component type; the copy goes without it",
                        source.HierarchyPath(), component->TypeName());
             continue;
         }
         std::unique_ptr<Component> made = type->CreateAs<Component>();
-        type->CopyFields(dynamic_cast<const void*>(component), dynamic_cast<void*>(made.get()));
+        detail::CopyFieldsFast(*type, dynamic_cast<const void*>(component), dynamic_cast<void*>(made.get()));
         if (!component->Enabled()) made->SetEnabled(false);
         Component* added = copy->AddComponent(std::move(made));
-        map[component->Id()] = added;
+        map.Add(component->Id(), added);
         copies.emplace_back(type, added);
     }
     for (const Transform* child : from.Children()) CloneObject(*child->GetGameObject(), copy, map, copies);
@@ -77,7 +112,9 @@ GameObject* CloneInert(const GameObject& original, CloneMap* mapOut) {
     CloneMap local;
     CloneMap& map = mapOut ? *mapOut : local;
     std::vector<std::pair<const TypeInfo*, Component*>> copies;
+    copies.reserve(32);
     GameObject* copy = CloneObject(original, nullptr, map, copies);
+    map.Seal();
     RefRemapper remapper(map);
     for (auto& [type, component] : copies) type->VisitFields(dynamic_cast<void*>(component), remapper);
     return copy;
@@ -135,8 +172,8 @@ GameObject* InstantiateOwner(const Component* component, ObjectId& copyId, const
     CloneMap map;
     const GameObject& source = *component->GetGameObject();
     GameObject* copy = CloneInert(source, &map);
-    auto it = map.find(component->Id());
-    copyId = it == map.end() ? ObjectId{} : it->second->Id();
+    Object* counterpart = map.Find(component->Id());
+    copyId = counterpart ? counterpart->Id() : ObjectId{};
     return PlaceCopy(copy, source, position, rotation, parent, worldPositionStays);
 }
 

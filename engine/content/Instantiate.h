@@ -10,12 +10,25 @@
 #include <glm/vec3.hpp>
 
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 /// Source id -> copy, for every object and component of a cloned tree.
-using CloneMap = std::unordered_map<ObjectId, Object*>;
+class CloneMap {
+public:
+    /// The copy of the source with this id, or null when it was not part of the tree.
+    Object* Find(ObjectId source) const;
+    std::size_t Size() const { return _entries.size(); }
+
+    // Filled by the clone: Add every pair, then Seal once before looking up.
+    void Add(ObjectId source, Object* copy) { _entries.emplace_back(source, copy); }
+    void Seal();
+
+private:
+    std::vector<std::pair<ObjectId, Object*>> _entries;  // sorted by source slot once sealed
+};
 
 /// An inert copy of `original`'s tree (same name, never woken, in no scene). Components of
 /// classes that are not registered are left out with one error line each. `map` (when given)

@@ -31,6 +31,7 @@ void RegisterSceneContentTestTypes() {
     ENGINE_METHOD(Lamp, SetOn);
     ENGINE_METHOD(Hatch, Open);
     ENGINE_REGISTER_TYPE(SpawnConfig, engine::Asset);
+    ENGINE_REGISTER_COMPONENT(Loadout, engine::Component);
 }
 
 }  // namespace content_test

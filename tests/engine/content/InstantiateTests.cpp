@@ -118,6 +118,47 @@ TEST_F(InstantiateTest, CopiesLiveObjectsAndComponents) {
     EXPECT_TRUE(doorCopy->HasAwoken());
 }
 
+TEST_F(InstantiateTest, CopiesEveryShapeOfFieldAndRemapsReferencesInContainers) {
+    Files.Write("Pack.json", R"({"name": "Pack", "components": [{"$type": "Loadout", "Temper": "Angry",
+        "Main": {"Item": "Rifle", "Count": 2, "Light": {"$obj": "lamp"}},
+        "Spare": [{"Item": "Knife", "Light": {"$obj": "lamp"}}, {"Item": "Rope", "Count": 3}],
+        "Lamps": [{"$obj": "lamp"}, null, {"$obj": "lamp"}], "Ammo": {"9mm": 30, "shell": 8}, "Aim": [0, 1, 0],
+        "Weapon": {"$type": "RifleConfig", "Damage": 44}, "Notes": ["a", "b"],
+        "Recoil": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}}],
+        "children": [{"id": "lamp", "name": "Lamp", "components": [{"$type": "Lamp"}]}]})");
+    BootEmpty();
+    ObjRef<GameObject> pack = Content::LoadTemplate("Pack");
+    ASSERT_TRUE(pack);
+    // Twice: the second copy runs on the copy plan made by the first.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        GameObject* copy = Instantiate(pack.Get());
+        ASSERT_NE(copy, nullptr);
+        Lamp* lamp = copy->GetTransform()->Find("Lamp")->GetGameObject()->GetComponent<Lamp>();
+        auto* loadout = copy->GetComponent<Loadout>();
+        ASSERT_NE(loadout, nullptr);
+        EXPECT_EQ(loadout->Temper, Mood::Angry);
+        EXPECT_EQ(loadout->Main.Item, "Rifle");
+        EXPECT_EQ(loadout->Main.Count, 2);
+        EXPECT_EQ(loadout->Main.Light.Get(), lamp);
+        ASSERT_EQ(loadout->Spare.size(), 2u);
+        EXPECT_EQ(loadout->Spare[0].Light.Get(), lamp);
+        EXPECT_EQ(loadout->Spare[1].Count, 3);
+        ASSERT_EQ(loadout->Lamps.size(), 3u);
+        EXPECT_EQ(loadout->Lamps[0].Get(), lamp);
+        EXPECT_FALSE(loadout->Lamps[1]);
+        EXPECT_EQ(loadout->Lamps[2].Get(), lamp);
+        EXPECT_EQ(loadout->Ammo, (std::map<std::string, int>{{"9mm", 30}, {"shell", 8}}));
+        EXPECT_EQ(loadout->Aim, glm::vec3(0, 1, 0));
+        ASSERT_NE(loadout->Weapon, nullptr);
+        EXPECT_NE(loadout->Weapon.get(), pack->GetComponent<Loadout>()->Weapon.get());  // owned pointees are cloned
+        EXPECT_EQ(loadout->Weapon->Damage, 44);
+        EXPECT_NE(dynamic_cast<RifleConfig*>(loadout->Weapon.get()), nullptr);
+        EXPECT_EQ(loadout->Notes, (std::vector<std::string>{"a", "b"}));
+        EXPECT_FLOAT_EQ(loadout->Recoil.Evaluate(0.5f), 0.5f);
+    }
+}
+
 TEST_F(InstantiateTest, LeavesOutWhatCannotBeCopied) {
     BootEmpty();
     GameObject* source = GameObject::Create("Source");

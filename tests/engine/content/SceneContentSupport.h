@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,45 @@ struct SpawnConfig : engine::Asset {
     void Visit(V& v) {
         v("Prefab", Prefab);
         v("LampPrefab", LampPrefab);
+    }
+};
+
+enum class Mood { Calm, Angry };
+ENGINE_ENUM_NAMES(Mood, {{Mood::Calm, "Calm"}, {Mood::Angry, "Angry"}});
+
+/// A component with one field of every shape a copy must handle.
+struct Loadout : engine::Component {
+    struct Slot {
+        std::string Item;
+        int Count = 1;
+        engine::ObjRef<Lamp> Light;
+        template <class V>
+        void Visit(V& v) {
+            v("Item", Item);
+            v("Count", Count);
+            v("Light", Light);
+        }
+    };
+    Mood Temper = Mood::Calm;
+    Slot Main;
+    std::vector<Slot> Spare;
+    std::vector<engine::ObjRef<Lamp>> Lamps;
+    std::map<std::string, int> Ammo;
+    std::optional<glm::vec3> Aim;
+    std::unique_ptr<WeaponConfig> Weapon;
+    std::vector<std::string> Notes;
+    engine::AnimationCurve Recoil;
+    template <class V>
+    void Visit(V& v) {
+        v("Temper", Temper);
+        v("Main", Main);
+        v("Spare", Spare);
+        v("Lamps", Lamps);
+        v("Ammo", Ammo);
+        v("Aim", Aim);
+        v("Weapon", Weapon);
+        v("Notes", Notes);
+        v("Recoil", Recoil);
     }
 };
 
