@@ -111,11 +111,15 @@ private:
 std::string ObjectJson(const std::string& id, const std::string& target, const std::string& children) {
     return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "position": [1, 2, 3], "rotation": [0, 45, 0],
         "components": [
-            {"$type": "Mover", "Speed": 2.5, "Direction": [1, 0, 0], "Target": {"$obj": ")" + target + R"("}},
+            {"$type": "Mover", "Speed": 2.5, "Direction": [1, 0, 0], "Target": {"$obj": ")" +
+           target + R"("}},
             {"$type": "Health", "Max": 150, "Regen": 1.5},
-            {"$type": "Marker", "Label": ")" + id + R"(", "Mask": 5, "Anchor": {"$obj": ")" + target + R"("},
-             "Owner": {"$obj": ")" + target + R"(", "$comp": "Health"}}],
-        "children": [)" + children + "]}";
+            {"$type": "Marker", "Label": ")" +
+           id + R"(", "Mask": 5, "Anchor": {"$obj": ")" + target + R"("},
+             "Owner": {"$obj": ")" +
+           target + R"(", "$comp": "Health"}}],
+        "children": [)" +
+           children + "]}";
 }
 
 /// "<prefix><i>", built by appending (GCC 12 warns falsely about `"c" + std::to_string(i)` at -O3).
@@ -189,7 +193,8 @@ void BM_LoadScene2000Objects(benchmark::State& state) {
         // A Single load: the previous copy is destroyed first, then the file is read, built and woken.
         SceneManager::LoadSceneNow("Big");
     }
-    if (Object::FindObjectsOfType<Marker>().size() != 2000) state.SkipWithError("the scene did not load whole");
+    if (Object::FindObjectsOfType<Marker>().size() != 2000)
+        state.SkipWithError("the scene did not load whole");
     state.SetItemsProcessed(state.iterations() * 2000);
     loop.Shutdown();
     Content::ClearCache();
@@ -201,10 +206,10 @@ void BM_LoadAssetsCold(benchmark::State& state) {
     Root root;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
-        root.Write(Id("Weapons/W", i) + ".json", Id(R"({"$type": "WeaponSettings", "Title": "Weapon )", i) +
-                                                     Id(R"(", "Damage": 25, "Upgrade": {"$asset": "Weapons/W)",
-                                                        (i + 1) % count) +
-                                                     R"("}})");
+        root.Write(Id("Weapons/W", i) + ".json",
+                   Id(R"({"$type": "WeaponSettings", "Title": "Weapon )", i) +
+                       Id(R"(", "Damage": 25, "Upgrade": {"$asset": "Weapons/W)", (i + 1) % count) +
+                       R"("}})");
     for (auto _ : state) {
         Content::ClearCache();
         benchmark::DoNotOptimize(Content::LoadAll<WeaponSettings>("Weapons"));

@@ -14,7 +14,8 @@ namespace engine {
 bool ContentSceneSource::Has(std::string_view name) const {
     std::error_code ec;
     return !name.empty() &&
-           std::filesystem::is_regular_file(std::filesystem::path(Content::Root()) / (Content::ScenePath(name) + ".json"), ec);
+           std::filesystem::is_regular_file(
+               std::filesystem::path(Content::Root()) / (Content::ScenePath(name) + ".json"), ec);
 }
 
 bool ContentSceneSource::Build(std::string_view name, Scene& into) {
@@ -69,8 +70,8 @@ bool ReadSceneList(std::vector<std::string>& names) {
         }
         const std::string& name = entry.get_ref<const std::string&>();
         if (!source.Has(name))
-            Log::Error("SceneList.json: field \"{}\" names scene \"{}\", which has no file {}.json", field, name,
-                       Content::ScenePath(name));
+            Log::Error("SceneList.json: field \"{}\" names scene \"{}\", which has no file {}.json", field,
+                       name, Content::ScenePath(name));
         names.push_back(name);
     }
     return true;

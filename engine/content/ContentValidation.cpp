@@ -32,7 +32,8 @@ bool RunHook(const T& checked, const std::string& prefix, int& hookLines) {
 int ValidateTree(const GameObject& root, const std::string& file, int& hookLines) {
     int failed = 0;
     for (Component* c : root.GetComponentsInChildren<Component>(true)) {
-        std::string prefix = file + ": " + c->GetGameObject()->HierarchyPath() + " (" + ComponentTypeName(*c) + ")";
+        std::string prefix =
+            file + ": " + c->GetGameObject()->HierarchyPath() + " (" + ComponentTypeName(*c) + ")";
         failed += !RunHook(*c, prefix, hookLines);
     }
     return failed;
@@ -90,7 +91,8 @@ ContentCheck ValidateContent() {
     std::vector<std::string> scenes;
     detail::ReadSceneList(scenes);
     check.Problems = Count(capture) - hookLines;
-    Log::Info("Content: {} files, {} problems, {} failed checks", check.Files, check.Problems, check.FailedChecks);
+    Log::Info("Content: {} files, {} problems, {} failed checks", check.Files, check.Problems,
+              check.FailedChecks);
     return check;
 }
 

@@ -55,9 +55,13 @@ public:
     void ColorValue(const FieldKey&, Color& x) override { Set(FieldKind::Color, &x); }
     void Custom(const FieldKey&, void* x, const CustomLeafOps& o) override { Set(FieldKind::Custom, x, &o); }
     void Record(const FieldKey&, void* x, const RecordOps& o) override { Set(FieldKind::Record, x, &o); }
-    void Sequence(const FieldKey&, void* x, const SequenceOps& o) override { Set(FieldKind::Sequence, x, &o); }
+    void Sequence(const FieldKey&, void* x, const SequenceOps& o) override {
+        Set(FieldKind::Sequence, x, &o);
+    }
     void Map(const FieldKey&, void* x, const MapOps& o) override { Set(FieldKind::Map, x, &o); }
-    void Optional(const FieldKey&, void* x, const OptionalOps& o) override { Set(FieldKind::Optional, x, &o); }
+    void Optional(const FieldKey&, void* x, const OptionalOps& o) override {
+        Set(FieldKind::Optional, x, &o);
+    }
     void Pointer(const FieldKey&, void* x, const PointerOps& o) override { Set(FieldKind::Pointer, x, &o); }
 
 private:

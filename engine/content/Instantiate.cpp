@@ -51,7 +51,8 @@ const ObjRefLeafInfo* CachedLeaf(const CustomLeafOps& ops) {
 /// Points every object reference that names a source of the map at its copy.
 class RefRemapper final : public RecursiveFieldVisitor {
 public:
-    explicit RefRemapper(const CloneMap& map) : _map(map), _objectLeaf(FindObjRefLeaf(typeid(ObjRef<Object>))) {}
+    explicit RefRemapper(const CloneMap& map)
+        : _map(map), _objectLeaf(FindObjRefLeaf(typeid(ObjRef<Object>))) {}
 
     void Custom(const FieldKey&, void* value, const CustomLeafOps& ops) override {
         if (const ObjRefLeafInfo* leaf = CachedLeaf(ops)) {
@@ -91,8 +92,10 @@ GameObject* CloneObject(const GameObject& source, GameObject* parent, CloneMap& 
     for (Component* component : source.Components()) {
         const TypeInfo* type = CachedTypeOf(*component);
         if (!type || !type->CanCreate()) {
-            Log::Error("Instantiate: '{}' has a {} that is not a registered component type; the copy goes without it",
-                       source.HierarchyPath(), component->TypeName());
+            Log::Error(
+                "Instantiate: '{}' has a {} that is not a registered component type; the copy goes without "
+                "it",
+                source.HierarchyPath(), component->TypeName());
             continue;
         }
         std::unique_ptr<Component> made = type->CreateAs<Component>();
@@ -179,7 +182,8 @@ GameObject* InstantiateOwner(const Component* component, ObjectId& copyId, const
 
 }  // namespace detail
 
-GameObject* Instantiate(const GameObject* original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent) {
     if (!original) {
         Log::Error("Instantiate: the original is gone");
         return nullptr;

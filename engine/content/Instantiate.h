@@ -43,12 +43,13 @@ GameObject* Instantiate(const GameObject* original, glm::vec3 position, glm::qua
 /// A copy as a root of the active scene at the original's world position and rotation, or under
 /// `parent`: with the original's local values, or keeping its world values when
 /// `worldPositionStays`.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 
 /// As above for the object of a component; returns that component's copy.
 template <class T>
-requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, glm::vec3 position, glm::quat rotation,
-                                                        Transform* parent = nullptr);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, glm::vec3 position,
+                                                        glm::quat rotation, Transform* parent = nullptr);
 template <class T>
 requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent = nullptr,
                                                         bool worldPositionStays = false);
@@ -63,8 +64,8 @@ GameObject* InstantiateOwner(const Component* component, ObjectId& copyId, const
                              const glm::quat* rotation, Transform* parent, bool worldPositionStays);
 
 template <class T>
-T* InstantiateComponent(const T* original, const glm::vec3* position, const glm::quat* rotation, Transform* parent,
-                        bool worldPositionStays) {
+T* InstantiateComponent(const T* original, const glm::vec3* position, const glm::quat* rotation,
+                        Transform* parent, bool worldPositionStays) {
     ObjectId copyId;
     if (!InstantiateOwner(original, copyId, position, rotation, parent, worldPositionStays)) return nullptr;
     // Looked up again: an Awake of the copy may already have destroyed it.
@@ -73,8 +74,8 @@ T* InstantiateComponent(const T* original, const glm::vec3* position, const glm:
 }  // namespace detail
 
 template <class T>
-requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, glm::vec3 position, glm::quat rotation,
-                                                        Transform* parent) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, glm::vec3 position,
+                                                        glm::quat rotation, Transform* parent) {
     return detail::InstantiateComponent(original, &position, &rotation, parent, false);
 }
 template <class T>

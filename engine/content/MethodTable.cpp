@@ -51,7 +51,8 @@ namespace detail {
 
 std::string ArgMismatch(const MethodArg& arg, std::string_view expected) {
     std::string given = MethodArgKindName(arg.ArgKind);
-    if (arg.ArgKind == MethodArg::Kind::Object && arg.ObjectValue) given += " (" + arg.ObjectValue.Type->Name() + ")";
+    if (arg.ArgKind == MethodArg::Kind::Object && arg.ObjectValue)
+        given += " (" + arg.ObjectValue.Type->Name() + ")";
     if (arg.ArgKind == MethodArg::Kind::Int) given += " (" + std::to_string(arg.IntValue) + ")";
     return "takes " + std::string(expected) + ", given " + given;
 }

@@ -31,7 +31,9 @@ struct MethodTarget {
     static MethodTarget Of(T& object) {
         if constexpr (std::is_polymorphic_v<T>) {
             const TypeInfo* type = TypeRegistry::Instance().FindByType(typeid(object));
-            if (!type) throw std::logic_error(std::string("method target of unregistered type ") + typeid(object).name());
+            if (!type)
+                throw std::logic_error(std::string("method target of unregistered type ") +
+                                       typeid(object).name());
             return {type, dynamic_cast<void*>(&object)};
         } else {
             return {&TypeRegistry::Instance().Get<T>(), &object};
@@ -138,7 +140,8 @@ struct MethodParam<int> {
     static constexpr MethodArg::Kind Kind = MethodArg::Kind::Int;
     static std::string TypeName() { return "int"; }
     static bool Convert(const MethodArg& a, int& out) {
-        if (a.ArgKind != MethodArg::Kind::Int || a.IntValue < INT32_MIN || a.IntValue > INT32_MAX) return false;
+        if (a.ArgKind != MethodArg::Kind::Int || a.IntValue < INT32_MIN || a.IntValue > INT32_MAX)
+            return false;
         out = static_cast<int>(a.IntValue);
         return true;
     }

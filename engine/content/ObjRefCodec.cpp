@@ -50,7 +50,8 @@ void ReadObjRef(const ObjRefLeafInfo& info, const json& j, void* ref, CustomLeaf
         if (!obj->is_string()) return reader.Error("has an \"$obj\" that is not a string");
         const std::string& id = obj->get_ref<const std::string&>();
         auto* resolver = static_cast<const IObjectResolver*>(reader.Context().User);
-        if (!resolver) return reader.Error("references object \"" + id + "\" outside a scene or template file");
+        if (!resolver)
+            return reader.Error("references object \"" + id + "\" outside a scene or template file");
         object = resolver->FindById(id);
         if (!object) return reader.Error("references unknown object \"" + id + "\"");
         named = "object \"" + id + "\"";
@@ -122,14 +123,14 @@ namespace detail {
 void RegisterObjRefLeaf(const std::type_info& leafType, ObjRefLeafInfo info) {
     auto& stored = Leaves().insert_or_assign(std::type_index(leafType), std::move(info)).first->second;
     const ObjRefLeafInfo* leaf = &stored;  // map nodes stay put
-    RegisterCustomLeafCodec(
-        leafType, CustomLeafCodec{"ObjRef<" + leaf->TargetName + ">",
-                                  [leaf](const json& j, void* ref, CustomLeafReader& reader) {
-                                      ReadObjRef(*leaf, j, ref, reader);
-                                  },
-                                  [leaf](const void* ref, ojson& out, const WriteOptions& options) {
-                                      WriteObjRef(*leaf, ref, out, options);
-                                  }});
+    RegisterCustomLeafCodec(leafType,
+                            CustomLeafCodec{"ObjRef<" + leaf->TargetName + ">",
+                                            [leaf](const json& j, void* ref, CustomLeafReader& reader) {
+                                                ReadObjRef(*leaf, j, ref, reader);
+                                            },
+                                            [leaf](const void* ref, ojson& out, const WriteOptions& options) {
+                                                WriteObjRef(*leaf, ref, out, options);
+                                            }});
 }
 
 }  // namespace detail

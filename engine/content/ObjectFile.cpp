@@ -18,12 +18,16 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string Join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
 std::string Index(const std::string& path, const char* key, std::size_t i) {
     return Join(path, key) + "[" + std::to_string(i) + "]";
 }
 
-bool IsNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+bool IsNumber(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
 
 /// [x, y, z] or {"x", "y", "z"} (missing parts keep their value).
 bool ReadVec3(const json& j, glm::vec3& out) {
@@ -89,7 +93,9 @@ GameObject* ObjectFileReader::FindById(std::string_view id) const {
     return it == _ids.end() ? nullptr : it->second.Get();
 }
 
-GameObject* ObjectFileReader::Build(const json& j, const std::string& path) { return BuildObject(j, nullptr, path); }
+GameObject* ObjectFileReader::Build(const json& j, const std::string& path) {
+    return BuildObject(j, nullptr, path);
+}
 
 GameObject* ObjectFileReader::BuildObject(const json& j, GameObject* parent, const std::string& path) {
     if (!j.is_object()) {
@@ -146,7 +152,8 @@ void ObjectFileReader::ApplyObjectFields(GameObject& o, const json& j, const std
             Problem(path, "id", "expects a string");
         } else {
             auto [at, added] = _ids.try_emplace(it->get<std::string>(), ObjRef<GameObject>(&o));
-            if (!added) Problem(path, "id", "repeats the id \"" + at->first + "\"; the first object keeps it");
+            if (!added)
+                Problem(path, "id", "repeats the id \"" + at->first + "\"; the first object keeps it");
         }
     }
     if (auto it = j.find("tag"); it != j.end()) {
@@ -185,7 +192,8 @@ void ObjectFileReader::ApplyObjectFields(GameObject& o, const json& j, const std
         if (ReadRotation(*it, r))
             t.SetLocalRotation(r);
         else
-            Problem(path, "rotation", "expects Euler degrees [x, y, z] or a quaternion {\"x\", \"y\", \"z\", \"w\"}");
+            Problem(path, "rotation",
+                    "expects Euler degrees [x, y, z] or a quaternion {\"x\", \"y\", \"z\", \"w\"}");
     }
     if (auto it = j.find("scale"); it != j.end()) {
         glm::vec3 s = t.LocalScale();

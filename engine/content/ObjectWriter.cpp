@@ -17,8 +17,9 @@ using ojson = nlohmann::ordered_json;
 /// Collects the objects that references in the visited fields point at.
 class ReferencedObjects final : public RecursiveFieldVisitor {
 public:
-    std::set<ObjectId, bool (*)(ObjectId, ObjectId)> Ids{
-        [](ObjectId a, ObjectId b) { return a.Index != b.Index ? a.Index < b.Index : a.Generation < b.Generation; }};
+    std::set<ObjectId, bool (*)(ObjectId, ObjectId)> Ids{[](ObjectId a, ObjectId b) {
+        return a.Index != b.Index ? a.Index < b.Index : a.Generation < b.Generation;
+    }};
 
     void Custom(const FieldKey&, void* value, const CustomLeafOps& ops) override {
         if (const ObjRefLeafInfo* leaf = FindObjRefLeaf(*ops.Type)) {
@@ -53,7 +54,9 @@ double Short(float f) {
     return d;
 }
 
-ojson Vec(glm::vec3 v) { return ojson::array({Short(v.x), Short(v.y), Short(v.z)}); }
+ojson Vec(glm::vec3 v) {
+    return ojson::array({Short(v.x), Short(v.y), Short(v.z)});
+}
 
 ojson WriteObject(const GameObject& o, const ObjectIdTable& ids, const WriteOptions& options) {
     ojson out = ojson::object();
@@ -66,7 +69,10 @@ ojson WriteObject(const GameObject& o, const ObjectIdTable& ids, const WriteOpti
     if (t.LocalPosition() != glm::vec3(0.0f)) out["position"] = Vec(t.LocalPosition());
     if (Quat::Angle(t.LocalRotation(), Quat::Identity()) > 1e-4f) {
         glm::quat q = t.LocalRotation();
-        out["rotation"] = {{"x", Short(q.x)}, {"y", Short(q.y)}, {"z", Short(q.z)}, {"w", Short(q.w)}};  // exact, unlike Euler degrees
+        out["rotation"] = {{"x", Short(q.x)},
+                           {"y", Short(q.y)},
+                           {"z", Short(q.z)},
+                           {"w", Short(q.w)}};  // exact, unlike Euler degrees
     }
     if (t.LocalScale() != glm::vec3(1.0f)) out["scale"] = Vec(t.LocalScale());
     if (o.ComponentCount()) {
@@ -86,7 +92,8 @@ ojson WriteObject(const GameObject& o, const ObjectIdTable& ids, const WriteOpti
     }
     if (t.ChildCount()) {
         ojson children = ojson::array();
-        for (const Transform* child : t.Children()) children.push_back(WriteObject(*child->GetGameObject(), ids, options));
+        for (const Transform* child : t.Children())
+            children.push_back(WriteObject(*child->GetGameObject(), ids, options));
         out["children"] = std::move(children);
     }
     return out;

@@ -14,7 +14,8 @@ template <class Ref>
 const CustomLeafCodec& RefCodec() {
     using Stored = typename FieldTraits<Ref>::Stored;
     const CustomLeafCodec* codec = FindCustomLeafCodec(typeid(Stored));
-    if (!codec) throw std::logic_error(std::string("no JSON codec for callback references ") + typeid(Ref).name());
+    if (!codec)
+        throw std::logic_error(std::string("no JSON codec for callback references ") + typeid(Ref).name());
     return *codec;
 }
 

@@ -100,7 +100,8 @@ TEST_F(AssetRefTest, WritesPathsAndEmbeddedAssetsAndReadsThemBack) {
 
 TEST_F(AssetRefTest, CopiesShareTheReferencedAsset) {
     content.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig"})");
-    content.Write("ArenaSettings.json", R"({"$type": "ArenaSettings", "StartWeapon": {"$asset": "Weapons/Rifle"},
+    content.Write("ArenaSettings.json",
+                  R"({"$type": "ArenaSettings", "StartWeapon": {"$asset": "Weapons/Rifle"},
         "FirstMap": {"$type": "MapConfig", "Title": "Inline"}})");
     auto settings = Content::Load<ArenaSettings>("ArenaSettings");
     ArenaSettings copy;
@@ -120,24 +121,29 @@ TEST_F(AssetRefTest, BadReferencesNameTheFileAndFieldAndStayEmpty) {
     const Case cases[] = {
         {R"({"$asset": "Maps/Forest"})",
          R"(ArenaSettings.json: field "StartWeapon" references "Maps/Forest", a MapConfig, not a WeaponConfig)"},
-        {R"({"$asset": "Weapons/Gone"})", R"(ArenaSettings.json: field "StartWeapon" references missing asset "Weapons/Gone")"},
+        {R"({"$asset": "Weapons/Gone"})",
+         R"(ArenaSettings.json: field "StartWeapon" references missing asset "Weapons/Gone")"},
         {R"({"$asset": "Crate"})",
          R"(ArenaSettings.json: field "StartWeapon" references "Crate", which is not a configuration asset)"},
-        {R"({"$asset": 3})", R"(ArenaSettings.json: field "StartWeapon" has an "$asset" that is not a string)"},
+        {R"({"$asset": 3})",
+         R"(ArenaSettings.json: field "StartWeapon" has an "$asset" that is not a string)"},
         {R"("Weapons/Rifle")",
          R"(ArenaSettings.json: field "StartWeapon" expects {"$asset": path}, an object with "$type", or null)"},
-        {R"({"$type": "MapConfig"})", R"(ArenaSettings.json: field "StartWeapon" embeds a MapConfig, not a WeaponConfig)"},
+        {R"({"$type": "MapConfig"})",
+         R"(ArenaSettings.json: field "StartWeapon" embeds a MapConfig, not a WeaponConfig)"},
         {R"({"$type": "Laser"})", R"(ArenaSettings.json: field "StartWeapon" names unknown type "Laser")"},
         {R"({"$type": "Scoreboard"})",
          R"(ArenaSettings.json: field "StartWeapon" names type "Scoreboard", which is not an asset)"},
-        {R"({"$asset": "Broken"})", "Broken.json: malformed JSON at line 1, column 11: syntax error while parsing "
-                                    "value - unexpected end of input; expected '[', '{', or a literal"},
+        {R"({"$asset": "Broken"})",
+         "Broken.json: malformed JSON at line 1, column 11: syntax error while parsing "
+         "value - unexpected end of input; expected '[', '{', or a literal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         Content::ClearCache();
-        content.Write("ArenaSettings.json",
-                      std::string(R"({"$type": "ArenaSettings", "MaxPlayers": 6, "StartWeapon": )") + c.json + "}");
+        content.Write(
+            "ArenaSettings.json",
+            std::string(R"({"$type": "ArenaSettings", "MaxPlayers": 6, "StartWeapon": )") + c.json + "}");
         LogCapture capture;
         auto settings = Content::Load<ArenaSettings>("ArenaSettings");
         ASSERT_NE(settings, nullptr);

@@ -64,8 +64,8 @@ TEST_F(InstantiateTest, CopiesWakeInHierarchyOrderWithReferencesInPlace) {
     ObjRef<GameObject> crate = Content::LoadTemplate("Crate");
     EXPECT_TRUE(Events().empty());
     Instantiate(crate.Get());
-    EXPECT_EQ(Events(), (Trace{"Crate(Clone).Hatch.Awake frame=Frame hinge=Hinge light=Frame", "Frame.Lamp.Awake",
-                               "Hinge.Hatch.Awake frame=none hinge=none light=none"}));
+    EXPECT_EQ(Events(), (Trace{"Crate(Clone).Hatch.Awake frame=Frame hinge=Hinge light=Frame",
+                               "Frame.Lamp.Awake", "Hinge.Hatch.Awake frame=none hinge=none light=none"}));
 }
 
 TEST_F(InstantiateTest, PlacesTheCopyInTheWorldOrUnderAParent) {
@@ -79,7 +79,8 @@ TEST_F(InstantiateTest, PlacesTheCopyInTheWorldOrUnderAParent) {
     EXPECT_EQ(atOrigin->GetTransform()->Position(), glm::vec3(5, 0, 0));  // the template's own values
     EXPECT_EQ(atOrigin->GetTransform()->Parent(), nullptr);
 
-    GameObject* placed = Instantiate(crate.Get(), glm::vec3(1, 2, 3), Quat::Euler(0, 0, 30), holder->GetTransform());
+    GameObject* placed =
+        Instantiate(crate.Get(), glm::vec3(1, 2, 3), Quat::Euler(0, 0, 30), holder->GetTransform());
     EXPECT_EQ(placed->GetTransform()->Parent(), holder->GetTransform());
     glm::vec3 p = placed->GetTransform()->Position();
     EXPECT_NEAR(p.x, 1, 1e-5f);
@@ -113,7 +114,8 @@ TEST_F(InstantiateTest, CopiesLiveObjectsAndComponents) {
     EXPECT_EQ(copy->Name(), "Crate(Clone)(Clone)");
     EXPECT_EQ(doorCopy->Speed, 7.0f);
     EXPECT_EQ(doorCopy->Frame.Get(), target);
-    EXPECT_EQ(doorCopy->Light.Get(), copy->GetTransform()->Find("Frame")->GetGameObject()->GetComponent<Lamp>());
+    EXPECT_EQ(doorCopy->Light.Get(),
+              copy->GetTransform()->Find("Frame")->GetGameObject()->GetComponent<Lamp>());
     EXPECT_FALSE(doorCopy->Light->Enabled());
     EXPECT_TRUE(doorCopy->HasAwoken());
 }
@@ -151,7 +153,8 @@ TEST_F(InstantiateTest, CopiesEveryShapeOfFieldAndRemapsReferencesInContainers) 
         EXPECT_EQ(loadout->Ammo, (std::map<std::string, int>{{"9mm", 30}, {"shell", 8}}));
         EXPECT_EQ(loadout->Aim, glm::vec3(0, 1, 0));
         ASSERT_NE(loadout->Weapon, nullptr);
-        EXPECT_NE(loadout->Weapon.get(), pack->GetComponent<Loadout>()->Weapon.get());  // owned pointees are cloned
+        EXPECT_NE(loadout->Weapon.get(),
+                  pack->GetComponent<Loadout>()->Weapon.get());  // owned pointees are cloned
         EXPECT_EQ(loadout->Weapon->Damage, 44);
         EXPECT_NE(dynamic_cast<RifleConfig*>(loadout->Weapon.get()), nullptr);
         EXPECT_EQ(loadout->Notes, (std::vector<std::string>{"a", "b"}));
@@ -169,26 +172,31 @@ TEST_F(InstantiateTest, LeavesOutWhatCannotBeCopied) {
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->ComponentCount(), 1u);
     EXPECT_EQ(copy->GetComponent<Lamp>()->Intensity, 3.0f);
-    EXPECT_TRUE(capture.Has(LogLevel::Error,
-                            "Instantiate: 'Source' has a Unlisted that is not a registered component type; the copy "
-                            "goes without it"));
+    EXPECT_TRUE(
+        capture.Has(LogLevel::Error,
+                    "Instantiate: 'Source' has a Unlisted that is not a registered component type; the copy "
+                    "goes without it"));
 
     capture.Clear();
     EXPECT_EQ(Instantiate(static_cast<GameObject*>(nullptr)), nullptr);
     EXPECT_EQ(Instantiate(static_cast<Lamp*>(nullptr)), nullptr);
-    EXPECT_EQ(capture.Texts(LogLevel::Error),
-              (std::vector<std::string>{"Instantiate: the original is gone", "Instantiate: the original is gone"}));
+    EXPECT_EQ(
+        capture.Texts(LogLevel::Error),
+        (std::vector<std::string>{"Instantiate: the original is gone", "Instantiate: the original is gone"}));
 }
 
 TEST_F(InstantiateTest, BenchmarkShapedTemplateMakesEveryComponent) {
     // 20 objects with 3 components each, the shape the content benchmark measures.
     std::string children;
     for (int i = 0; i < 19; ++i) {
-        children += std::string(i ? "," : "") + R"({"id": "c)" + std::to_string(i) +
-                    R"(", "components": [{"$type": "Hatch", "Frame": {"$obj": "root"}}, {"$type": "Lamp"}, {"$type": "Lamp"}]})";
+        children +=
+            std::string(i ? "," : "") + R"({"id": "c)" + std::to_string(i) +
+            R"(", "components": [{"$type": "Hatch", "Frame": {"$obj": "root"}}, {"$type": "Lamp"}, {"$type": "Lamp"}]})";
     }
-    Files.Write("Big.json", R"({"id": "root", "name": "Big", "components": [{"$type": "Hatch"}, {"$type": "Lamp"},
-        {"$type": "Lamp"}], "children": [)" + children + "]}");
+    Files.Write("Big.json",
+                R"({"id": "root", "name": "Big", "components": [{"$type": "Hatch"}, {"$type": "Lamp"},
+        {"$type": "Lamp"}], "children": [)" +
+                    children + "]}");
     BootEmpty();
     GameObject* copy = Instantiate(Content::LoadTemplate("Big").Get());
     ASSERT_NE(copy, nullptr);

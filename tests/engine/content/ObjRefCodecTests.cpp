@@ -27,7 +27,8 @@ protected:
 };
 
 TEST_F(ObjRefCodecTest, PicksWhatEachReferenceTypeNames) {
-    Hatch* door = DoorWith(R"("Frame": {"$obj": "hinge"}, "Hinge": {"$obj": "hinge"}, "Partner": {"$obj": "hinge"},
+    Hatch* door =
+        DoorWith(R"("Frame": {"$obj": "hinge"}, "Hinge": {"$obj": "hinge"}, "Partner": {"$obj": "hinge"},
         "Light": {"$obj": "hinge", "$comp": "Lamp"})");
     ASSERT_NE(door, nullptr);
     GameObject* hinge = door->GetGameObject()->GetTransform()->GetChild(0)->GetGameObject();
@@ -54,10 +55,14 @@ TEST_F(ObjRefCodecTest, ReferencesThatDoNotFitAreOneErrorEach) {
          R"(Probe.json: components[0]: field "Light" references template "Bullet", which has no SlidingHatch)"},
         {R"("Light": {"$obj": "hinge", "$comp": "ArenaSettings"})",
          R"(Probe.json: components[0]: field "Light" names unknown component type "ArenaSettings")"},
-        {R"("Light": {"$obj": "hinge", "$comp": 1})", R"(Probe.json: components[0]: field "Light" has a "$comp" that is not a string)"},
-        {R"("Light": {"$template": 1})", R"(Probe.json: components[0]: field "Light" has a "$template" that is not a string)"},
-        {R"("Frame": "hinge")", R"(Probe.json: components[0]: field "Frame" expects {"$obj": id}, {"$template": path} or null)"},
-        {R"("Frame": {"id": "hinge"})", R"(Probe.json: components[0]: field "Frame" expects {"$obj": id}, {"$template": path} or null)"},
+        {R"("Light": {"$obj": "hinge", "$comp": 1})",
+         R"(Probe.json: components[0]: field "Light" has a "$comp" that is not a string)"},
+        {R"("Light": {"$template": 1})",
+         R"(Probe.json: components[0]: field "Light" has a "$template" that is not a string)"},
+        {R"("Frame": "hinge")",
+         R"(Probe.json: components[0]: field "Frame" expects {"$obj": id}, {"$template": path} or null)"},
+        {R"("Frame": {"id": "hinge"})",
+         R"(Probe.json: components[0]: field "Frame" expects {"$obj": id}, {"$template": path} or null)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
@@ -82,12 +87,14 @@ TEST_F(ObjRefCodecTest, AssetsNameTemplatesButNotSceneObjects) {
     auto bad = Content::Load<SpawnConfig>("Bad");
     ASSERT_NE(bad, nullptr);
     EXPECT_FALSE(bad->Prefab);
-    EXPECT_TRUE(capture.Has(LogLevel::Error,
-                            R"(Bad.json: field "Prefab" references object "hinge" outside a scene or template file)"));
+    EXPECT_TRUE(capture.Has(
+        LogLevel::Error,
+        R"(Bad.json: field "Prefab" references object "hinge" outside a scene or template file)"));
 }
 
 TEST_F(ObjRefCodecTest, WritesIdsTemplatePathsOrHierarchyPaths) {
-    Hatch* door = DoorWith(R"("Frame": {"$obj": "hinge"}, "Hinge": {"$obj": "hinge"}, "Partner": {"$obj": "hinge"},
+    Hatch* door =
+        DoorWith(R"("Frame": {"$obj": "hinge"}, "Hinge": {"$obj": "hinge"}, "Partner": {"$obj": "hinge"},
         "Spawn": {"$template": "Bullet"}, "OnOpen": [{"target": {"$obj": "hinge", "$comp": "Lamp"}, "method": "SetOn",
         "arg": {"$obj": "hinge"}}])");
     ASSERT_NE(door, nullptr);
@@ -96,10 +103,11 @@ TEST_F(ObjRefCodecTest, WritesIdsTemplatePathsOrHierarchyPaths) {
     ids.Ids[hinge->Id()] = "hinge";
     WriteOptions withIds;
     withIds.User = &ids;
-    EXPECT_EQ(WriteJson(*door, withIds),
-              R"({"Speed":1.0,"Frame":{"$obj":"hinge"},"Hinge":{"$obj":"hinge"},"Light":null,)"
-              R"("Partner":{"$obj":"hinge","$comp":"SlidingHatch"},"Spawn":{"$template":"Bullet"},"Weapon":null,)"
-              R"("OnOpen":[{"target":{"$obj":"hinge","$comp":"Lamp"},"method":"SetOn","arg":{"$obj":"hinge"}}]})");
+    EXPECT_EQ(
+        WriteJson(*door, withIds),
+        R"({"Speed":1.0,"Frame":{"$obj":"hinge"},"Hinge":{"$obj":"hinge"},"Light":null,)"
+        R"("Partner":{"$obj":"hinge","$comp":"SlidingHatch"},"Spawn":{"$template":"Bullet"},"Weapon":null,)"
+        R"("OnOpen":[{"target":{"$obj":"hinge","$comp":"Lamp"},"method":"SetOn","arg":{"$obj":"hinge"}}]})");
     EXPECT_EQ(WriteJson(door->Frame), R"({"$obj":"Probe/Hinge"})");
     ObjRef<GameObject> gone(GameObject::CreateInert("Gone"));
     Object::DestroyImmediate(gone.Get());

@@ -22,8 +22,9 @@ TEST_F(ObjectWriterTest, WritesWhatReadsBackAsTheSameTree) {
     ObjRef<GameObject> crate = Content::LoadTemplate("Crate");
     ASSERT_TRUE(crate);
     std::string text = WriteObjectTree(*crate, -1);
-    const std::string head = R"({"name":"Crate","tag":"Loot","layer":2,"position":[1.0,0.0,0.0],)"
-                             R"("rotation":{"x":0.0,"y":0.7071068,"z":0.0,"w":0.7071068},"scale":[1.0,2.0,1.0],)";
+    const std::string head =
+        R"({"name":"Crate","tag":"Loot","layer":2,"position":[1.0,0.0,0.0],)"
+        R"("rotation":{"x":0.0,"y":0.7071068,"z":0.0,"w":0.7071068},"scale":[1.0,2.0,1.0],)";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_NE(text.find(R"("Frame":{"$obj":"Lid"})"), std::string::npos);
     EXPECT_NE(text.find(R"("Spawn":{"$template":"Bullet"})"), std::string::npos);

@@ -24,7 +24,9 @@ namespace content_test {
 using Trace = std::vector<std::string>;
 Trace& Events();
 
-inline std::string NameOf(const engine::GameObject* o) { return o ? o->Name() : "none"; }
+inline std::string NameOf(const engine::GameObject* o) {
+    return o ? o->Name() : "none";
+}
 
 struct Lamp : engine::Component {
     float Intensity = 1.0f;

@@ -36,7 +36,8 @@ TEST_F(SceneFileTest, LoadsByNameThroughTheSceneManagerAfterEveryReferenceResolv
     std::vector<std::string> roots;
     for (GameObject* root : lobby->Roots()) roots.push_back(root->Name());
     EXPECT_EQ(roots, (std::vector<std::string>{"Hatch", "Frame", "CeilingLamp"}));
-    EXPECT_EQ(Events(), (Trace{"Hatch.Hatch.Awake frame=Frame hinge=Hinge light=CeilingLamp", "CeilingLamp.Lamp.Awake"}));
+    EXPECT_EQ(Events(), (Trace{"Hatch.Hatch.Awake frame=Frame hinge=Hinge light=CeilingLamp",
+                               "CeilingLamp.Lamp.Awake"}));
     auto* door = GameObject::Find("Hatch")->GetComponent<Hatch>();
     EXPECT_EQ(door->Spawn.Get(), Content::LoadTemplate("Lamp").Get());
     EXPECT_EQ(GameObject::Find("CeilingLamp")->GetTransform()->Position(), glm::vec3(0, 3, 0));
@@ -63,8 +64,9 @@ TEST_F(SceneFileTest, BadScenesAreOneErrorAndLeaveTheSceneEmpty) {
         const char* error;
     };
     const Case cases[] = {
-        {"Broken", "Scenes/Broken.json: malformed JSON at line 1, column 14: syntax error while parsing value - "
-                   "unexpected end of input; expected '[', '{', or a literal"},
+        {"Broken",
+         "Scenes/Broken.json: malformed JSON at line 1, column 14: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
         {"Flat", R"(Scenes/Flat.json: is not a scene (expects {"objects": [...]}))"},
     };
     for (const Case& c : cases) {
@@ -91,12 +93,15 @@ TEST_F(SceneFileTest, BadPartsOfASceneAreLeftOutAndTheGameGoesOn) {
     std::vector<std::string> roots;
     for (GameObject* root : SceneManager::GetActiveScene()->Roots()) roots.push_back(root->Name());
     EXPECT_EQ(roots, (std::vector<std::string>{"Hatch", "Ok"}));
-    EXPECT_EQ(capture.Texts(LogLevel::Error),
-              (std::vector<std::string>{R"(Scenes/Lobby.json: objects[0].components[1]: names unknown component type "Dorr")",
-                                        R"(Scenes/Lobby.json: objects[1]: field "$template" references missing template "Missing")",
-                                        R"(Scenes/Lobby.json: objects[0].components[0]: field "Frame" references unknown object "nobody")"}));
+    EXPECT_EQ(
+        capture.Texts(LogLevel::Error),
+        (std::vector<std::string>{
+            R"(Scenes/Lobby.json: objects[0].components[1]: names unknown component type "Dorr")",
+            R"(Scenes/Lobby.json: objects[1]: field "$template" references missing template "Missing")",
+            R"(Scenes/Lobby.json: objects[0].components[0]: field "Frame" references unknown object "nobody")"}));
     EXPECT_EQ(capture.Texts(LogLevel::Warning),
-              (std::vector<std::string>{R"(Scenes/Lobby.json: objects[2].components[0]: field "Intensity" expects a number)"}));
+              (std::vector<std::string>{
+                  R"(Scenes/Lobby.json: objects[2].components[0]: field "Intensity" expects a number)"}));
     Frame(2);
     EXPECT_EQ(GameObject::Find("Ok")->GetComponent<Lamp>()->Intensity, 1.0f);
 }
@@ -111,7 +116,8 @@ TEST_F(SceneFileTest, TheSceneListIsCheckedWhenInstalled) {
     const Case cases[] = {
         {nullptr, false, {"SceneList.json: no such file under the content root"}, {}},
         {R"(["Lobby"])", false, {R"(SceneList.json: expects {"scenes": ["Boot", ...]})"}, {}},
-        {R"({"scenes": ["Lobby", 3, "Attic"]})", true,
+        {R"({"scenes": ["Lobby", 3, "Attic"]})",
+         true,
          {R"(SceneList.json: field "scenes[1]" expects a scene name)",
           R"(SceneList.json: field "scenes[2]" names scene "Attic", which has no file Scenes/Attic.json)"},
          {"Lobby", "Attic"}},

@@ -52,8 +52,8 @@ TEST_F(TemplateTest, IsAnInertTreeThatCanBeInspectedWithoutWaking) {
     ASSERT_EQ(root.ComponentCount(), 2u);
     std::vector<std::string> fields;
     for (const FieldInfo& f : TypeOf(*root.Components()[0])->Fields()) fields.push_back(f.Name);
-    EXPECT_EQ(fields, (std::vector<std::string>{"Speed", "Frame", "Hinge", "Light", "Partner", "Spawn", "Weapon",
-                                                "OnOpen"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"Speed", "Frame", "Hinge", "Light", "Partner", "Spawn",
+                                                "Weapon", "OnOpen"}));
     auto* door = root.GetComponent<Hatch>();
     EXPECT_EQ(door->Speed, 4.0f);
     EXPECT_EQ(door->Frame.Get(), frame);
@@ -91,7 +91,9 @@ TEST_F(TemplateTest, IsCachedAndRebuiltAfterTheCacheIsCleared) {
 }
 
 TEST_F(TemplateTest, MayReferenceItselfButNotIncludeItself) {
-    Files.Write("Spawner.json", R"({"name": "Spawner", "components": [{"$type": "Hatch", "Spawn": {"$template": "Spawner"}}]})");
+    Files.Write(
+        "Spawner.json",
+        R"({"name": "Spawner", "components": [{"$type": "Hatch", "Spawn": {"$template": "Spawner"}}]})");
     Files.Write("Loop.json", R"({"name": "Loop", "children": [{"$template": "Loop"}]})");
     ObjRef<GameObject> spawner = Content::LoadTemplate("Spawner");
     ASSERT_TRUE(spawner);
@@ -100,13 +102,16 @@ TEST_F(TemplateTest, MayReferenceItselfButNotIncludeItself) {
     ObjRef<GameObject> loop = Content::LoadTemplate("Loop");
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop->GetTransform()->ChildCount(), 0u);
-    EXPECT_EQ(capture.Texts(LogLevel::Error), (std::vector<std::string>{"Loop.json: the template includes itself"}));
+    EXPECT_EQ(capture.Texts(LogLevel::Error),
+              (std::vector<std::string>{"Loop.json: the template includes itself"}));
 }
 
 TEST_F(TemplateTest, NestedTemplatesArePlacedWithOverrides) {
     Files.Write("Lamp.json", R"({"name": "Lamp", "tag": "Light", "position": [0, 3, 0],
         "components": [{"$type": "Lamp", "Intensity": 5}], "children": [{"name": "Bulb"}]})");
-    Files.Write("Room.json", R"({"name": "Room", "components": [{"$type": "Hatch", "Light": {"$obj": "left", "$comp": "Lamp"},
+    Files.Write(
+        "Room.json",
+        R"({"name": "Room", "components": [{"$type": "Hatch", "Light": {"$obj": "left", "$comp": "Lamp"},
         "Frame": {"$obj": "right"}}], "children": [
         {"$template": "Lamp", "id": "left", "name": "LeftLamp", "position": [-2, 3, 0], "rotation": [0, 0, 45],
          "scale": [1, 2, 1], "active": false},
@@ -150,8 +155,9 @@ TEST_F(TemplateTest, BadFilesAndPartsAreOneErrorEachAndTheRestLoads) {
         {"Missing", "Missing.json: no such file under the content root", false},
         {"Asset", "Asset.json: is a configuration asset, not a template", false},
         {"Scene", "Scene.json: is a scene, not a template", false},
-        {"Broken", "Broken.json: malformed JSON at line 1, column 10: syntax error while parsing value - unexpected "
-                   "end of input; expected '[', '{', or a literal",
+        {"Broken",
+         "Broken.json: malformed JSON at line 1, column 10: syntax error while parsing value - unexpected "
+         "end of input; expected '[', '{', or a literal",
          false},
         {"List", "List.json: expects an object", false},
     };
@@ -160,13 +166,15 @@ TEST_F(TemplateTest, BadFilesAndPartsAreOneErrorEachAndTheRestLoads) {
         LogCapture capture;
         EXPECT_EQ(static_cast<bool>(Content::LoadTemplate(c.file)), c.loads);
         EXPECT_EQ(capture.Lines().size(), 1u);
-        EXPECT_TRUE(capture.Has(LogLevel::Error, c.error)) << (capture.Lines().empty() ? "" : capture.Lines()[0].Text);
+        EXPECT_TRUE(capture.Has(LogLevel::Error, c.error))
+            << (capture.Lines().empty() ? "" : capture.Lines()[0].Text);
     }
 }
 
 TEST_F(TemplateTest, BadPartsOfAnObjectAreLeftOut) {
     Files.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig"})");
-    Files.Write("Odd.json", R"({"name": "Odd", "id": 5, "layer": 40, "tag": 5, "position": [1, 2], "rotation": "up",
+    Files.Write("Odd.json",
+                R"({"name": "Odd", "id": 5, "layer": 40, "tag": 5, "position": [1, 2], "rotation": "up",
         "scale": [1, "x", 1], "active": "yes", "components": [
             {"$type": "Dor"},
             {"Speed": 3},
@@ -194,29 +202,30 @@ TEST_F(TemplateTest, BadPartsOfAnObjectAreLeftOut) {
     std::vector<std::string> children;
     for (Transform* t : odd->GetTransform()->Children()) children.push_back(t->GetGameObject()->Name());
     EXPECT_EQ(children, (std::vector<std::string>{"Twin", "Kept"}));
-    EXPECT_EQ(capture.Texts(LogLevel::Error),
-              (std::vector<std::string>{
-                  R"(Odd.json: field "id" expects a string)",
-                  R"(Odd.json: field "tag" expects a string)",
-                  R"(Odd.json: field "layer" expects a layer number 0-31 or a layer name)",
-                  R"(Odd.json: field "active" expects true or false)",
-                  R"(Odd.json: field "position" expects [x, y, z])",
-                  R"(Odd.json: field "rotation" expects Euler degrees [x, y, z] or a quaternion {"x", "y", "z", "w"})",
-                  R"(Odd.json: field "scale" expects [x, y, z] or a number)",
-                  R"(Odd.json: components[0]: names unknown component type "Dor")",
-                  R"(Odd.json: components[1]: needs "$type" naming a component type)",
-                  R"(Odd.json: components[2]: names type "WeaponConfig", which is not a component that can be made)",
-                  R"(Odd.json: components[3]: field "enabled" expects true or false)",
-                  R"(Odd.json: children[0]: field "$template" references missing template "Gone")",
-                  R"(Odd.json: children[2]: expects an object)",
-                  R"(Odd.json: children[3]: field "id" repeats the id "twin"; the first object keeps it)",
-                  R"(Odd.json: components[3]: field "Frame" references unknown object "ghost")",
-                  R"(Odd.json: components[3]: field "Hinge" has an "$obj" that is not a string)",
-                  R"(Odd.json: components[3]: field "Light" references unknown object "root")",
-                  R"(Odd.json: components[3]: field "Partner" references object "twin", which has no Lamp)",
-                  R"(Odd.json: components[3]: field "Spawn" references missing template "Gone")",
-                  R"(Odd.json: components[3]: field "Weapon" references missing asset "Weapons/Gone")",
-              }));
+    EXPECT_EQ(
+        capture.Texts(LogLevel::Error),
+        (std::vector<std::string>{
+            R"(Odd.json: field "id" expects a string)",
+            R"(Odd.json: field "tag" expects a string)",
+            R"(Odd.json: field "layer" expects a layer number 0-31 or a layer name)",
+            R"(Odd.json: field "active" expects true or false)",
+            R"(Odd.json: field "position" expects [x, y, z])",
+            R"(Odd.json: field "rotation" expects Euler degrees [x, y, z] or a quaternion {"x", "y", "z", "w"})",
+            R"(Odd.json: field "scale" expects [x, y, z] or a number)",
+            R"(Odd.json: components[0]: names unknown component type "Dor")",
+            R"(Odd.json: components[1]: needs "$type" naming a component type)",
+            R"(Odd.json: components[2]: names type "WeaponConfig", which is not a component that can be made)",
+            R"(Odd.json: components[3]: field "enabled" expects true or false)",
+            R"(Odd.json: children[0]: field "$template" references missing template "Gone")",
+            R"(Odd.json: children[2]: expects an object)",
+            R"(Odd.json: children[3]: field "id" repeats the id "twin"; the first object keeps it)",
+            R"(Odd.json: components[3]: field "Frame" references unknown object "ghost")",
+            R"(Odd.json: components[3]: field "Hinge" has an "$obj" that is not a string)",
+            R"(Odd.json: components[3]: field "Light" references unknown object "root")",
+            R"(Odd.json: components[3]: field "Partner" references object "twin", which has no Lamp)",
+            R"(Odd.json: components[3]: field "Spawn" references missing template "Gone")",
+            R"(Odd.json: components[3]: field "Weapon" references missing asset "Weapons/Gone")",
+        }));
     EXPECT_TRUE(capture.Has(LogLevel::Warning, R"(Odd.json: components[3]: field "Speed" expects a number)"));
 }
 

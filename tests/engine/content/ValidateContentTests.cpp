@@ -22,7 +22,8 @@ protected:
             {"$template": "Templates/Crate"}]})");
         Files.Write("Templates/Crate.json", R"({"name": "Crate", "components": [{"$type": "Lamp"}]})");
         Files.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig", "Damage": 20})");
-        Files.Write("ArenaSettings.json", R"({"$type": "ArenaSettings", "StartWeapon": {"$asset": "Weapons/Rifle"}})");
+        Files.Write("ArenaSettings.json",
+                    R"({"$type": "ArenaSettings", "StartWeapon": {"$asset": "Weapons/Rifle"}})");
     }
 };
 
@@ -48,9 +49,10 @@ TEST_F(ValidateContentTest, EveryKindOfProblemFailsTheCheck) {
         int failed;
     };
     const Case cases[] = {
-        {"Weapons/Knife.json", R"({"$type": "WeaponConfig", "Damage": -5})", "Weapons/Knife.json: Damage must not be negative",
-         0, 1},
-        {"Scenes/Lobby.json", R"({"objects": [{"name": "Hatch", "components": [{"$type": "SlidingHatch", "Distance": 0}]}]})",
+        {"Weapons/Knife.json", R"({"$type": "WeaponConfig", "Damage": -5})",
+         "Weapons/Knife.json: Damage must not be negative", 0, 1},
+        {"Scenes/Lobby.json",
+         R"({"objects": [{"name": "Hatch", "components": [{"$type": "SlidingHatch", "Distance": 0}]}]})",
          "Scenes/Lobby.json: Hatch (SlidingHatch): Distance must be positive", 0, 1},
         {"Templates/Crate.json", R"({"name": "Crate", "components": [{"$type": "Crate"}]})",
          R"(Templates/Crate.json: components[0]: names unknown component type "Crate")", 1, 0},
@@ -59,11 +61,13 @@ TEST_F(ValidateContentTest, EveryKindOfProblemFailsTheCheck) {
         {"Weapons/Rifle.json", R"({"$type": "RifleConfig", "Damage": "x"})",
          R"(Weapons/Rifle.json: field "Damage" expects a number)", 1, 0},
         {"Weapons/Rifle.json", R"({"$type": "RifleConfig", )",
-         "Weapons/Rifle.json: malformed JSON at line 1, column 26: syntax error while parsing object key - unexpected "
+         "Weapons/Rifle.json: malformed JSON at line 1, column 26: syntax error while parsing object key - "
+         "unexpected "
          "end of input; expected string literal",
          1, 0},
         {"SceneList.json", R"({"scenes": ["Lobby", "Cellar"]})",
-         R"(SceneList.json: field "scenes[1]" names scene "Cellar", which has no file Scenes/Cellar.json)", 1, 0},
+         R"(SceneList.json: field "scenes[1]" names scene "Cellar", which has no file Scenes/Cellar.json)", 1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -91,7 +95,8 @@ TEST_F(ValidateContentTest, TheProgramExitsNonZeroOnAProblem) {
     if (!std::getenv("SANDBOX_TEST_BIN_DIR")) GTEST_SKIP() << "run through ctest to find the sandbox program";
     // The program knows only the engine's own types.
     Files.Write("SceneList.json", R"({"scenes": ["Lobby"]})");
-    Files.Write("Scenes/Lobby.json", R"({"objects": [{"name": "Floor"}, {"$template": "Crate", "position": [0, 1, 0]}]})");
+    Files.Write("Scenes/Lobby.json",
+                R"({"objects": [{"name": "Floor"}, {"$template": "Crate", "position": [0, 1, 0]}]})");
     Files.Write("Crate.json", R"({"name": "Crate", "children": [{"name": "Lid"}]})");
     EXPECT_EQ(RunSandbox("--validate-content --content " + Files.Root().string()), 0);
     Files.Write("Weapons/Knife.json", R"({"$type": "NoSuchType"})");
