@@ -106,6 +106,38 @@ TEST_F(SceneFileTest, BadPartsOfASceneAreLeftOutAndTheGameGoesOn) {
     EXPECT_EQ(GameObject::Find("Ok")->GetComponent<Lamp>()->Intensity, 1.0f);
 }
 
+TEST_F(SceneFileTest, CallbackListsCallIntoTheSceneAndSurviveGoneTargets) {
+    Files.Write("Scenes/Lobby.json", R"({"objects": [
+        {"name": "Switch", "components": [{"$type": "Hatch", "OnOpen": [
+            {"target": {"$obj": "lamp", "$comp": "Lamp"}, "method": "SetOn", "arg": false},
+            {"target": {"$obj": "lamp"}, "method": "Explode"},
+            {"target": {"$obj": "gate"}, "method": "SetActive", "arg": false},
+            {"target": {"$obj": "gate", "$comp": "Hatch"}, "method": "SetEnabled", "arg": false},
+            {"target": {"$obj": "lamp", "$comp": "Lamp"}, "method": "SetOn", "arg": true}]}]},
+        {"id": "lamp", "name": "Lamp", "components": [{"$type": "Lamp"}]},
+        {"id": "gate", "name": "Gate", "components": [{"$type": "Hatch"}]}]})");
+    Content::InstallScenes();
+    Loop->Boot();
+    auto* hatch = GameObject::Find("Switch")->GetComponent<Hatch>();
+    GameObject* gate = GameObject::Find("Gate");
+    Events().clear();
+    LogCapture capture;
+    hatch->Open();
+    EXPECT_EQ(Events(), (Trace{"Switch.Open", "Lamp.SetOn(false)", "Lamp.SetOn(true)"}));
+    EXPECT_FALSE(gate->ActiveSelf());
+    EXPECT_FALSE(gate->GetComponent<Hatch>()->Enabled());
+    EXPECT_EQ(capture.Texts(LogLevel::Error), (std::vector<std::string>{R"(call "Explode": GameObject has no such method)"}));
+
+    Object::DestroyImmediate(GameObject::Find("Lamp"));
+    Events().clear();
+    capture.Clear();
+    hatch->Open();
+    EXPECT_EQ(Events(), (Trace{"Switch.Open"}));
+    EXPECT_EQ(capture.Texts(LogLevel::Error),
+              (std::vector<std::string>{R"(call "SetOn": the target is gone)", R"(call "Explode": the target is gone)",
+                                        R"(call "SetOn": the target is gone)"}));
+}
+
 TEST_F(SceneFileTest, TheSceneListIsCheckedWhenInstalled) {
     struct Case {
         const char* text;  // null: no file
