@@ -10,7 +10,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (!(t > keys.front().time)) return keys.front().value;  // also NaN
     if (t >= keys.back().time) return keys.back().value;
     // First key after t; t lies strictly inside the keys, so it has a predecessor.
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     float dt = b.time - a.time;

@@ -37,7 +37,8 @@ namespace {
 const TypeInfo& ExpectedTypeOf(const AssetRefBase& ref) {
     const TypeInfo* type = TypeRegistry::Instance().FindByType(ref.ExpectedType());
     if (!type)
-        throw std::logic_error(std::string("AssetRef to unregistered asset type ") + ref.ExpectedType().name());
+        throw std::logic_error(std::string("AssetRef to unregistered asset type ") +
+                               ref.ExpectedType().name());
     return *type;
 }
 
@@ -84,7 +85,8 @@ void WriteAssetRef(const AssetRefBase& ref, nlohmann::ordered_json& out, const W
     Asset* asset = ref.GetAsset();
     if (!asset) {
         // A path whose asset is gone is still written, so saving never loses the reference.
-        out = ref.Path().empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json{{"$asset", ref.Path()}};
+        out = ref.Path().empty() ? nlohmann::ordered_json(nullptr)
+                                 : nlohmann::ordered_json{{"$asset", ref.Path()}};
         return;
     }
     if (!ref.IsEmbedded()) {

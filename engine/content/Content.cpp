@@ -39,7 +39,9 @@ ContentState& State() {
     return state;
 }
 
-const TypeInfo& AssetType() { return TypeRegistry::Instance().Get<Asset>(); }
+const TypeInfo& AssetType() {
+    return TypeRegistry::Instance().Get<Asset>();
+}
 
 std::string Stem(const std::string& path) {
     auto slash = path.rfind('/');
@@ -70,7 +72,9 @@ const TypeInfo* AssetTypeOf(const nlohmann::json& tag, const std::string& file, 
     return type;
 }
 
-std::shared_ptr<Asset> Make(const TypeInfo& type) { return std::shared_ptr<Asset>(type.CreateAs<Asset>()); }
+std::shared_ptr<Asset> Make(const TypeInfo& type) {
+    return std::shared_ptr<Asset>(type.CreateAs<Asset>());
+}
 
 void ReadFields(const nlohmann::json& json, Asset& asset, ReadContext& ctx) {
     const TypeInfo* type = TypeOf(asset);
@@ -118,9 +122,14 @@ void Content::SetRoot(std::string root) {
     State().Root = std::move(root);
 }
 
-const std::string& Content::Root() { return State().Root; }
+const std::string& Content::Root() {
+    return State().Root;
+}
 
-void Content::ClearCache() { State().Assets.clear(); }
+void Content::ClearCache() {
+    State().Assets.clear();
+    detail::ClearTemplateCache();
+}
 
 std::string Content::NormalizePath(std::string_view path) {
     std::string out(path);
@@ -187,6 +196,10 @@ std::vector<std::shared_ptr<Asset>> Content::LoadAllAssets(std::string_view fold
 
 namespace detail {
 
+std::string Where(const std::string& file, const std::string& path) {
+    return path.empty() ? file : file + ": " + path;
+}
+
 bool ParseContentText(std::string_view text, const std::string& file, nlohmann::json& out) {
     try {
         out = nlohmann::json::parse(text);
@@ -211,9 +224,12 @@ FileRead ReadContentFile(const std::string& path, nlohmann::json& out) {
     return ParseContentText(text.str(), path + ".json", out) ? FileRead::Ok : FileRead::Malformed;
 }
 
-AssetLookupResult FindAsset(std::string_view path) { return LoadEntry(Content::NormalizePath(path)); }
+AssetLookupResult FindAsset(std::string_view path) {
+    return LoadEntry(Content::NormalizePath(path));
+}
 
-std::shared_ptr<Asset> ReadEmbeddedAsset(const nlohmann::json& json, ReadContext& ctx, const std::string& where) {
+std::shared_ptr<Asset> ReadEmbeddedAsset(const nlohmann::json& json, ReadContext& ctx,
+                                         const std::string& where) {
     auto tag = json.find("$type");
     if (tag == json.end()) {
         ++ctx.Errors;

@@ -4,6 +4,7 @@
 /// file and a null result; asking for an unregistered type is a programming error (throws).
 #include "engine/content/Asset.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjRef.h"
 
 #include <memory>
 #include <string>
@@ -13,12 +14,15 @@
 
 namespace engine {
 
+class GameObject;
+
 class Content {
 public:
     /// Points content at a folder and empties every cache. Set by the app (--content DIR).
     static void SetRoot(std::string root);
     static const std::string& Root();
-    /// Forgets every loaded asset (references to them read as empty afterwards).
+    /// Forgets every loaded asset and destroys every loaded template (references to them read as
+    /// empty afterwards). The engine loop's shutdown destroys templates too: clear after it.
     static void ClearCache();
 
     /// The asset at `path` (relative to the root, without ".json"), loaded on first use and
@@ -43,6 +47,18 @@ public:
         return out;
     }
     static std::vector<std::shared_ptr<Asset>> LoadAllAssets(std::string_view folder, const TypeInfo& type);
+
+    /// The inert root of the template at `path` (a file holding one object tree), built on first
+    /// use: never woken, in no scene, inspectable, copied by Instantiate. Empty, with one error
+    /// line, when the file is missing or cannot be read as a template.
+    static ObjRef<GameObject> LoadTemplate(std::string_view path);
+
+    /// Adds the content scene source to the SceneManager ("Lobby" is Scenes/Lobby.json) and sets
+    /// its build list from SceneList.json. False, with one error line, when the list is missing
+    /// or malformed (the source is added anyway); a listed scene without a file is an error line.
+    static bool InstallScenes();
+    /// The content path of a scene file: "Scenes/<name>".
+    static std::string ScenePath(std::string_view name) { return "Scenes/" + NormalizePath(name); }
 
     /// Paths (without extension) of every .json file under `folder`, in byte-wise order.
     static std::vector<std::string> ListFiles(std::string_view folder);

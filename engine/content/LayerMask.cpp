@@ -55,7 +55,9 @@ void LayerMask::SetLayerNames(std::vector<std::string> names) {
     Names() = std::move(names);
 }
 
-const std::vector<std::string>& LayerMask::LayerNames() { return Names(); }
+const std::vector<std::string>& LayerMask::LayerNames() {
+    return Names();
+}
 
 int LayerMask::NameToLayer(std::string_view name) {
     const auto& names = Names();

@@ -66,7 +66,8 @@ void RegisterMediaCodecs() {
         [](const json& j, Sprite& sprite, CustomLeafReader& reader) {
             sprite = {};
             if (j.is_null()) return;
-            if (!ReadPath(j, sprite.path, reader, "a sprite path, {\"path\": ..., \"rect\": ...} or null")) return;
+            if (!ReadPath(j, sprite.path, reader, "a sprite path, {\"path\": ..., \"rect\": ...} or null"))
+                return;
             auto r = j.is_object() ? j.find("rect") : j.end();
             if (r == j.end() || r->is_null()) return;
             SpriteRect rect;

@@ -51,7 +51,8 @@ namespace detail {
 
 std::string ArgMismatch(const MethodArg& arg, std::string_view expected) {
     std::string given = MethodArgKindName(arg.ArgKind);
-    if (arg.ArgKind == MethodArg::Kind::Object && arg.ObjectValue) given += " (" + arg.ObjectValue.Type->Name() + ")";
+    if (arg.ArgKind == MethodArg::Kind::Object && arg.ObjectValue)
+        given += " (" + arg.ObjectValue.Type->Name() + ")";
     if (arg.ArgKind == MethodArg::Kind::Int) given += " (" + std::to_string(arg.IntValue) + ")";
     return "takes " + std::string(expected) + ", given " + given;
 }
@@ -100,8 +101,12 @@ std::vector<const MethodInfo*> MethodTable::List(const TypeInfo& type) {
 bool MethodTable::Invoke(const MethodTarget& target, std::string_view name, const MethodArg& arg,
                          std::string_view where) {
     std::string prefix = where.empty() ? std::string() : std::string(where) + ": ";
-    if (!target) {
+    if (!target.Object) {
         Log::Error("{}call \"{}\": the target is gone", prefix, name);
+        return false;
+    }
+    if (!target.Type) {
+        Log::Error("{}call \"{}\": the target's class is not a registered type", prefix, name);
         return false;
     }
     const TypeInfo* declaring = nullptr;

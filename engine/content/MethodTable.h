@@ -20,7 +20,7 @@
 namespace engine {
 
 /// An object a method is called on or handed: its registered dynamic type and most-derived
-/// address. Empty when the referenced thing is gone.
+/// address. No object when the referenced thing is gone; no type when its class is unregistered.
 struct MethodTarget {
     const TypeInfo* Type = nullptr;
     void* Object = nullptr;
@@ -31,7 +31,9 @@ struct MethodTarget {
     static MethodTarget Of(T& object) {
         if constexpr (std::is_polymorphic_v<T>) {
             const TypeInfo* type = TypeRegistry::Instance().FindByType(typeid(object));
-            if (!type) throw std::logic_error(std::string("method target of unregistered type ") + typeid(object).name());
+            if (!type)
+                throw std::logic_error(std::string("method target of unregistered type ") +
+                                       typeid(object).name());
             return {type, dynamic_cast<void*>(&object)};
         } else {
             return {&TypeRegistry::Instance().Get<T>(), &object};
@@ -86,7 +88,7 @@ public:
     /// Every method callable on `type`, its own first, then its ancestors'.
     static std::vector<const MethodInfo*> List(const TypeInfo& type);
 
-    /// Calls `name` on `target`. An empty target, an unknown method or an unfit argument is one
+    /// Calls `name` on `target`. A gone target, an unknown method or an unfit argument is one
     /// error line (prefixed by `where` when given) and false; the call is not made.
     static bool Invoke(const MethodTarget& target, std::string_view name, const MethodArg& arg,
                        std::string_view where = {});
@@ -138,7 +140,8 @@ struct MethodParam<int> {
     static constexpr MethodArg::Kind Kind = MethodArg::Kind::Int;
     static std::string TypeName() { return "int"; }
     static bool Convert(const MethodArg& a, int& out) {
-        if (a.ArgKind != MethodArg::Kind::Int || a.IntValue < INT32_MIN || a.IntValue > INT32_MAX) return false;
+        if (a.ArgKind != MethodArg::Kind::Int || a.IntValue < INT32_MIN || a.IntValue > INT32_MAX)
+            return false;
         out = static_cast<int>(a.IntValue);
         return true;
     }
@@ -191,7 +194,8 @@ struct MethodParam<T*> {
     static bool Convert(const MethodArg& a, T*& out) {
         if (a.ArgKind != MethodArg::Kind::Object) return false;
         out = nullptr;
-        if (!a.ObjectValue) return true;
+        if (!a.ObjectValue.Object) return true;
+        if (!a.ObjectValue.Type) return false;
         out = static_cast<T*>(detail::ObjectAs(a.ObjectValue, typeid(std::remove_const_t<T>)));
         return out != nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 /// Internal: the JSON codec of BasicCallArg<Ref>; object values go through Ref's own codec.
 /// Include only where the codec is registered (it needs json.hpp).
-#include "engine/content/CallbackList.h"
+#include "engine/content/BasicCallbackList.h"
 #include "engine/reflect/CustomLeaf.h"
 
 #include <nlohmann/json.hpp>
@@ -14,7 +14,8 @@ template <class Ref>
 const CustomLeafCodec& RefCodec() {
     using Stored = typename FieldTraits<Ref>::Stored;
     const CustomLeafCodec* codec = FindCustomLeafCodec(typeid(Stored));
-    if (!codec) throw std::logic_error(std::string("no JSON codec for callback references ") + typeid(Ref).name());
+    if (!codec)
+        throw std::logic_error(std::string("no JSON codec for callback references ") + typeid(Ref).name());
     return *codec;
 }
 

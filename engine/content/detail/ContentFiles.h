@@ -3,12 +3,14 @@
 /// look-up for reference fields. Includes json.hpp; only content .cpp files include it.
 #include "engine/content/Asset.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Object.h"
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::detail {
 
@@ -36,5 +38,27 @@ AssetLookupResult FindAsset(std::string_view path);
 /// messages. Null, with one error line, when the type is missing, unknown or not an asset.
 std::shared_ptr<Asset> ReadEmbeddedAsset(const nlohmann::json& json, ReadContext& ctx,
                                          const std::string& where);
+
+enum class TemplateLookup { Found, Missing, Broken };
+
+struct TemplateLookupResult {
+    TemplateLookup Status = TemplateLookup::Missing;
+    GameObject* Root = nullptr;
+};
+
+/// The cached inert root of the template at `path`, built on first use. Problems inside the
+/// file log as usual; a missing file logs nothing here.
+TemplateLookupResult FindTemplate(std::string_view path);
+/// The template path of a cached template root, or null for any other object.
+const std::string* TemplatePathOf(ObjectId root);
+/// Destroys every cached template tree.
+void ClearTemplateCache();
+
+/// The scene names of SceneList.json in build order; false (one error line) when the list is
+/// missing or malformed. Entries that are not names, or name no scene file, are one error each.
+bool ReadSceneList(std::vector<std::string>& names);
+
+/// "<file>" or "<file>: <path>", the location in messages about an object or component of a file.
+std::string Where(const std::string& file, const std::string& path);
 
 }  // namespace engine::detail

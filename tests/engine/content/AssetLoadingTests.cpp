@@ -40,12 +40,12 @@ TEST_F(AssetLoadingTest, CachesOneObjectPerPathWhateverTheSpelling) {
 }
 
 TEST_F(AssetLoadingTest, ClearingTheCacheReadsTheFileAgain) {
-    content.Write("GameSettings.json", R"({"$type": "GameSettings", "MaxPlayers": 8})");
-    auto first = Content::Load<GameSettings>("GameSettings");
+    content.Write("ArenaSettings.json", R"({"$type": "ArenaSettings", "MaxPlayers": 8})");
+    auto first = Content::Load<ArenaSettings>("ArenaSettings");
     ASSERT_NE(first, nullptr);
-    content.Write("GameSettings.json", R"({"$type": "GameSettings", "MaxPlayers": 2})");
+    content.Write("ArenaSettings.json", R"({"$type": "ArenaSettings", "MaxPlayers": 2})");
     Content::ClearCache();
-    auto second = Content::Load<GameSettings>("GameSettings");
+    auto second = Content::Load<ArenaSettings>("ArenaSettings");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(second->MaxPlayers, 2);
@@ -66,8 +66,9 @@ TEST_F(AssetLoadingTest, BadFilesGiveOneErrorAndNull) {
     };
     const Case cases[] = {
         {"Missing", "Missing.json: no such file under the content root"},
-        {"Broken", "Broken.json: malformed JSON at line 1, column 37: syntax error while parsing value - "
-                   "unexpected end of input; expected '[', '{', or a literal"},
+        {"Broken",
+         "Broken.json: malformed JSON at line 1, column 37: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
         {"Template", "Template.json: is not a configuration asset (no \"$type\")"},
         {"List", "List.json: is not a configuration asset (no \"$type\")"},
         {"Unknown", "Unknown.json: names unknown type \"Flamethrower\""},
@@ -81,7 +82,8 @@ TEST_F(AssetLoadingTest, BadFilesGiveOneErrorAndNull) {
         LogCapture capture;
         EXPECT_EQ(Content::Load<WeaponConfig>(c.path), nullptr);
         EXPECT_EQ(capture.Lines().size(), 1u);
-        EXPECT_TRUE(capture.Has(LogLevel::Error, c.error)) << (capture.Lines().empty() ? "" : capture.Lines()[0].Text);
+        EXPECT_TRUE(capture.Has(LogLevel::Error, c.error))
+            << (capture.Lines().empty() ? "" : capture.Lines()[0].Text);
     }
 }
 
@@ -106,7 +108,8 @@ TEST_F(AssetLoadingTest, AMissingFileCanAppearLater) {
 }
 
 TEST_F(AssetLoadingTest, FieldProblemsNameTheFileAndKeepTheAsset) {
-    content.Write("Weapons/Pistol.json", R"({"$type": "WeaponConfig", "Damage": "lots", "DisplayName": "Pistol"})");
+    content.Write("Weapons/Pistol.json",
+                  R"({"$type": "WeaponConfig", "Damage": "lots", "DisplayName": "Pistol"})");
     LogCapture capture;
     auto pistol = Content::Load<WeaponConfig>("Weapons/Pistol");
     ASSERT_NE(pistol, nullptr);

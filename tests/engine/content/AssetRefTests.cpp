@@ -19,10 +19,10 @@ TEST_F(AssetRefTest, ReferencesResolveThroughTheCache) {
     content.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig", "Damage": 30})");
     content.Write("Maps/Forest.json", R"({"$type": "MapConfig", "Title": "Forest",
         "Loot": [{"$asset": "Weapons/Rifle"}, null, {"$asset": "Weapons/Rifle.json"}]})");
-    content.Write("GameSettings.json", R"({"$type": "GameSettings",
+    content.Write("ArenaSettings.json", R"({"$type": "ArenaSettings",
         "StartWeapon": {"$asset": "Weapons/Rifle"}, "FirstMap": {"$asset": "Maps/Forest"}})");
     LogCapture capture;
-    auto settings = Content::Load<GameSettings>("GameSettings");
+    auto settings = Content::Load<ArenaSettings>("ArenaSettings");
     ASSERT_NE(settings, nullptr);
     auto rifle = Content::Load<WeaponConfig>("Weapons/Rifle");
     EXPECT_EQ(settings->StartWeapon.Get(), rifle.get());
@@ -64,11 +64,11 @@ TEST_F(AssetRefTest, ClearedAssetsReadAsEmptyButKeepTheirPath) {
 }
 
 TEST_F(AssetRefTest, EmbeddedAssetsBelongToTheirField) {
-    content.Write("GameSettings.json", R"({"$type": "GameSettings",
+    content.Write("ArenaSettings.json", R"({"$type": "ArenaSettings",
         "StartWeapon": {"$type": "RifleConfig", "DisplayName": "Inline", "Zoom": 4,
                         "Upgrade": {"$asset": "Weapons/Rifle"}}})");
     content.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig"})");
-    auto settings = Content::Load<GameSettings>("GameSettings");
+    auto settings = Content::Load<ArenaSettings>("ArenaSettings");
     ASSERT_TRUE(settings->StartWeapon);
     EXPECT_TRUE(settings->StartWeapon.IsEmbedded());
     EXPECT_TRUE(settings->StartWeapon->IsEmbedded());
@@ -81,16 +81,16 @@ TEST_F(AssetRefTest, EmbeddedAssetsBelongToTheirField) {
 
 TEST_F(AssetRefTest, WritesPathsAndEmbeddedAssetsAndReadsThemBack) {
     content.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig"})");
-    content.Write("GameSettings.json", R"({"$type": "GameSettings", "FirstMap": {"$type": "MapConfig",
+    content.Write("ArenaSettings.json", R"({"$type": "ArenaSettings", "FirstMap": {"$type": "MapConfig",
         "Title": "Inline", "Loot": [{"$asset": "Weapons/Rifle"}]}, "StartWeapon": {"$asset": "Weapons/Rifle"}})");
-    auto settings = Content::Load<GameSettings>("GameSettings");
+    auto settings = Content::Load<ArenaSettings>("ArenaSettings");
     EXPECT_EQ(WriteJson(settings->StartWeapon), R"({"$asset":"Weapons/Rifle"})");
     EXPECT_EQ(WriteJson(settings->FirstMap),
               R"({"$type":"MapConfig","Title":"Inline","Loot":[{"$asset":"Weapons/Rifle"}]})");
     AssetRef<MapConfig> empty;
     EXPECT_EQ(WriteJson(empty), "null");
 
-    GameSettings copy;
+    ArenaSettings copy;
     ASSERT_TRUE(ReadJson(WriteJson(*settings), copy, "copy.json"));
     EXPECT_EQ(copy.StartWeapon.Get(), settings->StartWeapon.Get());
     ASSERT_TRUE(copy.FirstMap);
@@ -100,10 +100,11 @@ TEST_F(AssetRefTest, WritesPathsAndEmbeddedAssetsAndReadsThemBack) {
 
 TEST_F(AssetRefTest, CopiesShareTheReferencedAsset) {
     content.Write("Weapons/Rifle.json", R"({"$type": "RifleConfig"})");
-    content.Write("GameSettings.json", R"({"$type": "GameSettings", "StartWeapon": {"$asset": "Weapons/Rifle"},
+    content.Write("ArenaSettings.json",
+                  R"({"$type": "ArenaSettings", "StartWeapon": {"$asset": "Weapons/Rifle"},
         "FirstMap": {"$type": "MapConfig", "Title": "Inline"}})");
-    auto settings = Content::Load<GameSettings>("GameSettings");
-    GameSettings copy;
+    auto settings = Content::Load<ArenaSettings>("ArenaSettings");
+    ArenaSettings copy;
     CopyFields(*settings, copy);
     EXPECT_EQ(copy.StartWeapon.Get(), settings->StartWeapon.Get());
     EXPECT_EQ(copy.FirstMap.Get(), settings->FirstMap.Get());
@@ -119,27 +120,32 @@ TEST_F(AssetRefTest, BadReferencesNameTheFileAndFieldAndStayEmpty) {
     };
     const Case cases[] = {
         {R"({"$asset": "Maps/Forest"})",
-         R"(GameSettings.json: field "StartWeapon" references "Maps/Forest", a MapConfig, not a WeaponConfig)"},
-        {R"({"$asset": "Weapons/Gone"})", R"(GameSettings.json: field "StartWeapon" references missing asset "Weapons/Gone")"},
+         R"(ArenaSettings.json: field "StartWeapon" references "Maps/Forest", a MapConfig, not a WeaponConfig)"},
+        {R"({"$asset": "Weapons/Gone"})",
+         R"(ArenaSettings.json: field "StartWeapon" references missing asset "Weapons/Gone")"},
         {R"({"$asset": "Crate"})",
-         R"(GameSettings.json: field "StartWeapon" references "Crate", which is not a configuration asset)"},
-        {R"({"$asset": 3})", R"(GameSettings.json: field "StartWeapon" has an "$asset" that is not a string)"},
+         R"(ArenaSettings.json: field "StartWeapon" references "Crate", which is not a configuration asset)"},
+        {R"({"$asset": 3})",
+         R"(ArenaSettings.json: field "StartWeapon" has an "$asset" that is not a string)"},
         {R"("Weapons/Rifle")",
-         R"(GameSettings.json: field "StartWeapon" expects {"$asset": path}, an object with "$type", or null)"},
-        {R"({"$type": "MapConfig"})", R"(GameSettings.json: field "StartWeapon" embeds a MapConfig, not a WeaponConfig)"},
-        {R"({"$type": "Laser"})", R"(GameSettings.json: field "StartWeapon" names unknown type "Laser")"},
+         R"(ArenaSettings.json: field "StartWeapon" expects {"$asset": path}, an object with "$type", or null)"},
+        {R"({"$type": "MapConfig"})",
+         R"(ArenaSettings.json: field "StartWeapon" embeds a MapConfig, not a WeaponConfig)"},
+        {R"({"$type": "Laser"})", R"(ArenaSettings.json: field "StartWeapon" names unknown type "Laser")"},
         {R"({"$type": "Scoreboard"})",
-         R"(GameSettings.json: field "StartWeapon" names type "Scoreboard", which is not an asset)"},
-        {R"({"$asset": "Broken"})", "Broken.json: malformed JSON at line 1, column 11: syntax error while parsing "
-                                    "value - unexpected end of input; expected '[', '{', or a literal"},
+         R"(ArenaSettings.json: field "StartWeapon" names type "Scoreboard", which is not an asset)"},
+        {R"({"$asset": "Broken"})",
+         "Broken.json: malformed JSON at line 1, column 11: syntax error while parsing "
+         "value - unexpected end of input; expected '[', '{', or a literal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         Content::ClearCache();
-        content.Write("GameSettings.json",
-                      std::string(R"({"$type": "GameSettings", "MaxPlayers": 6, "StartWeapon": )") + c.json + "}");
+        content.Write(
+            "ArenaSettings.json",
+            std::string(R"({"$type": "ArenaSettings", "MaxPlayers": 6, "StartWeapon": )") + c.json + "}");
         LogCapture capture;
-        auto settings = Content::Load<GameSettings>("GameSettings");
+        auto settings = Content::Load<ArenaSettings>("ArenaSettings");
         ASSERT_NE(settings, nullptr);
         EXPECT_EQ(settings->MaxPlayers, 6);
         EXPECT_FALSE(settings->StartWeapon);

@@ -1,4 +1,4 @@
-#include "engine/content/CallbackList.h"
+#include "engine/content/BasicCallbackList.h"
 #include "engine/content/MethodTable.h"
 #include "engine/content/detail/CallArgCodec.h"
 #include "engine/core/Log.h"
@@ -26,7 +26,9 @@ struct Widget {
     void SetScale(float s) { Calls().push_back(Name + ".SetScale(" + std::to_string(s) + ")"); }
     void SetLabel(const std::string& text) { Calls().push_back(Name + ".SetLabel(" + text + ")"); }
     void SetTitle(std::string_view text) { Calls().push_back(Name + ".SetTitle(" + std::string(text) + ")"); }
-    void Attach(Widget* other) { Calls().push_back(Name + ".Attach(" + (other ? other->Name : "null") + ")"); }
+    void Attach(Widget* other) {
+        Calls().push_back(Name + ".Attach(" + (other ? other->Name : "null") + ")");
+    }
     int Ping() const {
         Calls().push_back(Name + ".Ping()");
         return 1;
@@ -90,7 +92,9 @@ protected:
                 if (id == j.end() || !id->is_string()) return reader.Error("expects {\"$obj\": id}");
                 ref.id = id->get<std::string>();
             },
-            [](const TestRef& ref, nlohmann::ordered_json& out, const WriteOptions&) { out = {{"$obj", ref.id}}; });
+            [](const TestRef& ref, nlohmann::ordered_json& out, const WriteOptions&) {
+                out = {{"$obj", ref.id}};
+            });
         detail::RegisterCallArgCodec<TestRef>("CallArg");
         Calls().clear();
         a.Name = "a";
@@ -117,12 +121,14 @@ TEST_F(CallbackListTest, InvokesInOrderWithEachKindOfArgument) {
         {"target": {"$obj": "b"}, "method": "SetTitle", "arg": "Menu"},
         {"target": {"$obj": "a"}, "method": "Attach", "arg": {"$obj": "b"}},
         {"target": {"$obj": "b"}, "method": "Ping"},
-        {"target": {"$obj": "b"}, "method": "Show"}]})", panel, "Menu.json"));
+        {"target": {"$obj": "b"}, "method": "Show"}]})",
+                         panel, "Menu.json"));
     EXPECT_TRUE(capture.Lines().empty());
     EXPECT_EQ(panel.OnClick.Invoke(), 11);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Show()", "b.Press()", "a.SetVisible(true)", "a.SetCount(-3)",
-                                                 "a.SetScale(2.000000)", "a.SetScale(0.500000)", "b.SetLabel(Play)",
-                                                 "b.SetTitle(Menu)", "a.Attach(b)", "b.Ping()", "b.Show(button)"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"a.Show()", "b.Press()", "a.SetVisible(true)", "a.SetCount(-3)",
+                                        "a.SetScale(2.000000)", "a.SetScale(0.500000)", "b.SetLabel(Play)",
+                                        "b.SetTitle(Menu)", "a.Attach(b)", "b.Ping()", "b.Show(button)"}));
     EXPECT_TRUE(capture.Lines().empty());
 }
 
@@ -138,19 +144,20 @@ TEST_F(CallbackListTest, ABadCallIsOneErrorAndTheOthersStillRun) {
         {"target": {"$obj": "a"}, "method": "SetVisible"},
         {"target": {"$obj": "a"}, "method": "Show", "arg": 1},
         {"target": {"$obj": "a"}, "method": "Attach", "arg": {"$obj": "gone"}},
-        {"target": {"$obj": "b"}, "method": "Press"}]})", panel, "Menu.json"));
+        {"target": {"$obj": "b"}, "method": "Press"}]})",
+                         panel, "Menu.json"));
     LogCapture capture;
     EXPECT_EQ(panel.OnClick.Invoke(), 2);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Attach(null)", "b.Press()"}));
-    EXPECT_EQ(capture.Texts(LogLevel::Error),
-              (std::vector<std::string>{R"(call "Shw": Widget has no such method)",
-                                        R"(call "Press": Widget has no such method)",
-                                        R"(call "Show": the target is gone)",
-                                        R"(call "SetCount" on Widget: takes int, given a string)",
-                                        R"(call "SetCount" on Widget: takes int, given a float)",
-                                        R"(call "SetCount" on Widget: takes int, given an int (3000000000))",
-                                        R"(call "SetVisible" on Widget: takes bool, given nothing)",
-                                        R"(call "Show" on Widget: takes no argument, given an int (1))"}));
+    EXPECT_EQ(
+        capture.Texts(LogLevel::Error),
+        (std::vector<std::string>{
+            R"(call "Shw": Widget has no such method)", R"(call "Press": Widget has no such method)",
+            R"(call "Show": the target is gone)", R"(call "SetCount" on Widget: takes int, given a string)",
+            R"(call "SetCount" on Widget: takes int, given a float)",
+            R"(call "SetCount" on Widget: takes int, given an int (3000000000))",
+            R"(call "SetVisible" on Widget: takes bool, given nothing)",
+            R"(call "Show" on Widget: takes no argument, given an int (1))"}));
 }
 
 TEST_F(CallbackListTest, AnObjectArgumentOfTheWrongTypeIsRefused) {
@@ -162,12 +169,16 @@ TEST_F(CallbackListTest, AnObjectArgumentOfTheWrongTypeIsRefused) {
     ENGINE_METHOD(Holder, Take);
     Holder holder;
     LogCapture capture;
-    EXPECT_TRUE(MethodTable::Invoke(MethodTarget::Of(holder), "Take", MethodArg::Object(MethodTarget::Of(b))));
+    EXPECT_TRUE(
+        MethodTable::Invoke(MethodTarget::Of(holder), "Take", MethodArg::Object(MethodTarget::Of(b))));
     Widget& asWidget = b;
-    EXPECT_TRUE(MethodTable::Invoke(MethodTarget::Of(holder), "Take", MethodArg::Object(MethodTarget::Of(asWidget))));
-    EXPECT_FALSE(MethodTable::Invoke(MethodTarget::Of(holder), "Take", MethodArg::Object(MethodTarget::Of(a)), "Menu.json"));
+    EXPECT_TRUE(
+        MethodTable::Invoke(MethodTarget::Of(holder), "Take", MethodArg::Object(MethodTarget::Of(asWidget))));
+    EXPECT_FALSE(MethodTable::Invoke(MethodTarget::Of(holder), "Take", MethodArg::Object(MethodTarget::Of(a)),
+                                     "Menu.json"));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"b", "b"}));
-    EXPECT_TRUE(capture.Has(LogLevel::Error, R"(Menu.json: call "Take" on Holder: takes Button, given an object (Widget))"));
+    EXPECT_TRUE(capture.Has(LogLevel::Error,
+                            R"(Menu.json: call "Take" on Holder: takes Button, given an object (Widget))"));
 }
 
 TEST_F(CallbackListTest, WritesCopiesAndReportsBadArguments) {
@@ -185,12 +196,14 @@ TEST_F(CallbackListTest, WritesCopiesAndReportsBadArguments) {
 
     LogCapture capture;
     Panel bad;
-    ReadJson(R"({"OnClick":[{"target":{"$obj":"a"},"method":"Show","arg":[1]},{"target":"a","method":"Show"}]})", bad,
-             "Menu.json");
-    EXPECT_EQ(capture.Texts(LogLevel::Error),
-              (std::vector<std::string>{
-                  R"(Menu.json: field "OnClick[0].arg" expects a bool, a number, a string, an object reference or null)",
-                  R"(Menu.json: field "OnClick[1].target" expects {"$obj": id})"}));
+    ReadJson(
+        R"({"OnClick":[{"target":{"$obj":"a"},"method":"Show","arg":[1]},{"target":"a","method":"Show"}]})",
+        bad, "Menu.json");
+    EXPECT_EQ(
+        capture.Texts(LogLevel::Error),
+        (std::vector<std::string>{
+            R"(Menu.json: field "OnClick[0].arg" expects a bool, a number, a string, an object reference or null)",
+            R"(Menu.json: field "OnClick[1].target" expects {"$obj": id})"}));
     ASSERT_EQ(bad.OnClick.Size(), 2u);
     EXPECT_EQ(bad.OnClick.calls[0].arg.ArgKind, MethodArg::Kind::None);
 }
@@ -209,8 +222,8 @@ TEST_F(CallbackListTest, MethodTableListsAndFindsThroughBases) {
     EXPECT_EQ(MethodTable::Find(widget, "Press"), nullptr);
     std::vector<std::string> names;
     for (const MethodInfo* m : MethodTable::List(button)) names.push_back(m->Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Press", "Show", "SetVisible", "SetCount", "SetScale", "SetLabel",
-                                               "SetTitle", "Attach", "Ping"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Press", "Show", "SetVisible", "SetCount", "SetScale",
+                                               "SetLabel", "SetTitle", "Attach", "Ping"}));
     // Registering again is harmless; another function under a taken name is a programming error.
     ENGINE_METHOD(Widget, Show);
     EXPECT_THROW(RegisterMethod<&Widget::SetLabel>("Show"), std::logic_error);

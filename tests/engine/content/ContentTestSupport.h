@@ -4,9 +4,9 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentTypes.h"
-#include "engine/core/Log.h"
 #include "engine/content/LayerMask.h"
 #include "engine/content/Media.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 
 #include <unistd.h>
@@ -82,7 +82,7 @@ struct MapConfig : engine::Asset {
     }
 };
 
-struct GameSettings : engine::Asset {
+struct ArenaSettings : engine::Asset {
     int MaxPlayers = 4;
     engine::AssetRef<WeaponConfig> StartWeapon;
     engine::AssetRef<MapConfig> FirstMap;

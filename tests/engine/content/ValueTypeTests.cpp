@@ -43,14 +43,16 @@ TEST(AnimationCurveTest, TangentsShapeTheSegment) {
     // The tangents are per unit of time: the same shape over [0, 4] peaks four times higher.
     AnimationCurve wide{{{0.0f, 0.0f, 0.0f, 1.0f}, {4.0f, 0.0f, -1.0f, 0.0f}}};
     EXPECT_FLOAT_EQ(wide.Evaluate(2.0f), 1.0f);
-    AnimationCurve step{{{0.0f, 3.0f, 0.0f, std::numeric_limits<float>::infinity()}, {1.0f, 7.0f, 0.0f, 0.0f}}};
+    AnimationCurve step{
+        {{0.0f, 3.0f, 0.0f, std::numeric_limits<float>::infinity()}, {1.0f, 7.0f, 0.0f, 0.0f}}};
     EXPECT_EQ(step.Evaluate(0.99f), 3.0f);
     EXPECT_EQ(step.Evaluate(1.0f), 7.0f);
 }
 
 TEST(AnimationCurveTest, HelpersAndEdgeCases) {
     AnimationCurve line = AnimationCurve::Linear(1.0f, 10.0f, 3.0f, 20.0f);
-    for (float t : {1.0f, 1.25f, 2.0f, 2.5f, 3.0f}) EXPECT_FLOAT_EQ(line.Evaluate(t), 10.0f + 5.0f * (t - 1.0f));
+    for (float t : {1.0f, 1.25f, 2.0f, 2.5f, 3.0f})
+        EXPECT_FLOAT_EQ(line.Evaluate(t), 10.0f + 5.0f * (t - 1.0f));
     EXPECT_FLOAT_EQ(line.Evaluate(0.0f), 10.0f);
     EXPECT_FLOAT_EQ(line.Evaluate(4.0f), 20.0f);
     AnimationCurve flat = AnimationCurve::Constant(0.0f, 1.0f, 0.75f);
@@ -71,9 +73,10 @@ TEST(AnimationCurveTest, HelpersAndEdgeCases) {
 }
 
 TEST_F(ValueTypeTest, AnimationCurveReadsAndWritesItsKeys) {
-    GameSettings settings;
+    ArenaSettings settings;
     ASSERT_TRUE(ReadJson(R"({"Falloff": {"keys": [{"time": 0, "value": 1}, {"time": 10, "value": 0,
-        "inTangent": -0.5, "outTangent": 2}]}})", settings, "GameSettings.json"));
+        "inTangent": -0.5, "outTangent": 2}]}})",
+                         settings, "ArenaSettings.json"));
     ASSERT_EQ(settings.Falloff.keys.size(), 2u);
     EXPECT_EQ(settings.Falloff.keys[1], (Keyframe{10.0f, 0.0f, -0.5f, 2.0f}));
     // s = 0.5: h00 = h01 = 0.5, h11 = -0.125; 0.5 * 1 + (-0.125) * 10 * (-0.5) = 1.125.
@@ -81,7 +84,7 @@ TEST_F(ValueTypeTest, AnimationCurveReadsAndWritesItsKeys) {
     EXPECT_EQ(WriteJson(settings.Falloff),
               R"({"keys":[{"time":0.0,"value":1.0,"inTangent":0.0,"outTangent":0.0},)"
               R"({"time":10.0,"value":0.0,"inTangent":-0.5,"outTangent":2.0}]})");
-    GameSettings defaults;
+    ArenaSettings defaults;
     EXPECT_EQ(defaults.Falloff.Evaluate(0.5f), 1.0f);
 }
 
@@ -96,12 +99,14 @@ TEST_F(ValueTypeTest, LayerMaskReadsNumbersAndNamesOnceATableIsSet) {
         {"-1", 0xFFFFFFFFu, nullptr},
         {"4294967295", 0xFFFFFFFFu, nullptr},
         {"4294967296", 0xFFFFFFFFu, R"(S.json: field "HitMask" is out of range for a layer mask)"},
-        {R"(["Default"])", 0xFFFFFFFFu, R"(S.json: field "HitMask" lists layer names, but no layer names are set)"},
-        {R"("Default")", 0xFFFFFFFFu, R"(S.json: field "HitMask" expects a mask number or a list of layer names)"},
+        {R"(["Default"])", 0xFFFFFFFFu,
+         R"(S.json: field "HitMask" lists layer names, but no layer names are set)"},
+        {R"("Default")", 0xFFFFFFFFu,
+         R"(S.json: field "HitMask" expects a mask number or a list of layer names)"},
     };
     for (const Case& c : withoutNames) {
         SCOPED_TRACE(c.json);
-        GameSettings s;
+        ArenaSettings s;
         LogCapture capture;
         ReadJson(std::string(R"({"HitMask": )") + c.json + "}", s, "S.json");
         EXPECT_EQ(s.HitMask.value, c.expected);
@@ -123,7 +128,7 @@ TEST_F(ValueTypeTest, LayerMaskReadsNumbersAndNamesOnceATableIsSet) {
     };
     for (const Case& c : withNames) {
         SCOPED_TRACE(c.json);
-        GameSettings s;
+        ArenaSettings s;
         LogCapture capture;
         ReadJson(std::string(R"({"HitMask": )") + c.json + "}", s, "S.json");
         EXPECT_EQ(s.HitMask.value, c.expected);
@@ -148,15 +153,17 @@ TEST_F(ValueTypeTest, SpritesAndTexturesArePathsWithAnOptionalRect) {
     const Case cases[] = {
         {R"("Images/Crosshair.png")", {"Images/Crosshair.png", std::nullopt}, R"("Images/Crosshair.png")"},
         {R"({"path": "Images/Icons.png", "rect": [16, 0, 16, 32]})",
-         {"Images/Icons.png", SpriteRect{16, 0, 16, 32}}, R"({"path":"Images/Icons.png","rect":[16.0,0.0,16.0,32.0]})"},
+         {"Images/Icons.png", SpriteRect{16, 0, 16, 32}},
+         R"({"path":"Images/Icons.png","rect":[16.0,0.0,16.0,32.0]})"},
         {R"({"path": "Images/Icons.png", "rect": {"x": 8, "width": 4, "height": 2}})",
-         {"Images/Icons.png", SpriteRect{8, 0, 4, 2}}, R"({"path":"Images/Icons.png","rect":[8.0,0.0,4.0,2.0]})"},
+         {"Images/Icons.png", SpriteRect{8, 0, 4, 2}},
+         R"({"path":"Images/Icons.png","rect":[8.0,0.0,4.0,2.0]})"},
         {R"({"path": "Images/Icons.png"})", {"Images/Icons.png", std::nullopt}, R"("Images/Icons.png")"},
         {"null", {}, "null"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        GameSettings s;
+        ArenaSettings s;
         s.Icon.path = "old";
         LogCapture capture;
         ASSERT_TRUE(ReadJson(std::string(R"({"Icon": )") + c.json + "}", s, "S.json"));
@@ -165,7 +172,7 @@ TEST_F(ValueTypeTest, SpritesAndTexturesArePathsWithAnOptionalRect) {
         EXPECT_EQ(WriteJson(s.Icon), c.written);
     }
 
-    GameSettings s;
+    ArenaSettings s;
     ASSERT_TRUE(ReadJson(R"({"Sky": "Images/Sky.png"})", s, "S.json"));
     EXPECT_EQ(s.Sky.path, "Images/Sky.png");
     EXPECT_EQ(WriteJson(s.Sky), R"("Images/Sky.png")");
@@ -182,13 +189,15 @@ TEST_F(ValueTypeTest, BadImageReferencesAreOneErrorEach) {
     };
     const Case cases[] = {
         {"Icon", "12", R"(S.json: field "Icon" expects a sprite path, {"path": ..., "rect": ...} or null)"},
-        {"Icon", R"({"path": "a.png", "rect": [1, 2]})", R"(S.json: field "Icon" has a "rect" that is not [x, y, width, height])"},
-        {"Icon", R"({"path": "a.png", "rect": {"x": "left"}})", R"(S.json: field "Icon" has a "rect" that is not [x, y, width, height])"},
+        {"Icon", R"({"path": "a.png", "rect": [1, 2]})",
+         R"(S.json: field "Icon" has a "rect" that is not [x, y, width, height])"},
+        {"Icon", R"({"path": "a.png", "rect": {"x": "left"}})",
+         R"(S.json: field "Icon" has a "rect" that is not [x, y, width, height])"},
         {"Sky", "[]", R"(S.json: field "Sky" expects a texture path, {"path": ...} or null)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        GameSettings s;
+        ArenaSettings s;
         LogCapture capture;
         ASSERT_TRUE(ReadJson(std::string("{\"") + c.field + "\": " + c.json + "}", s, "S.json"));
         EXPECT_EQ(capture.Lines().size(), 1u);
