@@ -37,11 +37,13 @@ bool SystemRegistry::Contains(std::string_view name) {
     return Factories().find(name) != Factories().end();
 }
 
-std::unique_ptr<engine::IEcsSystem> SystemRegistry::Create(std::string_view name, engine::EcsSystems& systems) {
+std::unique_ptr<engine::IEcsSystem> SystemRegistry::Create(std::string_view name,
+                                                           engine::EcsSystems& systems) {
     auto it = Factories().find(name);
     if (it == Factories().end()) return nullptr;
     std::unique_ptr<engine::IEcsSystem> system = it->second(systems);
-    if (!system) throw std::logic_error("SystemRegistry.Create: the factory of " + it->first + " made no system");
+    if (!system)
+        throw std::logic_error("SystemRegistry.Create: the factory of " + it->first + " made no system");
     return system;
 }
 

@@ -24,7 +24,9 @@ public:
     /// Registers a system made by its default constructor.
     template <class S>
     static void Register(const std::string& name) {
-        Register(name, [](engine::EcsSystems&) -> std::unique_ptr<engine::IEcsSystem> { return std::make_unique<S>(); });
+        Register(name, [](engine::EcsSystems&) -> std::unique_ptr<engine::IEcsSystem> {
+            return std::make_unique<S>();
+        });
     }
     /// Puts a factory under the name whatever was there and returns the previous one (empty when
     /// there was none); an empty factory removes the name. For test stand-ins.

@@ -15,7 +15,9 @@ struct PickUpCollision final : IEcsComponent {
     engine::ObjRef<PickUpItem> Item;
     engine::ObjRef<PickUpCollector> Collector;
 
-    void InitEcs(engine::EcsWorld& world, int entity) override { world.GetPool<PickUpCollision>().Add(entity) = *this; }
+    void InitEcs(engine::EcsWorld& world, int entity) override {
+        world.GetPool<PickUpCollision>().Add(entity) = *this;
+    }
 };
 
 }  // namespace game

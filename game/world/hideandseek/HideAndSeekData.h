@@ -1,7 +1,7 @@
 #pragma once
 /// The hide-and-seek mode's shared data, scene data and the running room's progress record.
-#include "engine/ecs/EcsPackedEntity.h"
 #include "engine/content/Media.h"
+#include "engine/ecs/EcsPackedEntity.h"
 #include "engine/reflect/Color.h"
 #include "engine/reflect/Enum.h"
 #include "engine/scene/GameObject.h"

@@ -9,7 +9,8 @@ namespace game {
 
 void HideAndSeek_InitSystem::Init(engine::EcsSystems& systems) {
     auto* shared = systems.GetShared<HideAndSeekSharedData>();
-    if (!shared) throw std::logic_error("HideAndSeek_InitSystem: the shared data is not a HideAndSeekSharedData");
+    if (!shared)
+        throw std::logic_error("HideAndSeek_InitSystem: the shared data is not a HideAndSeekSharedData");
     shared->CurrentMapConfig = LookUpCurrentMapConfig();
 }
 

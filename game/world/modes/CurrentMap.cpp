@@ -5,7 +5,8 @@
 namespace game {
 
 MapConfig* LookUpCurrentMapConfig() {
-    if (const MapsConfig* maps = AssetsManager::Settings().MapsConfig.Get()) return maps->GetCurrentMapConfig();
+    if (const MapsConfig* maps = AssetsManager::Settings().MapsConfig.Get())
+        return maps->GetCurrentMapConfig();
     // Without a map list no scene has an entry: the same line as for a missing entry.
     return MapsConfig().GetCurrentMapConfig();
 }

@@ -14,7 +14,8 @@ std::shared_ptr<ASharedData> HideAndSeekGame::CreateSharedData(std::shared_ptr<e
 }
 
 void HideAndSeekGame::SetupSystems() {
-    _pipeline = BuildPipeline("HideAndSeekGame", HideAndSeekPipelineRows(), *_updateSystems, *_sharedData->EventsBus);
+    _pipeline =
+        BuildPipeline("HideAndSeekGame", HideAndSeekPipelineRows(), *_updateSystems, *_sharedData->EventsBus);
     // The fixed-step set stays empty and gets no injected object.
     if (HideAndSeekSceneData* sceneData = _sceneData.Get())
         _updateSystems->Inject(sceneData);

@@ -18,8 +18,12 @@ namespace game {
 
 namespace {
 
-ModeOutlineRow Both(int hideAndSeek, int kelto, PipelineRow row) { return {hideAndSeek, kelto, std::move(row), {}}; }
-ModeOutlineRow HideAndSeekOnly(int step, PipelineRow row) { return {step, 0, std::move(row), {}}; }
+ModeOutlineRow Both(int hideAndSeek, int kelto, PipelineRow row) {
+    return {hideAndSeek, kelto, std::move(row), {}};
+}
+ModeOutlineRow HideAndSeekOnly(int step, PipelineRow row) {
+    return {step, 0, std::move(row), {}};
+}
 
 // Keeps the outline's rows of one mode; the step numbers must count 1, 2, 3... in outline order.
 std::vector<PipelineRow> RowsOfMode(int ModeOutlineRow::*step, bool hideAndSeek) {
@@ -102,7 +106,9 @@ const std::vector<ModeOutlineRow>& HideAndSeekOutline() {
         Both(54, 47, DeleteRow<PhysicCollisionData>()),
         Both(55, 48, DeleteRow<PhysicTriggerData>()),
         Both(56, 49, DeleteRow<WeaponAttackAnimationEvent>()),
-        {57, 50, DestroyEventsRow({SingletonEvent<FinishInteractionObjectEvent>()}),
+        {57,
+         50,
+         DestroyEventsRow({SingletonEvent<FinishInteractionObjectEvent>()}),
          {SingletonEvent<EnterRoomExitEvent>()}},
     };
     return outline;

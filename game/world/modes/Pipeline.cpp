@@ -16,7 +16,8 @@ std::string PipelineTypeName(const std::type_info& type) {
     std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
     // Row names are plain type names; templates would keep their "::" inside the brackets.
-    if (name.find('<') != std::string::npos) throw std::logic_error("Pipeline row type is a template: " + name);
+    if (name.find('<') != std::string::npos)
+        throw std::logic_error("Pipeline row type is a template: " + name);
     const size_t colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }

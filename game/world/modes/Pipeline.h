@@ -40,12 +40,16 @@ inline PipelineRow SystemRow(std::string name, std::string group = {}) {
 /// Each frame at this point every T of the world is removed.
 template <class T>
 PipelineRow DeleteRow() {
-    return {PipelineRowKind::Delete, PipelineTypeName(typeid(T)), {},
-            [](engine::EcsSystems& systems) { systems.DelHere<T>(); }, {}};
+    return {PipelineRowKind::Delete,
+            PipelineTypeName(typeid(T)),
+            {},
+            [](engine::EcsSystems& systems) { systems.DelHere<T>(); },
+            {}};
 }
 template <class T>
 PipelineEvent SingletonEvent() {
-    return {PipelineTypeName(typeid(T)), [](engine::EcsDestroyEventsSystem& step) { step.IncSingleton<T>(); }};
+    return {PipelineTypeName(typeid(T)),
+            [](engine::EcsDestroyEventsSystem& step) { step.IncSingleton<T>(); }};
 }
 /// The event bus's destroy-events step (capacity 16) over these singleton event types.
 inline PipelineRow DestroyEventsRow(std::vector<PipelineEvent> events) {

@@ -12,7 +12,8 @@ ObjectPlaceHelper* CatalogueDefaultSelectObject() {
     return nullptr;  // the catalogue's ContentsConfig::DefaultSelectObject, once the catalogue exists
 }
 
-SandboxSharedData::DefaultSelectObjectSource SandboxSharedData::DefaultSelectObject = &CatalogueDefaultSelectObject;
+SandboxSharedData::DefaultSelectObjectSource SandboxSharedData::DefaultSelectObject =
+    &CatalogueDefaultSelectObject;
 
 ObjectPlaceHelper* SandboxSharedData::SelectedObject() {
     if (ObjectPlaceHelper* selected = _selectedObject.Get()) return selected;

@@ -7,7 +7,9 @@ namespace game {
 
 class ObjectPlaceHelper : public AEcsComponent {
 public:
-    void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<ObjectPlaceHelper>(world, entity); }
+    void InitEcs(engine::EcsWorld& world, int entity) override {
+        AddRefComponent<ObjectPlaceHelper>(world, entity);
+    }
 };
 
 }  // namespace game

@@ -2,9 +2,9 @@
 // Mode scene fixture: settings with a map entry for each mode scene, the game's systems
 // registered, code-built scenes with each mode entry and its scene data, and stand-in systems
 // that a test puts under a row's name.
-#include "game/GameTestSupport.h"
 #include "engine/scene/GameObject.h"
 #include "game/GameSystems.h"
+#include "game/GameTestSupport.h"
 #include "game/frame/ecs/SystemRegistry.h"
 #include "game/world/modes/HideAndSeekGame.h"
 #include "game/world/modes/KeltoGame.h"

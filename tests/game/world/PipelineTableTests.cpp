@@ -280,17 +280,21 @@ protected:
     // The entry of the booted scene with its built rows and its update set.
     std::pair<const BuiltPipeline*, EcsSystems*> BootMode(const char* scene) {
         Loop->Boot(scene);
-        if (auto* game = Object::FindObjectOfType<SandboxGame>()) return {&game->Pipeline(), game->UpdateSystems()};
+        if (auto* game = Object::FindObjectOfType<SandboxGame>())
+            return {&game->Pipeline(), game->UpdateSystems()};
         if (auto* game = Object::FindObjectOfType<HideAndSeekGame>())
             return {&game->Pipeline(), game->UpdateSystems()};
-        if (auto* game = Object::FindObjectOfType<Kelto_Game>()) return {&game->Pipeline(), game->UpdateSystems()};
+        if (auto* game = Object::FindObjectOfType<Kelto_Game>())
+            return {&game->Pipeline(), game->UpdateSystems()};
         return {nullptr, nullptr};
     }
 };
 
 class ModePipeline : public PipelineTables, public ::testing::WithParamInterface<ModeCase> {};
 
-std::string CaseName(const ::testing::TestParamInfo<ModeCase>& info) { return info.param.Scene; }
+std::string CaseName(const ::testing::TestParamInfo<ModeCase>& info) {
+    return info.param.Scene;
+}
 
 }  // namespace
 
@@ -348,10 +352,11 @@ TEST_F(PipelineTables, EveryRegisteredSystemHasARowAndIsBuiltThere) {
         for (const PipelineRow& row : *table)
             if (row.Kind == PipelineRowKind::System) rowNames.insert(row.Name);
     const std::vector<std::string> registered = SystemRegistry::Names();
-    for (const char* builtNow :
-         {"GameInitSystem", "HideAndSeek_InitSystem", "Kelto_InitSystem", "GameObjectDestroySystem", "TimerSystem"})
+    for (const char* builtNow : {"GameInitSystem", "HideAndSeek_InitSystem", "Kelto_InitSystem",
+                                 "GameObjectDestroySystem", "TimerSystem"})
         EXPECT_TRUE(SystemRegistry::Contains(builtNow)) << builtNow;
-    for (const std::string& name : registered) EXPECT_TRUE(rowNames.count(name)) << name << " is in no pipeline";
+    for (const std::string& name : registered)
+        EXPECT_TRUE(rowNames.count(name)) << name << " is in no pipeline";
 }
 
 TEST_P(ModePipeline, PendingRowsAreTheSystemRowsWithoutARegisteredSystem) {
@@ -361,7 +366,8 @@ TEST_P(ModePipeline, PendingRowsAreTheSystemRowsWithoutARegisteredSystem) {
         ASSERT_NE(pipeline, nullptr);
         std::vector<std::string> expected;
         for (const BuiltPipelineRow& row : pipeline->Rows())
-            if (row.Kind == PipelineRowKind::System && !SystemRegistry::Contains(row.Name)) expected.push_back(row.Name);
+            if (row.Kind == PipelineRowKind::System && !SystemRegistry::Contains(row.Name))
+                expected.push_back(row.Name);
         EXPECT_EQ(pipeline->PendingNames(), expected) << mode.Scene;
         EXPECT_EQ(pipeline->PendingCount(), static_cast<int>(expected.size()));
 
