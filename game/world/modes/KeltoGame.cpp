@@ -1,7 +1,7 @@
 #include "game/world/modes/KeltoGame.h"
 
 #include "engine/core/Log.h"
-#include "game/world/modes/CurrentMap.h"
+#include "game/frame/settings/AssetsManager.h"
 #include "game/world/modes/HideAndSeekPipeline.h"
 
 #include <stdexcept>
@@ -11,7 +11,7 @@ namespace game {
 void Kelto_InitSystem::Init(engine::EcsSystems& systems) {
     auto* shared = systems.GetShared<Kelto_SharedData>();
     if (!shared) throw std::logic_error("Kelto_InitSystem: the shared data is not a Kelto_SharedData");
-    shared->CurrentMapConfig = LookUpCurrentMapConfig();
+    shared->CurrentMapConfig = AssetsManager::Settings().GetCurrentMapConfig();
 }
 
 std::shared_ptr<ASharedData> Kelto_Game::CreateSharedData(std::shared_ptr<engine::EcsWorld> world) {

@@ -1,7 +1,7 @@
 #include "game/world/modes/SandboxGame.h"
 
 #include "engine/core/Log.h"
-#include "game/world/modes/CurrentMap.h"
+#include "game/frame/settings/AssetsManager.h"
 #include "game/world/modes/SandboxPipeline.h"
 
 #include <stdexcept>
@@ -27,7 +27,7 @@ void GameInitSystem::Init(engine::EcsSystems& systems) {
     engine::EcsWorld& world = systems.GetWorld();
     _games = &world.GetPool<GameComponent>();
     _games->Add(world.NewEntity());
-    shared->CurrentMapConfig = LookUpCurrentMapConfig();
+    shared->CurrentMapConfig = AssetsManager::Settings().GetCurrentMapConfig();
 }
 
 std::shared_ptr<ASharedData> SandboxGame::CreateSharedData(std::shared_ptr<engine::EcsWorld> world) {

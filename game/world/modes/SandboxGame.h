@@ -3,6 +3,7 @@
 #include "engine/scene/ObjRef.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/entry/AGame.h"
+#include "game/frame/save/AdvDictionary.h"
 #include "game/world/modes/Pipeline.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
 
@@ -27,7 +28,8 @@ public:
 
     /// Ids of catalogue contents and weapons unlocked by a rewarded ad for the rest of the scene.
     std::unordered_set<std::string> UnlockAdsItems;
-    // PENDING-F2: PlaceItemUseCountDictionary (AdvDictionary<std::string, int>)
+    /// Per content or weapon id, how often it was placed or fired in this scene.
+    AdvDictionary<std::string, int> PlaceItemUseCountDictionary;
     bool WasSpawnPets = false;
 
     /// The object chosen for placing; while none is set, reading it stores and returns the default.

@@ -232,6 +232,7 @@ TEST_F(ModeEntry, SelectedObjectFallsBackToTheCatalogueDefaultAgainAfterAReload)
     shared->SetSelectedObject(chosen);
     shared->UnlockAdsItems.insert("rifle");
     shared->WasSpawnPets = true;
+    shared->PlaceItemUseCountDictionary.Set("chair", 2);
     EXPECT_EQ(shared->SelectedObject(), chosen);
 
     // A reload starts the scene's data anew.
@@ -241,6 +242,7 @@ TEST_F(ModeEntry, SelectedObjectFallsBackToTheCatalogueDefaultAgainAfterAReload)
     ASSERT_NE(shared, nullptr);
     EXPECT_TRUE(shared->UnlockAdsItems.empty());
     EXPECT_FALSE(shared->WasSpawnPets);
+    EXPECT_EQ(shared->PlaceItemUseCountDictionary.Count(), 0u);
     EXPECT_EQ(shared->SelectedObject(), DefaultObjectStandIn::Default.Get());
 }
 
