@@ -1,6 +1,7 @@
 #include "game/GameModule.h"
 
 #include "engine/app/Application.h"
+#include "game/GameSystems.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/startup/Startup.h"
 
@@ -8,6 +9,7 @@ namespace game {
 
 void InstallGame() {
     RegisterFrameTypes();
+    RegisterGameSystems();
     engine::Application::AddStartupHook(&LoadingManager::Initialization);
 }
 

@@ -27,4 +27,8 @@ struct DamageComponent {
     DamageReason Reason = DamageReason::Unknown;
 };
 
+/// Tag on every target with health that received a damage request this frame, also when its
+/// health did not change.
+struct WasDamage {};
+
 }  // namespace game
