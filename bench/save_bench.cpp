@@ -47,7 +47,8 @@ class BenchStore {
 public:
     BenchStore() {
         Log::SetConsoleEnabled(false);
-        _folder = std::filesystem::temp_directory_path() / ("sandbox-save-bench-" + std::to_string(::getpid()));
+        _folder =
+            std::filesystem::temp_directory_path() / ("sandbox-save-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(_folder);
         Open();
         GameStateManager::GameState() = PlayedState();
@@ -58,7 +59,9 @@ public:
         std::filesystem::remove_all(_folder);
         Log::SetConsoleEnabled(true);
     }
-    void Open() { PlayerPrefs::UseBackend(std::make_unique<SqlitePrefsBackend>((_folder / "prefs.db").string())); }
+    void Open() {
+        PlayerPrefs::UseBackend(std::make_unique<SqlitePrefsBackend>((_folder / "prefs.db").string()));
+    }
 
 private:
     std::filesystem::path _folder;
@@ -72,7 +75,8 @@ void BM_SaveGameState(benchmark::State& bench) {
         GameStateManager::GameState().StatisticState.LaunchCount = static_cast<int32_t>(++counter);
         if (!SaveManager::SaveGameState()) throw std::runtime_error("save failed");
     }
-    bench.counters["text_KB"] = static_cast<double>(PlayerPrefs::GetString(SaveManager::GameStateKey).size()) / 1024;
+    bench.counters["text_KB"] =
+        static_cast<double>(PlayerPrefs::GetString(SaveManager::GameStateKey).size()) / 1024;
 }
 BENCHMARK(BM_SaveGameState)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -82,7 +86,8 @@ void BM_LoadGameState(benchmark::State& bench) {
     for (auto _ : bench) {
         GameStateManager::Reset();
         const GameState& state = GameStateManager::GameState();
-        if (state.SceneSaves.saves.at(0).objectDatas.size() != kObjects) throw std::runtime_error("load lost objects");
+        if (state.SceneSaves.saves.at(0).objectDatas.size() != kObjects)
+            throw std::runtime_error("load lost objects");
     }
 }
 BENCHMARK(BM_LoadGameState)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -96,7 +101,8 @@ void BM_LoadGameStateWithStoreOpen(benchmark::State& bench) {
         GameStateManager::Reset();
         store.Open();
         const GameState& state = GameStateManager::GameState();
-        if (state.SceneSaves.saves.at(0).objectDatas.size() != kObjects) throw std::runtime_error("load lost objects");
+        if (state.SceneSaves.saves.at(0).objectDatas.size() != kObjects)
+            throw std::runtime_error("load lost objects");
     }
 }
 BENCHMARK(BM_LoadGameStateWithStoreOpen)->Unit(benchmark::kMillisecond)->UseRealTime();

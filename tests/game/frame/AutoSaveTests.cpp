@@ -44,7 +44,8 @@ protected:
         });
         Source->Add("Forest", nullptr);
         Source->Add("Room", nullptr);
-        Source->Add("Direct", [](Scene& s) { GameObject::Create("force", &s)->AddComponent<ForceLoadingFromScene>(); });
+        Source->Add("Direct",
+                    [](Scene& s) { GameObject::Create("force", &s)->AddComponent<ForceLoadingFromScene>(); });
     }
     void TearDown() override {
         SceneSaveManager::TakeSnapshot = nullptr;  // tests point it at their locals; the quit save runs it
@@ -236,14 +237,16 @@ TEST_F(AutoSave, ADirectlyOpenedSceneGetsOneKeptController) {
 }
 
 TEST_F(AutoSave, ASecondControllerStaysIdle) {
-    Source->Add("Extra", [](Scene& s) { GameObject::Create("extra", &s)->AddComponent<AutoSaveController>(); });
+    Source->Add("Extra",
+                [](Scene& s) { GameObject::Create("extra", &s)->AddComponent<AutoSaveController>(); });
     Loop->Boot("Boot");
     LogCapture capture;
     SceneManager::LoadScene("Extra");
     Frame();
-    EXPECT_TRUE(capture.Has(LogLevel::Warning,
-                            "AutoSaveController: one already runs (on ~AutoSaveController); the one on extra stays "
-                            "idle"));
+    EXPECT_TRUE(
+        capture.Has(LogLevel::Warning,
+                    "AutoSaveController: one already runs (on ~AutoSaveController); the one on extra stays "
+                    "idle"));
     Frame(383);  // 6 s: a second clock would have made it 12
     EXPECT_EQ(AutoSaveController::CurrentTimeBetweenSaves(), 6.0f);
     Application::SimulateFocus(false);

@@ -43,7 +43,8 @@ TEST_F(GameStateLoad, TheVersionUpgradeTakesOldSavesToOneAndLogsLaterOnes) {
         int InMemory;
         bool Logged;
     };
-    for (Case c : {Case{1, 1, false}, Case{0, 1, false}, Case{-4, 1, false}, Case{2, 2, true}, Case{7, 7, true}}) {
+    for (Case c :
+         {Case{1, 1, false}, Case{0, 1, false}, Case{-4, 1, false}, Case{2, 2, true}, Case{7, 7, true}}) {
         SCOPED_TRACE(c.Stored);
         GameStateManager::Reset();
         Stored(R"({"GeneralState": {"CurrentSaveVersion": )" + std::to_string(c.Stored) +
@@ -84,7 +85,8 @@ TEST_F(GameStateLoad, MissingMembersKeepTheirStartValues) {
         EXPECT_TRUE(capture.Lines().empty());
         EXPECT_TRUE(state.GeneralState.SoundsOff);
         EXPECT_EQ(state.TutorialState, TutorialState{});
-        EXPECT_FALSE(state.TutorialState.IsClickSelectObjectCompleted || state.TutorialState.IsTutorIngame2Completed ||
+        EXPECT_FALSE(state.TutorialState.IsClickSelectObjectCompleted ||
+                     state.TutorialState.IsTutorIngame2Completed ||
                      state.TutorialState.IsTutorLobbyCompleted);
         EXPECT_EQ(state.GeneralState.CurrentSaveVersion, 1);  // missing too: the start value
         EXPECT_EQ(state.ABTestState.AmplitudeIndex, -1);
@@ -120,7 +122,8 @@ TEST_F(GameStateLoad, WrongTypesAndNullsWarnAndKeepTheStartValueWhileUnknownMemb
 }
 
 TEST_F(GameStateLoad, AnUnreadableTextIsKeptAsideOnDiskBeforeANewTreeStarts) {
-    const char* texts[] = {R"({"GeneralState": {"MusicOff": true)", "", "[1, 2]", "null", "\"text\"", "not json"};
+    const char* texts[] = {
+        R"({"GeneralState": {"MusicOff": true)", "", "[1, 2]", "null", "\"text\"", "not json"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         GameStateManager::Reset();
@@ -163,9 +166,11 @@ TEST_F(GameStateLoad, LoadingDropsSceneSavesOfOtherVersions) {
     const std::string version = Application::Version();
     Stored(R"({"SceneSaves": {"saves": [
         {"sceneName": "Forest", "gameVersion": "0.0.1"},
-        {"sceneName": "Desert", "gameVersion": ")" + version + R"("},
+        {"sceneName": "Desert", "gameVersion": ")" +
+           version + R"("},
         {"sceneName": "Lake", "gameVersion": ""},
-        {"sceneName": "Lake", "gameVersion": ")" + version + R"("}]}})");
+        {"sceneName": "Lake", "gameVersion": ")" +
+           version + R"("}]}})");
     const auto& saves = GameStateManager::GameState().SceneSaves.saves;
     ASSERT_EQ(saves.size(), 2u);
     EXPECT_EQ(saves[0].sceneName, "Desert");

@@ -63,9 +63,9 @@ TEST(SaveFormat, TheTopLevelMembersComeInTheirFixedOrder) {
     const ordered_json text = ordered_json::parse(WriteJson(GameState{}));
     std::vector<std::string> members;
     for (auto it = text.begin(); it != text.end(); ++it) members.push_back(it.key());
-    EXPECT_EQ(members, (std::vector<std::string>{"GeneralState", "StatisticState", "ABTestState", "OwnershipState",
-                                                 "TutorialState", "ContentsState", "SceneSaves", "InventoryState",
-                                                 "HideAndSeekState"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"GeneralState", "StatisticState", "ABTestState",
+                                                 "OwnershipState", "TutorialState", "ContentsState",
+                                                 "SceneSaves", "InventoryState", "HideAndSeekState"}));
 }
 
 TEST(SaveFormat, TheFullTestStateDiffersFromANewOneInEveryField) {

@@ -23,7 +23,9 @@ namespace {
 constexpr int kObjects = 100;
 
 // State k carries k in its launch count; FullGameState(k) differs from every other k everywhere.
-int StateNumber(const GameState& state) { return state.StatisticState.LaunchCount - 3; }
+int StateNumber(const GameState& state) {
+    return state.StatisticState.LaunchCount - 3;
+}
 
 // Opens the store as a new process would and loads the game state from it.
 const GameState& LoadAsNewProcess(const std::string& path) {
@@ -80,7 +82,8 @@ TEST(SaveKill, KillingTheGameWhileItSavesAlwaysLeavesOneOfTheSavedStates) {
         ::close(ready[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child stopped by itself: " << status;
 
         LogCapture capture;
         const GameState& loaded = LoadAsNewProcess(path);

@@ -40,15 +40,21 @@ TEST(AdvDictionary, ReadingPairsTheArraysUpToTheShorterAndWritingHoldsOnlyThePai
         int Warnings;
     };
     const Case cases[] = {
-        {R"({"_keys": ["a", "b", "c"], "_values": [1, 2]})", {{"a", 1}, {"b", 2}},
-         R"({"_keys":["a","b"],"_values":[1,2]})", 0},
+        {R"({"_keys": ["a", "b", "c"], "_values": [1, 2]})",
+         {{"a", 1}, {"b", 2}},
+         R"({"_keys":["a","b"],"_values":[1,2]})",
+         0},
         {R"({"_keys": ["a"], "_values": [1, 2, 3]})", {{"a", 1}}, R"({"_keys":["a"],"_values":[1]})", 0},
         {R"({"_keys": [], "_values": [1]})", {}, R"({"_keys":[],"_values":[]})", 0},
         {R"({"_values": [1]})", {}, R"({"_keys":[],"_values":[]})", 0},
-        {R"({"_keys": ["a", "b", "a"], "_values": [1, 2, 3]})", {{"a", 3}, {"b", 2}},
-         R"({"_keys":["a","b"],"_values":[3,2]})", 1},
-        {R"({"_keys": ["b", "a"], "_values": [2, 1], "Count": 9})", {{"b", 2}, {"a", 1}},
-         R"({"_keys":["b","a"],"_values":[2,1]})", 0},
+        {R"({"_keys": ["a", "b", "a"], "_values": [1, 2, 3]})",
+         {{"a", 3}, {"b", 2}},
+         R"({"_keys":["a","b"],"_values":[3,2]})",
+         1},
+        {R"({"_keys": ["b", "a"], "_values": [2, 1], "Count": 9})",
+         {{"b", 2}, {"a", 1}},
+         R"({"_keys":["b","a"],"_values":[2,1]})",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Stored);
@@ -108,8 +114,8 @@ TEST(ContentsState, PairsAreStoredAsTheRecordsOwnArrays) {
               R"({"WasNewNotification":false,"WasFirstUse":false,"Points":4,"IsUnlockedByPoints":false},)"
               R"({"WasNewNotification":false,"WasFirstUse":true,"Points":0,"IsUnlockedByPoints":false}]})");
     ContentsState read;
-    ASSERT_TRUE(ReadJson(R"({"_keys":["Chair","Barrel","Crate"],"_values":[{"Points":4},{"WasFirstUse":true}]})",
-                         read));
+    ASSERT_TRUE(ReadJson(
+        R"({"_keys":["Chair","Barrel","Crate"],"_values":[{"Points":4},{"WasFirstUse":true}]})", read));
     EXPECT_EQ(read.ContentStates.Count(), 2u);
     EXPECT_EQ(read.GetOrCreate("Chair").Points, 4);
     EXPECT_TRUE(read.GetOrCreate("Barrel").WasFirstUse);
@@ -215,7 +221,8 @@ TEST(HideAndSeekState, ChapterAndRoomStatesAreMadeWithTheirIdsOnFirstAccess) {
     EXPECT_TRUE(state.GetOrCreateChapterState("C1").UnlockNextChapterByAds);
     EXPECT_TRUE(state.GetOrCreateChapterState("C1").GetOrCreateRoomState("R1").WasMonsterWin);
     EXPECT_EQ(state.ChapterStates.Count(), 1u);
-    EXPECT_EQ(WriteJson(state),
-              R"({"ChapterStates":{"_keys":["C1"],"_values":[{"Id":"C1","UnlockNextChapterByAds":true,)"
-              R"("RoomStates":{"_keys":["R1"],"_values":[{"Id":"R1","WasMonsterWin":true,"WasSurvivorWin":false}]}}]}})");
+    EXPECT_EQ(
+        WriteJson(state),
+        R"({"ChapterStates":{"_keys":["C1"],"_values":[{"Id":"C1","UnlockNextChapterByAds":true,)"
+        R"("RoomStates":{"_keys":["R1"],"_values":[{"Id":"R1","WasMonsterWin":true,"WasSurvivorWin":false}]}}]}})");
 }

@@ -59,7 +59,8 @@ inline GameState FullGameState(int k = 1, int objects = 2) {
     s.ContentsState.ContentStates.Set("Chair", {true, true, 7 + k, true});
     s.ContentsState.ContentStates.Set("Barrel", {true, false, k, false});
     // Taken by this build, so that loading keeps it.
-    SceneSaveData scene{"12/26/2026 6:" + std::to_string(10 + k) + " AM", "Forest", engine::Application::Version(), {}};
+    SceneSaveData scene{
+        "12/26/2026 6:" + std::to_string(10 + k) + " AM", "Forest", engine::Application::Version(), {}};
     for (int i = 0; i < objects; ++i) {
         ObjectSaveData object;
         object.name = "/Crate (" + std::to_string(i) + ")";
@@ -73,7 +74,8 @@ inline GameState FullGameState(int k = 1, int objects = 2) {
     s.InventoryState.Items.Set("Coins", 150.0 + k);
     s.InventoryState.Items.Set("Gems", 3.0);
     s.InventoryState.WasGiveStartItems = true;
-    HideAndSeekChapterState& chapter = s.HideAndSeekState.GetOrCreateChapterState("Chapter" + std::to_string(k));
+    HideAndSeekChapterState& chapter =
+        s.HideAndSeekState.GetOrCreateChapterState("Chapter" + std::to_string(k));
     chapter.UnlockNextChapterByAds = true;
     HideAndSeekRoomState& room = chapter.GetOrCreateRoomState("Room1");
     room.WasMonsterWin = true;

@@ -52,7 +52,8 @@ TEST_F(Settings, ANewSettingsAssetHoldsTheStartValues) {
         {s.BalloonMaxHeight, 500.0f},
         {s.ScreenResolutionPercent, 1.0f},
     };
-    for (size_t i = 0; i < std::size(floats); ++i) EXPECT_EQ(floats[i].first, floats[i].second) << "float " << i;
+    for (size_t i = 0; i < std::size(floats); ++i)
+        EXPECT_EQ(floats[i].first, floats[i].second) << "float " << i;
     EXPECT_EQ(s.floorLayerForIgnoreDamage.value, 64u);
     EXPECT_TRUE(s.floorLayerForIgnoreDamage.Contains(6));
     EXPECT_EQ(s.selectColor, (Color{1, 0, 0, 1}));
@@ -113,7 +114,8 @@ TEST_F(Settings, TheCurrentMapIsTheFirstWithTheActiveScenesName) {
             EXPECT_EQ(AssetsManager::Settings().GetCurrentSceneTitle(), c.Title);
         } else {
             EXPECT_EQ(map, nullptr);
-            EXPECT_TRUE(capture.Has(LogLevel::Error, std::string("Not found mapConfig. SceneName = ") + c.Scene));
+            EXPECT_TRUE(
+                capture.Has(LogLevel::Error, std::string("Not found mapConfig. SceneName = ") + c.Scene));
             capture.Clear();
             EXPECT_EQ(AssetsManager::Settings().GetCurrentSceneTitle(), "unknown");
             EXPECT_TRUE(capture.Lines().empty());  // the title gives no log line
@@ -134,7 +136,8 @@ TEST_F(Settings, WithoutAMapListTheCurrentMapIsAMissNotACrash) {
 TEST_F(Settings, WeaponsLoadOnceInPathOrder) {
     Write("Weapons/b.json", R"({"$type": "WeaponConfig", "Id": "b"})");
     Write("Weapons/A.json", R"({"$type": "WeaponConfig", "Id": "A", "HasAmmo": true})");
-    Write("Weapons/Melee/axe.json", R"({"$type": "WeaponConfig", "Id": "axe", "SwitchWeaponConfig": {"$asset": "Weapons/b"}})");
+    Write("Weapons/Melee/axe.json",
+          R"({"$type": "WeaponConfig", "Id": "axe", "SwitchWeaponConfig": {"$asset": "Weapons/b"}})");
     Write("Items/NotAWeapon.json", R"({"$type": "WeaponConfig", "Id": "elsewhere"})");
     const auto& weapons = AssetsManager::WeaponConfigs();
     std::vector<std::string> ids;
