@@ -53,6 +53,11 @@ public:
 
     engine::ObjRef<LobbySceneData> _sceneData;
 
+    template <class V>
+    void Visit(V& v) {
+        v("_sceneData", _sceneData);
+    }
+
 private:
     static inline engine::ObjRef<Lobby> _instance;
     std::shared_ptr<engine::EcsWorld> _world;

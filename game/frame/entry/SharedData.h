@@ -1,6 +1,7 @@
 #pragma once
 /// Per-scene data handed to every system of a scene's world, and the scene's reference holder.
 #include "engine/ecs/Ecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjRef.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +17,11 @@ class ASceneData : public engine::Component {
 public:
     /// The transform one-shot sounds are parented to, when the content sets one.
     engine::Transform* SoundsParent() const { return _soundsParent.Get(); }
+
+    template <class V>
+    void Visit(V& v) {
+        v("_soundsParent", _soundsParent);
+    }
 
     engine::ObjRef<engine::Transform> _soundsParent;
 };

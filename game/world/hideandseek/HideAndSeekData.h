@@ -80,6 +80,12 @@ class HideAndSeekSceneData final : public ASceneData {
 public:
     /// The camera the player's death switches to.
     engine::ObjRef<engine::GameObject> PlayerDieCamera;
+
+    template <class V>
+    void Visit(V& v) {
+        engine::VisitBase<ASceneData>(v, *this);
+        v("PlayerDieCamera", PlayerDieCamera);
+    }
 };
 
 }  // namespace game

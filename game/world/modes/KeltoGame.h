@@ -25,6 +25,11 @@ public:
 
     engine::ObjRef<Kelto_SceneData> _sceneData;  // set by the content
 
+    template <class V>
+    void Visit(V& v) {
+        v("_sceneData", _sceneData);
+    }
+
 protected:
     std::shared_ptr<ASharedData> CreateSharedData(std::shared_ptr<engine::EcsWorld> world) override;
     void SetupSystems() override;

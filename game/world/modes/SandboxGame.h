@@ -16,6 +16,12 @@ class SandboxSceneData final : public ASceneData {
 public:
     /// Where the player is spawned.
     engine::ObjRef<engine::Transform> SpawnPlayerPoint;
+
+    template <class V>
+    void Visit(V& v) {
+        engine::VisitBase<ASceneData>(v, *this);
+        v("SpawnPlayerPoint", SpawnPlayerPoint);
+    }
 };
 
 /// Lives for one scene: a reload or a map change starts it empty.
@@ -62,6 +68,11 @@ public:
     const BuiltPipeline& Pipeline() const { return _pipeline; }
 
     engine::ObjRef<SandboxSceneData> _sceneData;  // set by the content
+
+    template <class V>
+    void Visit(V& v) {
+        v("_sceneData", _sceneData);
+    }
 
 protected:
     std::shared_ptr<ASharedData> CreateSharedData(std::shared_ptr<engine::EcsWorld> world) override;
