@@ -2,7 +2,9 @@
 
 #include "engine/content/ContentTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/frame/conditions/Condition.h"
 #include "game/frame/settings/GameSettings.h"
+#include "game/frame/utils/UtilsTypes.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void RegisterFrameTypes() {
     registry.Register<MapConfig, engine::Asset>("MapConfig");
     registry.Register<MapsConfig, engine::Asset>("MapsConfig");
     registry.Register<GameSettings, engine::Asset>("GameSettings");
+    RegisterUtilsTypes();
+    RegisterConditionTypes();
 }
 
 }  // namespace game
