@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/frame/save/AutoSaveController.h"
+#include "game/frame/save/SaveUpdater.h"
 #include "game/frame/settings/AssetsManager.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/services/ads/Ads.h"
@@ -29,7 +31,8 @@ void LoadingManager::Awake() {
     // The first read of the settings loads the asset.
     engine::Application::SetTargetFrameRate(AssetsManager::Settings().TargetFrameRate);
     // Log lines carry no stack traces here: the engine's log has none to add.
-    // The saved game state is brought to the current save version here once the save lands.
+    // The first use of the game state loads it from the store.
+    SaveUpdater::TryUpdateSave();
 }
 
 void LoadingManager::OnApplicationFocus(bool hasFocus) {
@@ -91,8 +94,7 @@ void ForceLoadingFromScene::Awake() {
     Global::Instance();
     Ads::Instance();
     Analytics::Instance();
-    // The auto-save controller ("~AutoSaveController") is made here, when none exists, once the
-    // save lands.
+    AutoSaveController::CreateIfMissing();
 }
 
 // ---- app-wide world ----
