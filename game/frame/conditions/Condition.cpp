@@ -26,7 +26,9 @@ bool Condition_Or::IsDone() const {
     return false;
 }
 
-bool Condition_Or::Validate(const std::string& sPrefix, Mode) { return ValidateList(_conditions, sPrefix); }
+bool Condition_Or::Validate(const std::string& sPrefix, Mode) {
+    return ValidateList(_conditions, sPrefix);
+}
 
 bool Condition_And::IsDone() const {
     for (const auto& condition : _conditions)
@@ -34,7 +36,9 @@ bool Condition_And::IsDone() const {
     return true;
 }
 
-bool Condition_And::Validate(const std::string& sPrefix, Mode) { return ValidateList(_conditions, sPrefix); }
+bool Condition_And::Validate(const std::string& sPrefix, Mode) {
+    return ValidateList(_conditions, sPrefix);
+}
 
 bool Condition_Not::IsDone() const {
     if (!_condition) {

@@ -20,7 +20,8 @@ public:
 class Condition_Or : public Condition {
 public:
     Condition_Or() = default;
-    explicit Condition_Or(std::vector<std::unique_ptr<Condition>> conditions) : _conditions(std::move(conditions)) {}
+    explicit Condition_Or(std::vector<std::unique_ptr<Condition>> conditions)
+        : _conditions(std::move(conditions)) {}
 
     /// A missing entry counts as not done.
     bool IsDone() const override;
@@ -42,7 +43,8 @@ private:
 class Condition_And : public Condition {
 public:
     Condition_And() = default;
-    explicit Condition_And(std::vector<std::unique_ptr<Condition>> conditions) : _conditions(std::move(conditions)) {}
+    explicit Condition_And(std::vector<std::unique_ptr<Condition>> conditions)
+        : _conditions(std::move(conditions)) {}
 
     /// A missing entry counts as not done.
     bool IsDone() const override;

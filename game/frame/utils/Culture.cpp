@@ -35,15 +35,26 @@ std::string WithSeparator(std::string text, const CultureInfo& culture) {
 void AppendField(std::string& out, char letter, int count, const LocalDateTime& t, const CultureInfo& c) {
     auto number = [&](int value) { out += fmt::format("{:0{}}", value, count >= 2 ? 2 : 1); };
     switch (letter) {
-        case 'd': return number(t.Day);
-        case 'M': return number(t.Month);
-        case 'y': out += fmt::format("{:0{}}", t.Year, count); return;
-        case 'H': return number(t.Hour);
-        case 'h': return number(t.Hour % 12 == 0 ? 12 : t.Hour % 12);
-        case 'm': return number(t.Minute);
-        case 's': return number(t.Second);
-        case 't': out += t.Hour < 12 ? c.AMDesignator : c.PMDesignator; return;
-        default: out.append(static_cast<size_t>(count), letter);
+        case 'd':
+            return number(t.Day);
+        case 'M':
+            return number(t.Month);
+        case 'y':
+            out += fmt::format("{:0{}}", t.Year, count);
+            return;
+        case 'H':
+            return number(t.Hour);
+        case 'h':
+            return number(t.Hour % 12 == 0 ? 12 : t.Hour % 12);
+        case 'm':
+            return number(t.Minute);
+        case 's':
+            return number(t.Second);
+        case 't':
+            out += t.Hour < 12 ? c.AMDesignator : c.PMDesignator;
+            return;
+        default:
+            out.append(static_cast<size_t>(count), letter);
     }
 }
 
@@ -61,7 +72,9 @@ std::string FormatPattern(std::string_view pattern, const LocalDateTime& t, cons
 
 }  // namespace
 
-const CultureInfo& CultureInfo::Invariant() { return Table()[0]; }
+const CultureInfo& CultureInfo::Invariant() {
+    return Table()[0];
+}
 
 const CultureInfo* CultureInfo::Find(std::string_view name) {
     for (const CultureInfo& culture : Table())
@@ -105,7 +118,9 @@ void CultureInfo::SetCurrent(const CultureInfo* culture) {
     g_fromEnvironment = nullptr;
 }
 
-CultureScope::CultureScope(const CultureInfo& culture) : _previous(g_override) { CultureInfo::SetCurrent(&culture); }
+CultureScope::CultureScope(const CultureInfo& culture) : _previous(g_override) {
+    CultureInfo::SetCurrent(&culture);
+}
 
 CultureScope::CultureScope(std::string_view name) : _previous(g_override) {
     const CultureInfo* culture = CultureInfo::Find(name);
@@ -113,7 +128,9 @@ CultureScope::CultureScope(std::string_view name) : _previous(g_override) {
     CultureInfo::SetCurrent(culture);
 }
 
-CultureScope::~CultureScope() { CultureInfo::SetCurrent(_previous); }
+CultureScope::~CultureScope() {
+    CultureInfo::SetCurrent(_previous);
+}
 
 std::string FormatFloat(float value, const CultureInfo& culture) {
     if (std::isnan(value)) return "NaN";

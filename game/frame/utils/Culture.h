@@ -53,9 +53,11 @@ std::string FormatFloat(float value, const CultureInfo& culture = CultureInfo::C
 /// Reads what FormatFloat writes in the same culture; false (out unchanged) when the whole text
 /// is not one number.
 bool ParseFloat(std::string_view text, float& out, const CultureInfo& culture = CultureInfo::Current());
-/// The value with exactly `decimals` digits after the separator, rounded to nearest ("{0:f1}").
+/// The value with exactly `decimals` digits after the separator ("{0:f1}"), rounded to nearest by
+/// its exact binary value; an exact tie goes to the even digit.
 std::string FormatFixed(double value, int decimals, const CultureInfo& culture = CultureInfo::Current());
 /// The general short date and time ("g"): "3/15/2024 2:05 PM" in en-US, "15.03.2024 14:05" in de-DE.
-std::string FormatShortDateTime(const LocalDateTime& time, const CultureInfo& culture = CultureInfo::Current());
+std::string FormatShortDateTime(const LocalDateTime& time,
+                                const CultureInfo& culture = CultureInfo::Current());
 
 }  // namespace game

@@ -30,8 +30,9 @@ std::int64_t LocalTicks() {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
-        now.time_since_epoch());
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
+            now.time_since_epoch());
     constexpr std::int64_t kEpochTicks = 621355968000000000;  // 1970-01-01 in ticks since year 1
     return sinceEpoch.count() + static_cast<std::int64_t>(local.tm_gmtoff) * 10000000 + kEpochTicks;
 }
@@ -69,7 +70,9 @@ const engine::Sprite& Helper::SpriteOf(const engine::Texture& texture) {
 
 engine::Transform* Helper::Clear(engine::Transform* transform, int remainItem) {
     if (!transform) return nullptr;
-    while (static_cast<std::int64_t>(transform->ChildCount()) > remainItem) {
+    // A negative count keeps no child (there is no child left to take below zero).
+    const size_t keep = remainItem > 0 ? static_cast<size_t>(remainItem) : 0;
+    while (transform->ChildCount() > keep) {
         engine::Transform* last = transform->GetChild(transform->ChildCount() - 1);
         last->SetParent(nullptr);
         engine::Object::Destroy(last->GetGameObject());

@@ -65,7 +65,9 @@ public:
     /// The layers the collision matrix lets collide with `layer` (0..31); with `ignoreRaycast`
     /// without the layer named "Ignore Raycast".
     static int CalculateLayerMask(int layer, bool ignoreRaycast);
-    static bool HasMask(int layer, engine::LayerMask mask) { return HasMask(layer, static_cast<int>(mask.value)); }
+    static bool HasMask(int layer, engine::LayerMask mask) {
+        return HasMask(layer, static_cast<int>(mask.value));
+    }
     static bool HasMask(int layer, int mask) {
         return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(mask) >> layer) & 1u);
     }

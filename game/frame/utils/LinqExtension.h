@@ -14,7 +14,8 @@ namespace game {
 class ArgumentNullError : public std::invalid_argument {
 public:
     explicit ArgumentNullError(const std::string& parameter)
-        : std::invalid_argument("Value cannot be null. (Parameter '" + parameter + "')"), _parameter(parameter) {}
+        : std::invalid_argument("Value cannot be null. (Parameter '" + parameter + "')"),
+          _parameter(parameter) {}
     const std::string& ParamName() const { return _parameter; }
 
 private:

@@ -20,13 +20,15 @@ std::shared_ptr<PhysicsLayers>& InUse() {
 bool PhysicsLayers::Validate(std::string_view prefix) const {
     bool ok = true;
     if (Names.size() > LayerCount) {
-        engine::Log::Error("{}: has {} layer names, at most {} are allowed", prefix, Names.size(), LayerCount);
+        engine::Log::Error("{}: has {} layer names, at most {} are allowed", prefix, Names.size(),
+                           LayerCount);
         ok = false;
     }
     for (size_t i = 0; i < Names.size(); ++i) {
         for (size_t j = 0; j < i; ++j) {
             if (!Names[i].empty() && Names[i] == Names[j]) {
-                engine::Log::Error("{}: layer name \"{}\" is given to layers {} and {}", prefix, Names[i], j, i);
+                engine::Log::Error("{}: layer name \"{}\" is given to layers {} and {}", prefix, Names[i], j,
+                                   i);
                 ok = false;
             }
         }
@@ -59,7 +61,9 @@ void PhysicsLayers::CheckLayer(int layer) {
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
 }
 
-bool PhysicsLayers::Collides(int a, int b) const { return (CollisionMask(a) >> static_cast<unsigned>(b)) & 1u; }
+bool PhysicsLayers::Collides(int a, int b) const {
+    return (CollisionMask(a) >> static_cast<unsigned>(b)) & 1u;
+}
 
 std::uint32_t PhysicsLayers::CollisionMask(int layer) const {
     CheckLayer(layer);

@@ -11,7 +11,8 @@ public:
     /// horizontal up hint, so the result is a plain pitch of 90 degrees, never NaN.
     static bool TryGetLookRotation(glm::vec3 direction, bool freeseY, glm::quat& rotation);
     /// TryGetLookRotation toward `point` from the transform's position, on the horizontal plane.
-    static bool TryGetTargetRotation(const engine::Transform& transform, glm::vec3 point, glm::quat& rotation);
+    static bool TryGetTargetRotation(const engine::Transform& transform, glm::vec3 point,
+                                     glm::quat& rotation);
     /// Turns the transform (world rotation) toward `point` on the horizontal plane; leaves it when
     /// the point is straight above or below it.
     static void FaceToPoint(engine::Transform& transform, glm::vec3 point);

@@ -5,6 +5,8 @@
 
 namespace game {
 
-void RegisterUtilsTypes() { engine::TypeRegistry::Instance().Register<PhysicsLayers, engine::Asset>("PhysicsLayers"); }
+void RegisterUtilsTypes() {
+    engine::TypeRegistry::Instance().Register<PhysicsLayers, engine::Asset>("PhysicsLayers");
+}
 
 }  // namespace game

@@ -34,7 +34,8 @@ public:
     /// none. The list must not be empty (throws).
     template <class T, class WeightFunction>
     static const T& GetRandomByWeight(const std::vector<T>& list, const WeightFunction& weight) {
-        if (list.empty()) throw std::invalid_argument("WeightHelper::GetRandomByWeight needs a non-empty list");
+        if (list.empty())
+            throw std::invalid_argument("WeightHelper::GetRandomByWeight needs a non-empty list");
         float sum = 0.0f;
         for (const T& item : list) sum += static_cast<float>(weight(item));
         float r = engine::Random::Range(0.0f, sum);
