@@ -5,8 +5,12 @@
 
 namespace game {
 
-GameSettings& Facade::Settings() { return AssetsManager::Settings(); }
+GameSettings& Facade::Settings() {
+    return AssetsManager::Settings();
+}
 
-GameState& Facade::State() { return GameStateManager::GameState(); }
+GameState& Facade::State() {
+    return GameStateManager::GameState();
+}
 
 }  // namespace game

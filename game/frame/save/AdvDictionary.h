@@ -150,7 +150,8 @@ private:
 
     static void WarnRepeated(const K& key) {
         if constexpr (std::is_same_v<K, std::string>)
-            engine::Log::Warning("AdvDictionary: the key \"{}\" is stored twice; its later value is kept", key);
+            engine::Log::Warning("AdvDictionary: the key \"{}\" is stored twice; its later value is kept",
+                                 key);
         else
             engine::Log::Warning("AdvDictionary: a key is stored twice; its later value is kept");
     }

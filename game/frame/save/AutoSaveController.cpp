@@ -40,8 +40,8 @@ void AutoSaveController::Awake() {
     }
     _instance = engine::ObjRef<AutoSaveController>(this);
     engine::Object::DontDestroyOnLoad(this);
-    _sceneLoadedToken = engine::SceneManager::SceneLoaded.Add(
-        [](engine::Scene*, engine::LoadSceneMode) { TryAutoSave(); });
+    _sceneLoadedToken =
+        engine::SceneManager::SceneLoaded.Add([](engine::Scene*, engine::LoadSceneMode) { TryAutoSave(); });
 }
 
 void AutoSaveController::Update() {

@@ -31,9 +31,10 @@ void GameStateManager::KeepBrokenText(const std::string& text) {
     std::string key = BrokenKey;
     for (int n = 2; engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key) != text; ++n)
         key = std::string(BrokenKey) + "_" + std::to_string(n);
-    engine::Log::Error("GameStateManager: the stored game state cannot be read; it is kept under {} and a "
-                       "new game state starts",
-                       key);
+    engine::Log::Error(
+        "GameStateManager: the stored game state cannot be read; it is kept under {} and a "
+        "new game state starts",
+        key);
     engine::PlayerPrefs::SetString(key, text);
     // On disk now, before any save of the new tree: if this fails, the copy stays pending and goes
     // with the next save's transaction, so it still reaches the disk no later than the new tree.

@@ -4,6 +4,8 @@
 
 namespace game {
 
-bool SaveManager::SaveGameState() { return SaveToPlayerPrefs(GameStateManager::GameState(), GameStateKey); }
+bool SaveManager::SaveGameState() {
+    return SaveToPlayerPrefs(GameStateManager::GameState(), GameStateKey);
+}
 
 }  // namespace game

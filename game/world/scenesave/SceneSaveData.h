@@ -23,7 +23,7 @@ struct ObjectSaveData {
 
 /// The snapshot of one scene, stamped with when it was taken and by which game version.
 struct SceneSaveData {
-    std::string saveName;     ///< local date and time of the snapshot, as map selection shows it
+    std::string saveName;  ///< local date and time of the snapshot, as map selection shows it
     std::string sceneName;
     std::string gameVersion;  ///< the application version that took it
     std::vector<ObjectSaveData> objectDatas;

@@ -13,7 +13,9 @@ void SceneSaveManager::AddSave(SceneSaveData save) {
     saves.push_back(std::move(save));
 }
 
-bool SceneSaveManager::HasSave(std::string_view sceneName) const { return GetSave(sceneName) != nullptr; }
+bool SceneSaveManager::HasSave(std::string_view sceneName) const {
+    return GetSave(sceneName) != nullptr;
+}
 
 const SceneSaveData* SceneSaveManager::GetSave(std::string_view sceneName) const {
     for (const SceneSaveData& save : saves)
