@@ -2,7 +2,9 @@
 
 #include "engine/content/ContentTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/frame/conditions/Condition.h"
 #include "game/frame/settings/GameSettings.h"
+#include "game/frame/utils/UtilsTypes.h"
 
 namespace game {
 
@@ -28,6 +30,8 @@ void RegisterFrameTypes() {
     registry.Register<AnalyticsSettings, engine::Asset>("AnalyticsSettings");
     registry.Register<PetSpawnConfig, engine::Asset>("PetSpawnConfig");
     registry.Register<ShopTabConfig, engine::Asset>("ShopTabConfig");
+    RegisterUtilsTypes();
+    RegisterConditionTypes();
 }
 
 }  // namespace game

@@ -2,17 +2,12 @@
 /// The rarity table of the game settings: one row per rarity, named by a RarityType.
 #include "engine/content/Media.h"
 #include "engine/reflect/Color.h"
-#include "game/frame/utils/EnumValue.h"
+#include "game/frame/conditions/EnumValue.h"
 
 #include <cstdint>
 #include <string>
 
 namespace game {
-
-/// Names a RarityInfo row by its Id.
-struct RarityType : EnumValue {
-    using EnumValue::EnumValue;
-};
 
 struct RarityInfo {
     std::string Id;

@@ -2,7 +2,7 @@
 /// Settings of one scale tween (screens' pop-in and pulse effects), custom or from the named
 /// table of the game settings.
 #include "engine/content/AnimationCurve.h"
-#include "game/frame/utils/EnumValue.h"
+#include "game/frame/conditions/EnumValue.h"
 
 #include <glm/vec3.hpp>
 
@@ -27,11 +27,6 @@ struct ScaleUpData {
         v("IsLoop", IsLoop);
         v("IsIgnoreTimeScale", IsIgnoreTimeScale);
     }
-};
-
-/// Names a row of the settings' scale-up table.
-struct ScaleUpDataType : EnumValue {
-    using EnumValue::EnumValue;
 };
 
 /// A named row of the settings' scale-up table.
