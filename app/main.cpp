@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
     if (options.DataDir.empty()) options.DataDir = engine::DefaultDataDir();
 
     engine::RegisterContentTypes();
+    game::RegisterGameTypes();
     engine::Content::SetRoot(options.ContentDir);
+    game::LoadContentTables();
     if (options.ValidateContent) {
         // A check of the content alone: no data folder, no loop.
         const engine::ContentCheck check = engine::ValidateContent();

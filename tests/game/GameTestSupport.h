@@ -5,6 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneTestSupport.h"
 #include "game/frame/Facade.h"
+#include "game/GameModule.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/save/AutoSaveController.h"
 #include "game/frame/save/GameStateManager.h"
@@ -23,7 +24,7 @@ class GameTest : public engine::test::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        RegisterFrameTypes();
+        RegisterGameTypes();
         static int counter = 0;
         Root = std::filesystem::temp_directory_path() /
                ("sandbox-game-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
