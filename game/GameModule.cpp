@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 #include "game/GameSystems.h"
+#include "game/characters/CharacterTypes.h"
+#include "game/combat/CombatTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/startup/Startup.h"
 #include "game/frame/utils/PhysicsLayers.h"
@@ -11,10 +13,14 @@ namespace game {
 
 void RegisterGameTypes() {
     RegisterFrameTypes();
+    RegisterCharacterTypes();
+    RegisterCombatTypes();
     RegisterModeTypes();
 }
 
-void LoadContentTables() { PhysicsLayers::LoadFromContent(); }
+void LoadContentTables() {
+    PhysicsLayers::LoadFromContent();
+}
 
 void InstallGame() {
     RegisterGameTypes();

@@ -1,5 +1,6 @@
 #include "game/GameSystems.h"
 
+#include "game/characters/CharacterSystems.h"
 #include "game/frame/ecs/FrameSystems.h"
 #include "game/world/modes/ModeSystems.h"
 
@@ -10,6 +11,7 @@ void RegisterGameSystems() {
     if (registered) return;
     registered = true;
     RegisterFrameSystems();
+    RegisterCharacterSystems();
     RegisterModeSystems();
 }
 

@@ -3,18 +3,18 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/ContentTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/frame/conditions/Condition.h"
 #include "game/frame/ecs/AnimatorComponent.h"
 #include "game/frame/entry/AGame.h"
 #include "game/frame/messages/UIEventListener.h"
 #include "game/frame/save/AutoSaveController.h"
+#include "game/frame/settings/GameSettings.h"
 #include "game/frame/startup/Startup.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/frame/utils/UtilsTypes.h"
 #include "game/services/ads/Ads.h"
 #include "game/services/analytics/Analytics.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "game/frame/conditions/Condition.h"
-#include "game/frame/settings/GameSettings.h"
-#include "game/frame/utils/UtilsTypes.h"
 
 namespace game {
 
@@ -62,7 +62,7 @@ void RegisterFrameTypes() {
     // already name them.
     registry.Register<ContentsConfig, engine::Asset>("ContentsConfig");
     registry.Register<PlayerConfig, engine::Asset>("PlayerConfig");
-    registry.Register<StatsConfig, engine::Asset>("StatsConfig");
+    registry.Register<Stats::StatsConfig, engine::Asset>("StatsConfig");
     registry.Register<RagdollConfig, engine::Asset>("RagdollConfig");
     registry.Register<HideAndSeekConfig, engine::Asset>("HideAndSeekConfig");
     registry.Register<AudioConfig, engine::Asset>("AudioConfig");

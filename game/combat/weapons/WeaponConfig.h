@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -49,7 +50,16 @@ public:
     }
 };
 
-/// The weapons' shared configuration; its fields arrive with weapon giving.
-class WeaponsConfig : public engine::Asset {};
+/// The weapons' shared configuration.
+class WeaponsConfig : public engine::Asset {
+public:
+    /// Given to the player at every spawn, in list order, before the owned weapons.
+    std::vector<engine::AssetRef<WeaponConfig>> StartWeapons;
+
+    template <class V>
+    void Visit(V& v) {
+        v("StartWeapons", StartWeapons);
+    }
+};
 
 }  // namespace game

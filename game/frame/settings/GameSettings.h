@@ -35,7 +35,7 @@ class GameSettings : public engine::Asset {
 public:
     engine::AssetRef<::game::ContentsConfig> ContentsConfig;
     engine::AssetRef<::game::PlayerConfig> PlayerConfig;
-    engine::AssetRef<::game::StatsConfig> StatsConfig;
+    engine::AssetRef<::game::Stats::StatsConfig> StatsConfig;
     engine::AssetRef<::game::WeaponsConfig> WeaponsConfig;
     engine::AssetRef<::game::MapsConfig> MapsConfig;
     engine::AssetRef<::game::RagdollConfig> RagdollConfig;

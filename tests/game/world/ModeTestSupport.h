@@ -66,7 +66,12 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         RegisterGameSystems();
-        Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"}})");
+        Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
+            "PlayerConfig": {"$asset": "PlayerConfig"}})");
+        Write("PlayerConfig.json", R"({"$type": "PlayerConfig", "PlayerPrefab": {"$template": "Player"},
+            "StatsData": {"Stats": [{"Type": "Hp", "Value": 100}]}})");
+        Write("Player.json",
+              R"({"name": "Player", "components": [{"$type": "Player"}, {"$type": "Health"}]})");
         Write("Maps.json", R"({"$type": "MapsConfig", "LobbySceneName": "Lobby", "Maps": [
             {"$type": "MapConfig", "SceneName": "SandboxMap", "Title": "Sandbox", "IsSandbox": true},
             {"$type": "MapConfig", "SceneName": "HideAndSeek", "Title": "Hide and seek"},

@@ -353,7 +353,8 @@ TEST_F(PipelineTables, EveryRegisteredSystemHasARowAndIsBuiltThere) {
             if (row.Kind == PipelineRowKind::System) rowNames.insert(row.Name);
     const std::vector<std::string> registered = SystemRegistry::Names();
     for (const char* builtNow : {"GameInitSystem", "HideAndSeek_InitSystem", "Kelto_InitSystem",
-                                 "GameObjectDestroySystem", "TimerSystem"})
+                                 "GameObjectDestroySystem", "TimerSystem", "PlayerInitSystem",
+                                 "SpawnPlayerSystem", "SpawnPlayerCameraSystem", "PlayerInputLockSystem"})
         EXPECT_TRUE(SystemRegistry::Contains(builtNow)) << builtNow;
     for (const std::string& name : registered)
         EXPECT_TRUE(rowNames.count(name)) << name << " is in no pipeline";

@@ -1,0 +1,20 @@
+#include "game/characters/CharacterSystems.h"
+
+#include "game/characters/input/PlayerInputLockSystem.h"
+#include "game/characters/playerspawn/PlayerSpawnSystems.h"
+#include "game/frame/ecs/SystemRegistry.h"
+#include "game/frame/settings/AssetsManager.h"
+
+namespace game {
+
+void RegisterCharacterSystems() {
+    SystemRegistry::Register<PlayerInitSystem>("PlayerInitSystem");
+    SystemRegistry::Register(
+        "SpawnPlayerSystem", [](engine::EcsSystems&) -> std::unique_ptr<engine::IEcsSystem> {
+            return std::make_unique<SpawnPlayerSystem>(AssetsManager::Settings().PlayerConfig.Get());
+        });
+    SystemRegistry::Register<SpawnPlayerCameraSystem>("SpawnPlayerCameraSystem");
+    SystemRegistry::Register<PlayerInputLockSystem>("PlayerInputLockSystem");
+}
+
+}  // namespace game

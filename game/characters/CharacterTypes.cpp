@@ -1,0 +1,21 @@
+#include "game/characters/CharacterTypes.h"
+
+#include "engine/content/ComponentTypes.h"
+#include "game/characters/camera/FPSCameraHolder.h"
+#include "game/characters/health/Health.h"
+#include "game/characters/movement/CharacterMovement.h"
+#include "game/characters/movement/CharacterMovementSensor.h"
+#include "game/characters/player/Player.h"
+
+namespace game {
+
+void RegisterCharacterTypes() {
+    using engine::RegisterComponent;
+    RegisterComponent<Player, AEcsComponent>("Player");
+    RegisterComponent<Health, AEcsComponent>("Health");
+    RegisterComponent<FPSCameraHolder, AEcsComponent>("FPSCameraHolder");
+    RegisterComponent<CharacterMovement, AEcsComponent>("CharacterMovement");
+    RegisterComponent<CharacterMovementSensor, engine::Component>("CharacterMovementSensor");
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+/// The player character's root component and the tags that mark the player's entity.
+#include "engine/anim/Animator.h"
+#include "engine/scene/ObjRef.h"
+#include "engine/scene/Transform.h"
+#include "game/frame/ecs/AEcsComponent.h"
+
+namespace game {
+
+class PlayerConfig;
+
+/// On the root of the player's template; registration adds RefComponent<Player>, which marks the
+/// player's entity for every part that looks for the player.
+class Player : public AEcsComponent {
+public:
+    engine::ObjRef<engine::Animator> _animator;
+
+    /// Set by the factory; configuration assets live for the whole process.
+    const ::game::PlayerConfig* PlayerConfig = nullptr;
+    bool WasAttackEvent = false;
+
+    engine::Animator* Animator() const { return _animator.Get(); }
+    engine::Transform* Transform() const { return GetTransform(); }
+
+    void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<Player>(world, entity); }
+
+    template <class V>
+    void Visit(V& v) {
+        v("_animator", _animator);
+    }
+};
+
+/// Empty tag: this entity is the player. Only the player factory adds it.
+struct ControlledByPlayer {};
+
+}  // namespace game

@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+/// Registers the weapon components for content.
+void RegisterCombatTypes();
+}  // namespace game
