@@ -4,6 +4,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/app/SceneDump.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentTypes.h"
 #include "engine/content/ContentValidation.h"
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
         // A check of the content alone: no data folder, no loop.
         const engine::ContentCheck check = engine::ValidateContent();
         std::fprintf(stderr, "sandbox: content %s: %d files, %d problems, %d failed checks\n",
-                     check.Ok() ? "is valid" : "has problems", check.Files, check.Problems, check.FailedChecks);
+                     check.Ok() ? "is valid" : "has problems", check.Files, check.Problems,
+                     check.FailedChecks);
         engine::Content::ClearCache();  // templates are objects: gone before the program's statics
         return check.Ok() ? 0 : 1;
     }
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    // A window run plays through the sound device; without one (or when it fails to open, with
+    // one warning) sound plays silently and the game goes on.
+    engine::AudioEngine::Open(options.Headless ? engine::AudioEngine::Output::Headless
+                                               : engine::AudioEngine::Output::Device);
     int64_t framesRun = 0;
     {
         engine::EngineLoop loop;
@@ -108,6 +114,7 @@ int main(int argc, char** argv) {
         if (!options.DumpScene.empty()) engine::WriteSceneDump(options.DumpScene);
         engine::Log::Info("sandbox: {} frames run", framesRun);
     }
+    engine::AudioEngine::Close();
     engine::Log::SetFile("");
     return 0;
 }

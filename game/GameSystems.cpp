@@ -2,6 +2,7 @@
 
 #include "game/characters/CharacterSystems.h"
 #include "game/frame/ecs/FrameSystems.h"
+#include "game/services/audio/AudioSystem.h"
 #include "game/world/modes/ModeSystems.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterGameSystems() {
     RegisterFrameSystems();
     RegisterCharacterSystems();
     RegisterModeSystems();
+    Audio::RegisterAudioSystems();
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "engine/content/ContentTypes.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Asset.h"
 #include "engine/content/CallbackList.h"
 #include "engine/content/ComponentTypes.h"
@@ -32,11 +35,16 @@ void RegisterContentTypes() {
     ENGINE_REGISTER_ROOT(ViewportRect);
     RegisterComponent<Camera, Component>("Camera");
     RegisterObjRefCodec<Camera>("Camera");
+    ENGINE_REGISTER_TYPE(AudioMixer, Asset);
+    ENGINE_REGISTER_TYPE(AudioMixerGroup, Asset);
+    RegisterComponent<AudioSource, Component>("AudioSource");
+    RegisterComponent<AudioListener, Component>("AudioListener");
 
     RegisterAssetRefCodec();
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");
     RegisterLayerMaskCodec();
     RegisterMediaCodecs();
+    RegisterAudioClipCodec();
 }
 
 }  // namespace engine

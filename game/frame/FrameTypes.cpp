@@ -15,6 +15,7 @@
 #include "game/frame/utils/UtilsTypes.h"
 #include "game/services/ads/Ads.h"
 #include "game/services/analytics/Analytics.h"
+#include "game/services/audio/Sound.h"
 
 namespace game {
 
@@ -42,6 +43,7 @@ void RegisterFrameComponents() {
     RegisterComponent<AutoSaveController, Component>("AutoSaveController");
     RegisterComponent<Ads, Component>("Ads");
     RegisterComponent<Analytics, Component>("Analytics");
+    RegisterComponent<Audio::Sound, Component>("Sound");
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ void RegisterFrameTypes() {
     registry.Register<Stats::StatsConfig, engine::Asset>("StatsConfig");
     registry.Register<RagdollConfig, engine::Asset>("RagdollConfig");
     registry.Register<HideAndSeekConfig, engine::Asset>("HideAndSeekConfig");
-    registry.Register<AudioConfig, engine::Asset>("AudioConfig");
+    registry.Register<Audio::AudioConfig, engine::Asset>("AudioConfig");
     registry.Register<AdsSettings, engine::Asset>("AdsSettings");
     registry.Register<AnalyticsSettings, engine::Asset>("AnalyticsSettings");
     registry.Register<PetSpawnConfig, engine::Asset>("PetSpawnConfig");

@@ -40,7 +40,7 @@ public:
     engine::AssetRef<::game::MapsConfig> MapsConfig;
     engine::AssetRef<::game::RagdollConfig> RagdollConfig;
     engine::AssetRef<::game::HideAndSeekConfig> HideAndSeekConfig;
-    engine::AssetRef<::game::AudioConfig> AudioConfig;
+    engine::AssetRef<::game::Audio::AudioConfig> AudioConfig;
     engine::AssetRef<::game::AdsSettings> AdsSettings;
     engine::AssetRef<::game::AnalyticsSettings> AnalyticsSettings;
     engine::AssetRef<::game::PetSpawnConfig> PetSpawnConfig;
