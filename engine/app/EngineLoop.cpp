@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/tween/Tween.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,6 +25,7 @@ EngineLoop::EngineLoop() {
     g_current = this;
     Time::Reset();
     RoutineScheduler::Main().StopAll();
+    TweenEngine::Main().Clear();
 }
 
 EngineLoop::~EngineLoop() {
@@ -67,6 +69,7 @@ void EngineLoop::RunFrame(float dt) {
     SceneRuntime::RunStarts();
     SceneRuntime::RunUpdates();
     RoutineScheduler::Main().Tick();
+    TweenEngine::Main().Tick();
     Tweens.Invoke();
     SceneRuntime::RunLateUpdates();
     Render.Invoke();
@@ -97,6 +100,7 @@ void EngineLoop::Shutdown() {
     SendQuit();
     SceneManager::Shutdown();
     RoutineScheduler::Main().StopAll();
+    TweenEngine::Main().Clear();
     Application::Reset();
     PlatformEvents.Clear();
     PhysicsStep.Clear();

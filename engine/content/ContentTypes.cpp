@@ -6,6 +6,7 @@
 #include "engine/content/detail/CallArgCodec.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ void RegisterContentTypes() {
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");
     RegisterLayerMaskCodec();
     RegisterMediaCodecs();
+    RegisterUITypes();
 }
 
 }  // namespace engine
