@@ -12,6 +12,7 @@
 #include "game/combat/weapons/WeaponConfig.h"
 #include "game/frame/settings/CheatsSettings.h"
 #include "game/frame/settings/MapsConfig.h"
+#include "game/frame/ui/FlyText.h"
 #include "game/meta/inventory/ItemConfig.h"
 #include "game/meta/lootbox/RarityInfo.h"
 #include "game/meta/shop/ShopTabConfig.h"
@@ -44,14 +45,15 @@ public:
     engine::AssetRef<::game::PetSpawnConfig> PetSpawnConfig;
     engine::AssetRef<::game::CheatsSettings> CheatsSettings;
     float AgroUnitStopDistanceFromAttackRadiusMultiplier = 0.8f;
-    // flyTextPrefab (the floating damage number's template) joins here once content can name
-    // object templates.
+    /// The floating damage number's template.
+    engine::ObjRef<engine::GameObject> flyTextPrefab;
     float flyTextTime = 0.5f;  ///< seconds
     float flyTextStartY = 1.0f;
     float flyTextOffsetY = 1.0f;
     float flyTextDistScaleMod = 0.05f;
-    // SelectAnotherObjectFlyTextPrefab and FirstUseRewardFlyTextPrefab (FlyText templates) join
-    // here with them.
+    /// The in-game screen's floating hints.
+    engine::ObjRef<FlyText> SelectAnotherObjectFlyTextPrefab;
+    engine::ObjRef<FlyText> FirstUseRewardFlyTextPrefab;
     float physicsDamageMod = 1.0f;
     float physicsDamageBarrier = 0.0f;
     float physicsKinematicMass = 10000.0f;
@@ -95,10 +97,13 @@ public:
         v("PetSpawnConfig", PetSpawnConfig);
         v("CheatsSettings", CheatsSettings);
         v("AgroUnitStopDistanceFromAttackRadiusMultiplier", AgroUnitStopDistanceFromAttackRadiusMultiplier);
+        v("flyTextPrefab", flyTextPrefab);
         v("flyTextTime", flyTextTime);
         v("flyTextStartY", flyTextStartY);
         v("flyTextOffsetY", flyTextOffsetY);
         v("flyTextDistScaleMod", flyTextDistScaleMod);
+        v("SelectAnotherObjectFlyTextPrefab", SelectAnotherObjectFlyTextPrefab);
+        v("FirstUseRewardFlyTextPrefab", FirstUseRewardFlyTextPrefab);
         v("physicsDamageMod", physicsDamageMod);
         v("physicsDamageBarrier", physicsDamageBarrier);
         v("physicsKinematicMass", physicsKinematicMass);

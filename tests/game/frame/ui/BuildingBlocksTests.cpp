@@ -1,5 +1,7 @@
 #include "game/frame/ui/UITestSupport.h"
 
+#include "engine/content/Content.h"
+#include "engine/content/Instantiate.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
@@ -324,4 +326,29 @@ TEST_F(Blocks, FPSCounterCountsTheLastSecondOfRealTimeAlsoWhileTheGameIsPaused) 
     Frame(200);
     EXPECT_EQ(label->text, "65");
     EXPECT_EQ(fps->timers.size(), 65u);
+}
+
+TEST_F(Blocks, TheSettingsNameTheFloatingTextTemplatesAndACopyFliesAndGoes) {
+    Write("UI/Hint.json", R"({"id": "hint", "name": "Hint",
+        "components": [{"$type": "CanvasGroup"},
+                       {"$type": "FlyText", "canvasGroup": {"$obj": "hint", "$comp": "CanvasGroup"},
+                        "IsCustomMovement": true, "FlyTextStartY": 0, "FlyTextOffsetY": 40,
+                        "colorCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}}]})");
+    Write("GameSettings.json", R"({"$type": "GameSettings", "flyTextTime": 0.5,
+        "SelectAnotherObjectFlyTextPrefab": {"$template": "UI/Hint", "$comp": "FlyText"},
+        "flyTextPrefab": {"$template": "UI/Hint"}})");
+    AssetsManager::Reset();
+    Content::ClearCache();
+    const GameSettings& settings = Facade::Settings();
+    ASSERT_TRUE(settings.SelectAnotherObjectFlyTextPrefab);
+    EXPECT_EQ(settings.flyTextPrefab.Get(), settings.SelectAnotherObjectFlyTextPrefab->GetGameObject());
+    FlyText* hint = Instantiate(settings.SelectAnotherObjectFlyTextPrefab.Get(), Canvas->GetTransform());
+    ASSERT_NE(hint, nullptr);
+    ObjRef<GameObject> object(hint->GetGameObject());
+    hint->Show(false);
+    Frame(16);
+    EXPECT_FLOAT_EQ(hint->GetTransform()->LocalPosition().y, 20.0f);
+    EXPECT_FLOAT_EQ(hint->canvasGroup->alpha, 0.5f);
+    Frame(16);
+    EXPECT_FALSE(object);
 }
