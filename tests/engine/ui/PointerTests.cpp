@@ -193,3 +193,25 @@ TEST_F(Pointer, AScrollViewDragsItsContentWithinTheViewport) {
     EXPECT_FLOAT_EQ(scroll->NormalizedPosition().x, 1.0f);
     EXPECT_FLOAT_EQ(content->AnchoredPosition().x, -800.0f);
 }
+
+TEST_F(Pointer, WidgetEventsCallCodeListenersThenContentCallsAndKeepTheContentCallsOnRemoveAll) {
+    int clicks = 0;
+    Button* button = MakeButton(&clicks);
+    GameObject* marker = GameObject::Create("Marker");
+    CallArg off;
+    off.ArgKind = MethodArg::Kind::Bool;
+    off.BoolValue = false;
+    button->onClick.calls.Add(ObjRef<Object>(marker), "SetActive", off);
+    bool activeWhenListened = false;
+    button->onClick.AddListener([&] { activeWhenListened = marker->ActiveSelf(); });
+    Tap({800, 600}, {800, 600});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(activeWhenListened);  // code listeners first
+    EXPECT_FALSE(marker->ActiveSelf());
+    button->onClick.RemoveAllListeners();
+    EXPECT_EQ(button->onClick.ListenerCount(), 0u);
+    marker->SetActive(true);
+    Tap({800, 600}, {800, 600});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(marker->ActiveSelf());
+}

@@ -1,5 +1,6 @@
 #include "game/frame/ui/UITestSupport.h"
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "game/frame/Facade.h"
 
@@ -227,4 +228,31 @@ TEST_F(ScreenManager, TheStartScreenOpensWhenTheSceneStartsAndASecondManagerStay
     EXPECT_EQ(UI->GetGameObject()->Name(), "Canvas");
     ASSERT_EQ(ScreenTrace.size(), 1u);  // only the first manager opened it
     EXPECT_EQ(ScreenTrace[0], UI->openUI[0]->Name() + ".OnShow@1");
+}
+
+TEST_F(ScreenManager, TheFirstAnimationToFinishSwitchesTheBlackImageOff) {
+    BootUI({MakeTemplate<TestPopup>("Popup"), MakeTemplate<TestScreen>("Window")});
+    TestPopup* first = UI->Get<TestPopup>();
+    first->Show();
+    Frame(8);
+    // A second popup object animating beside the first (made from the same template by hand).
+    UIComponent* second = Instantiate(first, UI->uiHolderPopup.Get());
+    UI->openUI.emplace_back(second);
+    UI->Show(second);
+    Frame(23);
+    EXPECT_TRUE(BlackImageOn());
+    Frame(1);  // 32 frames: the first one's progress is done
+    EXPECT_FALSE(BlackImageOn());
+    EXPECT_NE(second->GetComponent<CanvasGroup>(), nullptr);  // still animating
+    Frame(20);
+    EXPECT_EQ(second->GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_EQ(ScreenTrace.size(), 2u);
+}
+
+TEST_F(ScreenManager, WaypointMarkersGoUnderTheirHolderOrTheManager) {
+    BootUI({});
+    EXPECT_EQ(UI->WaypointMarkersHolder(), UI->GetTransform());
+    UI->_waypointMarkersHolder = UI->uiHolder;
+    EXPECT_EQ(UI->WaypointMarkersHolder(), UI->uiHolder.Get());
+    EXPECT_EQ(UI->Canvas(), UI->GetComponent<engine::Canvas>());
 }
