@@ -2,6 +2,7 @@
 // A screen of 1600 x 1200 pixels with a screen canvas at scale factor 2 (800 x 600 units) and
 // helpers that make UI objects under it.
 #include "engine/app/Application.h"
+#include "engine/content/ContentTypes.h"
 #include "engine/scene/SceneTestSupport.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -16,6 +17,7 @@ class UIRig : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        RegisterContentTypes();  // content calls on widgets
         BootEmpty();
         Screen::SetResolution(1600, 1200, false);
         UIInput::Reset();
