@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UIInput.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -26,6 +27,7 @@ EngineLoop::EngineLoop() {
     Time::Reset();
     RoutineScheduler::Main().StopAll();
     TweenEngine::Main().Clear();
+    UIInput::Reset();
 }
 
 EngineLoop::~EngineLoop() {
@@ -101,6 +103,7 @@ void EngineLoop::Shutdown() {
     SceneManager::Shutdown();
     RoutineScheduler::Main().StopAll();
     TweenEngine::Main().Clear();
+    UIInput::Reset();
     Application::Reset();
     PlatformEvents.Clear();
     PhysicsStep.Clear();
