@@ -8,8 +8,8 @@
 /// One loop exists at a time. Constructing it starts from a clean clock, routine scheduler, tween
 /// engine and pointer state; destroying it (or Shutdown) is a real quit: OnApplicationQuit (unless
 /// already sent), then every object is destroyed with its OnDisable/OnDestroy, then scenes,
-/// sources, listeners, start-up hooks and application state are forgotten. Tests keep what components write to alive longer than the
-/// loop (declare it first).
+/// sources, listeners, start-up hooks and application state are forgotten. Tests keep what
+/// components write to alive longer than the loop (declare it first).
 #include "engine/scene/ListenerList.h"
 
 #include <cstdint>
