@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
@@ -24,6 +25,8 @@ void RegisterUITypes() {
     RegisterComponent<Toggle, Selectable>("Toggle");
     RegisterComponent<ScrollRect, Component>("ScrollRect");
     RegisterComponent<Joystick, Component>("Joystick");
+    RegisterComponent<LayoutGroup, Component>("LayoutGroup");
+    ENGINE_METHOD(LayoutGroup, Rebuild);
     ENGINE_METHOD(Button, Press);
     ENGINE_METHOD(Toggle, SetIsOn);
     ENGINE_METHOD(Text, SetText);

@@ -1,6 +1,7 @@
 #include "UITestRig.h"
 
 #include "engine/scene/Math.h"
+#include "engine/ui/LayoutGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -102,5 +103,34 @@ TEST_F(Layout, TheScaleFactorFollowsTheScreenAgainstTheReferenceResolution) {
         TheCanvas->matchWidthOrHeight = c.Match;
         EXPECT_NEAR(TheCanvas->ScaleFactor(), c.Expected, 1e-5f) << c.Width << " " << c.Match;
         EXPECT_NEAR(TheCanvas->Size().x * TheCanvas->ScaleFactor(), c.Width, 1e-2f);
+    }
+}
+
+TEST_F(Layout, ALayoutGroupStacksItsActiveChildrenAndFitsItsContent) {
+    for (LayoutAxis axis : {LayoutAxis::Vertical, LayoutAxis::Horizontal}) {
+        const bool vertical = axis == LayoutAxis::Vertical;
+        RectTransform* list = Rect(CanvasObject, "List", {200, 100}, {}, {0.0f, 1.0f}, {0.0f, 1.0f});
+        LayoutGroup* group = list->GetGameObject()->AddComponent<LayoutGroup>();
+        group->axis = axis;
+        group->spacing = 5.0f;
+        group->padding = {10.0f, 0.0f, 20.0f, 4.0f};
+        group->fitContent = true;
+        RectTransform* a = Rect(list->GetGameObject(), "A", {50, 30});
+        RectTransform* gone = Rect(list->GetGameObject(), "Gone", {50, 30});
+        gone->GetGameObject()->SetActive(false);
+        RectTransform* b = Rect(list->GetGameObject(), "B", {40, 60}, {}, {0.5f, 0.5f}, {0.0f, 0.0f});
+        group->Rebuild();
+        // Canvas space: the list's top-left corner is the canvas's (0, 600).
+        const UIRect ra = UIRect::Bounds(a->CanvasCorners().data(), 4);
+        const UIRect rb = UIRect::Bounds(b->CanvasCorners().data(), 4);
+        EXPECT_EQ(ra, (UIRect{10.0f, 550.0f, 50.0f, 30.0f}));
+        if (vertical) {
+            EXPECT_EQ(rb, (UIRect{10.0f, 485.0f, 40.0f, 60.0f}));  // 20 + 30 + 5 down from the top
+            EXPECT_EQ(list->Size(), glm::vec2(200.0f, 119.0f));    // 20 + 30 + 5 + 60 + 4
+        } else {
+            EXPECT_EQ(rb, (UIRect{65.0f, 520.0f, 40.0f, 60.0f}));  // 10 + 50 + 5 from the left
+            EXPECT_EQ(list->Size(), glm::vec2(105.0f, 100.0f));
+        }
+        Object::DestroyImmediate(list->GetGameObject());
     }
 }
