@@ -3,10 +3,10 @@
 /// input in tests) calls the UIInput entry points with a pointer id and a screen position in
 /// pixels (origin bottom left). UIInput finds the topmost widget under the pointer and sends the
 /// events to the nearest handler of each kind on that widget's object or above it:
-///  - down: OnPointerDown to the down handler; that object (or the click handler, when there is no
-///    down handler) becomes the pointer's press target;
-///  - move while down: once it moved more than the drag threshold, OnBeginDrag to the drag
-///    handler, then OnDrag on every move;
+///  - down: OnPointerDown to the down handler; the click and drag handlers found from the widget
+///    hit are remembered for this pointer;
+///  - move while down: once it moved more than the drag threshold (at once for a drag handler
+///    that does not use it), OnBeginDrag to the drag handler, then OnDrag on every move;
 ///  - up: OnPointerUp to the up handler of the widget pressed, OnPointerClick when the click
 ///    handler under the pointer is the one pressed (a drag cancels the click), OnEndDrag to the
 ///    drag handler when it was dragging.
