@@ -54,11 +54,20 @@ TEST_F(CanvasWalk, VisibleWidgetsComeInHierarchyOrderWithTheirScreenCornersAndFa
 TEST_F(CanvasWalk, MasksClipTheirSubtreeAndCanvasesDrawBySortingOrder) {
     RectTransform* window = Rect(CanvasObject, "Window", {100, 100});
     window->GetGameObject()->AddComponent<RectMask2D>();
-    ImageAt(window->GetGameObject(), "Inside", {300, 50});
+    Image* inside = ImageAt(window->GetGameObject(), "Inside", {300, 50});
     const auto items = TheCanvas->CollectDrawItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0].clipped);
     EXPECT_EQ(items[0].clipRect, (UIRect{700.0f, 500.0f, 200.0f, 200.0f}));
+    // Nested masks intersect; the same answer for any object below them.
+    RectTransform* inner = Rect(window->GetGameObject(), "Inner", {50, 300}, {50, 0});
+    inner->GetGameObject()->AddComponent<RectMask2D>();
+    UIRect clip;
+    ASSERT_TRUE(RectMask2D::ClipAt(*inner->GetGameObject(), clip));
+    EXPECT_EQ(clip, (UIRect{850.0f, 500.0f, 50.0f, 200.0f}));
+    EXPECT_FALSE(RectMask2D::ClipAt(*CanvasObject, clip));
+    EXPECT_EQ((UIRect{0, 0, 10, 10}.Intersect(UIRect{20, 20, 5, 5})).Size(), glm::vec2(0.0f));
+    (void)inside;
 
     GameObject* overlay = GameObject::Create("Overlay");
     Canvas* top = overlay->AddComponent<Canvas>();
