@@ -21,7 +21,8 @@ bool HasCanvasAbove(const GameObject& object) {
     return false;
 }
 
-void Walk(const GameObject& object, Canvas::WalkState state,
+// `state.rect` and `state.toCanvas` are the object's own; children get theirs from them.
+void Walk(const GameObject& object, Canvas::WalkState state, float scale,
           const std::function<void(Graphic&, const Canvas::WalkState&)>& visit) {
     if (!object.ActiveInHierarchy()) return;
     for (Component* c : object.Components()) {
@@ -30,7 +31,7 @@ void Walk(const GameObject& object, Canvas::WalkState state,
             state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
             if (!group->blocksRaycasts) state.blocksRaycasts = false;
         } else if (dynamic_cast<RectMask2D*>(c)) {
-            const auto corners = ui::ScreenCorners(object);
+            const auto corners = ui::Corners(state.rect, state.toCanvas, scale);
             const UIRect own = UIRect::Bounds(corners.data(), corners.size());
             state.clip = state.clipped ? state.clip.Intersect(own) : own;
             state.clipped = true;
@@ -38,8 +39,14 @@ void Walk(const GameObject& object, Canvas::WalkState state,
     }
     for (Component* c : object.Components())
         if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && graphic->Enabled()) visit(*graphic, state);
-    for (const Transform* child : object.GetTransform()->Children())
-        Walk(*child->GetGameObject(), state, visit);
+    const UIRect rect = state.rect;
+    const glm::mat3 toCanvas = state.toCanvas;
+    for (const Transform* child : object.GetTransform()->Children()) {
+        const GameObject& o = *child->GetGameObject();
+        state.rect = ui::LocalRectIn(o, rect);
+        state.toCanvas = toCanvas * ui::LocalToParentIn(o, rect);
+        Walk(o, state, scale, visit);
+    }
 }
 
 }  // namespace
@@ -66,16 +73,22 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const {
 }
 
 void Canvas::WalkGraphics(const std::function<void(Graphic&, const WalkState&)>& visit) const {
-    if (GameObject* object = GetGameObject()) Walk(*object, WalkState{}, visit);
+    GameObject* object = GetGameObject();
+    if (!object) return;
+    WalkState root;
+    const glm::vec2 size = Size();
+    root.rect = {0.0f, 0.0f, size.x, size.y};
+    Walk(*object, root, IsScreenSpace() ? ScaleFactor() : 1.0f, visit);
 }
 
 std::vector<UIDrawItem> Canvas::CollectDrawItems() const {
     std::vector<UIDrawItem> items;
+    const float scale = IsScreenSpace() ? ScaleFactor() : 1.0f;
     WalkGraphics([&](Graphic& graphic, const WalkState& state) {
         if (!(state.alpha > 0.0f)) return;
         UIDrawItem item;
         item.graphic = &graphic;
-        item.corners = ui::ScreenCorners(*graphic.GetGameObject());
+        item.corners = ui::Corners(state.rect, state.toCanvas, scale);
         item.color = graphic.color;
         item.color.a *= state.alpha;
         item.clipped = state.clipped;

@@ -82,7 +82,9 @@ public:
         float alpha = 1.0f;          ///< product of the fade groups above
         bool blocksRaycasts = true;  ///< no fade group above turns raycasts off
         bool clipped = false;
-        UIRect clip;  ///< in the corners' space, when clipped
+        UIRect clip;               ///< in the corners' space, when clipped
+        UIRect rect;               ///< the graphic's rectangle in its own space
+        glm::mat3 toCanvas{1.0f};  ///< its own space to canvas space
     };
     /// Every enabled graphic on an active object of this canvas in draw order, faded out or not.
     void WalkGraphics(const std::function<void(Graphic&, const WalkState&)>& visit) const;

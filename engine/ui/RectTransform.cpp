@@ -63,31 +63,48 @@ float RotationZ(const Transform& t) {
 
 }  // namespace
 
+UIRect LocalRectIn(const GameObject& object, const UIRect& parent) {
+    const Layout l = LayoutOf(object);
+    const glm::vec2 size = l.sizeDelta + (l.anchorMax - l.anchorMin) * parent.Size();
+    return {-l.pivot.x * size.x, -l.pivot.y * size.y, size.x, size.y};
+}
+
+glm::mat3 LocalToParentIn(const GameObject& object, const UIRect& parent) {
+    const Layout l = LayoutOf(object);
+    const glm::vec2 anchorRef =
+        parent.Min() + (l.anchorMin + (l.anchorMax - l.anchorMin) * l.pivot) * parent.Size();
+    const Transform* t = object.GetTransform();
+    const glm::vec2 position = anchorRef + glm::vec2(t->LocalPosition());
+    float c = 1.0f, s = 0.0f;
+    if (t->LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {  // most UI objects are not turned
+        const float angle = RotationZ(*t);
+        c = std::cos(angle);
+        s = std::sin(angle);
+    }
+    const glm::vec3 scale = t->LocalScale();
+    // Columns: x axis, y axis, translation.
+    return glm::mat3(glm::vec3(c * scale.x, s * scale.x, 0.0f), glm::vec3(-s * scale.y, c * scale.y, 0.0f),
+                     glm::vec3(position, 1.0f));
+}
+
 UIRect LocalRect(const GameObject& object) {
     if (const Canvas* canvas = RootCanvasOn(object)) {
         const glm::vec2 size = canvas->Size();
         return {0.0f, 0.0f, size.x, size.y};
     }
-    const Layout l = LayoutOf(object);
-    const UIRect parent = ParentRect(object);
-    const glm::vec2 size = l.sizeDelta + (l.anchorMax - l.anchorMin) * parent.Size();
-    return {-l.pivot.x * size.x, -l.pivot.y * size.y, size.x, size.y};
+    return LocalRectIn(object, ParentRect(object));
 }
 
 glm::mat3 LocalToParent(const GameObject& object) {
     if (RootCanvasOn(object)) return glm::mat3(1.0f);
-    const Layout l = LayoutOf(object);
-    const UIRect parent = ParentRect(object);
-    const glm::vec2 anchorRef =
-        parent.Min() + (l.anchorMin + (l.anchorMax - l.anchorMin) * l.pivot) * parent.Size();
-    const Transform* t = object.GetTransform();
-    const glm::vec2 position = anchorRef + glm::vec2(t->LocalPosition());
-    const float angle = RotationZ(*t);
-    const float c = std::cos(angle), s = std::sin(angle);
-    const glm::vec3 scale = t->LocalScale();
-    // Columns: x axis, y axis, translation.
-    return glm::mat3(glm::vec3(c * scale.x, s * scale.x, 0.0f), glm::vec3(-s * scale.y, c * scale.y, 0.0f),
-                     glm::vec3(position, 1.0f));
+    return LocalToParentIn(object, ParentRect(object));
+}
+
+std::array<glm::vec2, 4> Corners(const UIRect& r, const glm::mat3& m, float scale) {
+    std::array<glm::vec2, 4> corners{glm::vec2{r.x, r.y}, glm::vec2{r.x, r.y + r.height},
+                                     glm::vec2{r.x + r.width, r.y + r.height}, glm::vec2{r.x + r.width, r.y}};
+    for (glm::vec2& p : corners) p = Apply(m, p) * scale;
+    return corners;
 }
 
 glm::mat3 LocalToCanvas(const GameObject& object) {
@@ -107,14 +124,9 @@ Canvas* RootCanvasOf(const GameObject& object) {
 }
 
 std::array<glm::vec2, 4> ScreenCorners(const GameObject& object) {
-    const UIRect r = LocalRect(object);
-    const glm::mat3 m = LocalToCanvas(object);
     const Canvas* canvas = RootCanvasOf(object);
     const float scale = canvas && canvas->IsScreenSpace() ? canvas->ScaleFactor() : 1.0f;
-    std::array<glm::vec2, 4> corners{glm::vec2{r.x, r.y}, glm::vec2{r.x, r.y + r.height},
-                                     glm::vec2{r.x + r.width, r.y + r.height}, glm::vec2{r.x + r.width, r.y}};
-    for (glm::vec2& p : corners) p = Apply(m, p) * scale;
-    return corners;
+    return Corners(LocalRect(object), LocalToCanvas(object), scale);
 }
 
 UIRect RectInSpaceOf(const GameObject& object, const GameObject& space) {

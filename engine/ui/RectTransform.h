@@ -95,6 +95,13 @@ Canvas* RootCanvasOf(const GameObject& object);
 std::array<glm::vec2, 4> ScreenCorners(const GameObject& object);
 /// Its rectangle carried into the space of `space` (an object of the same canvas).
 UIRect RectInSpaceOf(const GameObject& object, const GameObject& space);
+/// LocalRect and LocalToParent of a non-canvas object given its parent's rectangle (walks that
+/// go down the tree pass it along instead of walking up again).
+UIRect LocalRectIn(const GameObject& object, const UIRect& parentRect);
+glm::mat3 LocalToParentIn(const GameObject& object, const UIRect& parentRect);
+/// The corners of a rectangle through a matrix, scaled (bottom-left, top-left, top-right,
+/// bottom-right).
+std::array<glm::vec2, 4> Corners(const UIRect& rect, const glm::mat3& toCanvas, float scale);
 /// Applies a 2D affine matrix to a point.
 inline glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
     const glm::vec3 r = m * glm::vec3(p, 1.0f);

@@ -50,13 +50,12 @@ GameObject* UIInput::Raycast(glm::vec2 screen) {
         const Canvas* canvas = *it;
         if (!canvas->IsScreenSpace()) continue;
         GameObject* top = nullptr;
+        const glm::vec2 canvasPoint = canvas->ScreenToCanvas(screen);
         canvas->WalkGraphics([&](Graphic& graphic, const Canvas::WalkState& state) {
             if (!graphic.raycastTarget || !state.blocksRaycasts) return;
             if (state.clipped && !state.clip.Contains(screen)) return;
-            GameObject* object = graphic.GetGameObject();
-            const glm::vec2 local =
-                ui::Apply(glm::inverse(ui::LocalToCanvas(*object)), canvas->ScreenToCanvas(screen));
-            if (ui::LocalRect(*object).Contains(local)) top = object;  // later in the walk is on top
+            const glm::vec2 local = ui::Apply(glm::inverse(state.toCanvas), canvasPoint);
+            if (state.rect.Contains(local)) top = graphic.GetGameObject();  // later in the walk is on top
         });
         if (top) return top;
     }
