@@ -43,6 +43,7 @@ void Walk(const GameObject& object, Canvas::WalkState state, float scale,
     const glm::mat3 toCanvas = state.toCanvas;
     for (const Transform* child : object.GetTransform()->Children()) {
         const GameObject& o = *child->GetGameObject();
+        if (!o.ActiveSelf()) continue;
         state.rect = ui::LocalRectIn(o, rect);
         state.toCanvas = toCanvas * ui::LocalToParentIn(o, rect);
         Walk(o, state, scale, visit);
