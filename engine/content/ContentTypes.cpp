@@ -9,6 +9,7 @@
 #include "engine/content/detail/CallArgCodec.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ void RegisterContentTypes() {
     RegisterLayerMaskCodec();
     RegisterMediaCodecs();
     RegisterAudioClipCodec();
+    RegisterUITypes();
 }
 
 }  // namespace engine
