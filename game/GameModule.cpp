@@ -7,6 +7,7 @@
 #include "game/frame/FrameTypes.h"
 #include "game/frame/startup/Startup.h"
 #include "game/frame/utils/PhysicsLayers.h"
+#include "game/meta/MetaTypes.h"
 #include "game/world/modes/ModeTypes.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
     RegisterFrameTypes();
     RegisterCharacterTypes();
     RegisterCombatTypes();
+    RegisterMetaTypes();
     RegisterModeTypes();
 }
 

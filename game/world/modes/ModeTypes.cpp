@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
+#include "game/world/hideandseek/UI_HS_Ingame.h"
 #include "game/world/modes/HideAndSeekGame.h"
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
@@ -18,6 +19,7 @@ void RegisterModeTypes() {
     RegisterComponent<HideAndSeekGame, AGame>("HideAndSeekGame");
     RegisterComponent<Kelto_Game, AGame>("Kelto_Game");
     RegisterComponent<ObjectPlaceHelper, AEcsComponent>("ObjectPlaceHelper");
+    RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
 }
 
 }  // namespace game
