@@ -1,0 +1,288 @@
+// Trigger and collision events: this step's contact pairs compared with the last step's, and
+// their delivery to the components of the objects involved.
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+namespace engine::detail {
+namespace {
+
+struct Candidate {
+    uint64_t Key;
+    uint32_t SideA, SideB;
+    ColliderRecord* A;
+    ColliderRecord* B;
+    btPersistentManifold* Manifold;
+    bool ABody0;  // A is the manifold's body 0
+    friend bool operator<(const Candidate& x, const Candidate& y) { return x.Key < y.Key; }
+};
+
+uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
+
+uint32_t SideOf(const btCollisionObject* o) {
+    if (static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body)
+        return static_cast<const BodyRecord*>(o->getUserPointer())->Index | kBodySide;
+    return static_cast<const ColliderRecord*>(o->getUserPointer())->Index;
+}
+
+BodyRecord* BodyOfSide(const btCollisionObject* o) {
+    return static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body ? static_cast<BodyRecord*>(o->getUserPointer())
+                                                                       : nullptr;
+}
+
+// Scratch kept between steps so that a step allocates nothing once warm.
+std::vector<Candidate> g_triggerCands, g_collisionCands;
+std::vector<TrackedPair> g_next;
+
+template <class Deliver>
+void CallComponents(const ObjRef<GameObject>& target, Deliver&& deliver) {
+    GameObject* o = target.Get();
+    if (!o || !o->ActiveInHierarchy()) return;
+    std::vector<ObjectId> ids;
+    ids.reserve(o->ComponentCount());
+    for (Component* c : o->Components()) ids.push_back(c->Id());
+    for (ObjectId id : ids) {
+        // Anything may be gone after the previous call: look everything up again.
+        o = target.Get();
+        if (!o || !o->ActiveInHierarchy()) return;
+        auto* c = static_cast<Component*>(ObjectTable::Instance().Get(id));
+        if (!c || !c->HasAwoken()) continue;
+        if (!deliver(*c)) return;
+    }
+}
+
+/// The receivers of one side: the collider's object, and its body's object when that differs.
+void ForEachReceiver(Collider* self, Rigidbody* body, auto&& fn) {
+    GameObject* own = self ? self->GetGameObject() : nullptr;
+    GameObject* bodyObject = body ? body->GetGameObject() : nullptr;
+    const ObjRef<GameObject> first(own), second(bodyObject != own ? bodyObject : nullptr);
+    fn(first);
+    if (second.Id() != ObjectId{}) fn(second);
+}
+
+}  // namespace
+
+void WorldImpl::PurgeColliderPairs(uint32_t colliderIndex, bool staticSide) {
+    std::erase_if(TriggerPairs, [&](const TrackedPair& p) {
+        return uint32_t(p.Key >> 32) == colliderIndex || uint32_t(p.Key) == colliderIndex;
+    });
+    if (staticSide)
+        std::erase_if(CollisionPairs,
+                      [&](const TrackedPair& p) { return p.SideA == colliderIndex || p.SideB == colliderIndex; });
+}
+
+void WorldImpl::PurgeBodyPairs(BodyRecord& b) {
+    const uint32_t side = b.Index | kBodySide;
+    std::erase_if(CollisionPairs, [&](const TrackedPair& p) { return p.SideA == side || p.SideB == side; });
+    for (ColliderRecord* c : b.Solids) PurgeColliderPairs(c->Index, false);
+    for (ColliderRecord* c : b.Triggers) PurgeColliderPairs(c->Index, false);
+}
+
+void WorldImpl::GatherContacts() {
+    g_triggerCands.clear();
+    g_collisionCands.clear();
+    const int count = _dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const auto k0 = static_cast<ObjKind>(o0->getUserIndex()), k1 = static_cast<ObjKind>(o1->getUserIndex());
+        if (k0 == ObjKind::None || k1 == ObjKind::None) continue;
+        if (k0 == ObjKind::Trigger || k1 == ObjKind::Trigger) {
+            // Overlap means actual penetration, point by point: a compound's children differ.
+            for (int j = 0; j < points; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > 0.0f) continue;
+                ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+                ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                const bool first = c0->Index < c1->Index;
+                ColliderRecord* a = first ? c0 : c1;
+                ColliderRecord* b = first ? c1 : c0;
+                g_triggerCands.push_back({PairKey(a->Index, b->Index), 0, 0, a, b, m, first});
+            }
+            continue;
+        }
+        const uint32_t s0 = SideOf(o0), s1 = SideOf(o1);
+        const btManifoldPoint& pt = m->getContactPoint(0);
+        ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+        ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
+        if (!c0 || !c1) continue;
+        const bool first = s0 < s1;
+        g_collisionCands.push_back({first ? PairKey(s0, s1) : PairKey(s1, s0), first ? s0 : s1, first ? s1 : s0,
+                                    first ? c0 : c1, first ? c1 : c0, m, first});
+    }
+    std::stable_sort(g_triggerCands.begin(), g_triggerCands.end());
+    std::stable_sort(g_collisionCands.begin(), g_collisionCands.end());
+
+    auto asleep = [&](const ColliderRecord* c) { return !c->Body || !c->Body->Body->isActive(); };
+    auto asleepSide = [&](uint32_t side) {
+        if (!(side & kBodySide)) return true;
+        const BodyRecord* b = _bodySlots[side & ~kBodySide].get();
+        return !b || !b->Body->isActive();
+    };
+    auto suppressed = [&](uint32_t side) {
+        if (!(side & kBodySide)) return false;
+        const BodyRecord* b = _bodySlots[side & ~kBodySide].get();
+        return b && b->SuppressExits;
+    };
+    auto bodyRef = [](const ColliderRecord* c) { return ObjRef<Rigidbody>(c->Body ? c->Body->Owner : nullptr); };
+
+    // Triggers: per collider pair.
+    g_next.clear();
+    size_t j = 0;
+    for (size_t i = 0; i < g_triggerCands.size();) {
+        const Candidate& c = g_triggerCands[i];
+        while (j < TriggerPairs.size() && TriggerPairs[j].Key < c.Key) {
+            const TrackedPair& gone = TriggerPairs[j++];
+            ColliderRecord* a = RecordOf(*gone.ColliderA.Get());
+            ColliderRecord* b = RecordOf(*gone.ColliderB.Get());
+            if (a && b && asleep(a) && asleep(b)) g_next.push_back(gone);
+            else TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
+        }
+        TrackedPair pair{c.Key, 0, 0, c.A->Owner, c.B->Owner, bodyRef(c.A), bodyRef(c.B)};
+        if (j < TriggerPairs.size() && TriggerPairs[j].Key == c.Key) ++j;
+        else TriggerQueue.push_back({true, pair.ColliderA, pair.ColliderB, pair.BodyA, pair.BodyB});
+        g_next.push_back(pair);
+        while (i < g_triggerCands.size() && g_triggerCands[i].Key == pair.Key) ++i;
+    }
+    for (; j < TriggerPairs.size(); ++j) {
+        const TrackedPair& gone = TriggerPairs[j];
+        ColliderRecord* a = gone.ColliderA ? RecordOf(*gone.ColliderA.Get()) : nullptr;
+        ColliderRecord* b = gone.ColliderB ? RecordOf(*gone.ColliderB.Get()) : nullptr;
+        if (a && b && asleep(a) && asleep(b)) g_next.push_back(gone);
+        else TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
+    }
+    std::sort(g_next.begin(), g_next.end());
+    TriggerPairs.swap(g_next);
+
+    // Collisions: per side pair, with the first contact and both incoming velocities.
+    g_next.clear();
+    auto endPair = [&](const TrackedPair& gone) {
+        if (asleepSide(gone.SideA) && asleepSide(gone.SideB)) {
+            g_next.push_back(gone);
+            return;
+        }
+        if (suppressed(gone.SideA) || suppressed(gone.SideB)) return;
+        CollisionEvent e;
+        e.Enter = false;
+        e.ColliderA = gone.ColliderA;
+        e.ColliderB = gone.ColliderB;
+        e.BodyA = gone.BodyA;
+        e.BodyB = gone.BodyB;
+        if (Rigidbody* a = gone.BodyA.Get()) e.VelocityA = a->Velocity();
+        if (Rigidbody* b = gone.BodyB.Get()) e.VelocityB = b->Velocity();
+        CollisionQueue.push_back(std::move(e));
+    };
+    j = 0;
+    for (size_t i = 0; i < g_collisionCands.size();) {
+        const Candidate& c = g_collisionCands[i];
+        while (j < CollisionPairs.size() && CollisionPairs[j].Key < c.Key) endPair(CollisionPairs[j++]);
+        const BodyRecord* ba = c.ABody0 ? BodyOfSide(c.Manifold->getBody0()) : BodyOfSide(c.Manifold->getBody1());
+        const BodyRecord* bb = c.ABody0 ? BodyOfSide(c.Manifold->getBody1()) : BodyOfSide(c.Manifold->getBody0());
+        TrackedPair pair{c.Key,
+                         c.SideA,
+                         c.SideB,
+                         c.A->Owner,
+                         c.B->Owner,
+                         ObjRef<Rigidbody>(ba ? ba->Owner : nullptr),
+                         ObjRef<Rigidbody>(bb ? bb->Owner : nullptr)};
+        const bool known = j < CollisionPairs.size() && CollisionPairs[j].Key == c.Key;
+        if (known) ++j;
+        size_t end = i;
+        while (end < g_collisionCands.size() && g_collisionCands[end].Key == c.Key) ++end;
+        if (!known) {
+            CollisionEvent e;
+            e.ColliderA = pair.ColliderA;
+            e.ColliderB = pair.ColliderB;
+            e.BodyA = pair.BodyA;
+            e.BodyB = pair.BodyB;
+            e.VelocityA = ba ? ba->PreVelocity : glm::vec3(0.0f);
+            e.VelocityB = bb ? bb->PreVelocity : glm::vec3(0.0f);
+            for (size_t k = i; k < end; ++k) {
+                const Candidate& part = g_collisionCands[k];
+                const btPersistentManifold* m = part.Manifold;
+                const float sign = part.ABody0 ? 1.0f : -1.0f;
+                for (int p = 0; p < m->getNumContacts(); ++p) {
+                    const btManifoldPoint& pt = m->getContactPoint(p);
+                    const glm::vec3 n = ToGlm(pt.m_normalWorldOnB) * sign;
+                    ColliderRecord* c0 = ColliderOf(m->getBody0(), pt.m_index0);
+                    ColliderRecord* c1 = ColliderOf(m->getBody1(), pt.m_index1);
+                    ColliderRecord* ca = part.ABody0 ? c0 : c1;
+                    ColliderRecord* cb = part.ABody0 ? c1 : c0;
+                    e.Contacts.push_back({(ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f, n,
+                                          pt.getDistance(), ObjRef<Collider>(ca ? ca->Owner : nullptr),
+                                          ObjRef<Collider>(cb ? cb->Owner : nullptr)});
+                    e.ImpulseOnA += n * pt.getAppliedImpulse();
+                }
+            }
+            CollisionQueue.push_back(std::move(e));
+        }
+        g_next.push_back(pair);
+        i = end;
+    }
+    for (; j < CollisionPairs.size(); ++j) endPair(CollisionPairs[j]);
+    std::sort(g_next.begin(), g_next.end());
+    CollisionPairs.swap(g_next);
+    for (BodyRecord* b : _bodies) b->SuppressExits = false;
+}
+
+void WorldImpl::DeliverEvents() {
+    if (TriggerQueue.empty() && CollisionQueue.empty()) return;
+    std::vector<TriggerEvent> triggers = std::move(TriggerQueue);
+    std::vector<CollisionEvent> collisions = std::move(CollisionQueue);
+    TriggerQueue.clear();
+    CollisionQueue.clear();
+
+    auto triggerSide = [](const ObjRef<Collider>& self, const ObjRef<Rigidbody>& body, const ObjRef<Collider>& other,
+                          bool enter) {
+        ForEachReceiver(self.Get(), body.Get(), [&](const ObjRef<GameObject>& receiver) {
+            CallComponents(receiver, [&](Component& c) {
+                Collider* o = other.Get();
+                if (!o) return false;
+                if (enter) c.OnTriggerEnter(o);
+                else c.OnTriggerExit(o);
+                return true;
+            });
+        });
+    };
+    for (const TriggerEvent& e : triggers) {
+        triggerSide(e.A, e.BodyA, e.B, e.Enter);
+        triggerSide(e.B, e.BodyB, e.A, e.Enter);
+    }
+
+    for (const CollisionEvent& e : collisions) {
+        for (int side = 0; side < 2; ++side) {
+            const bool a = side == 0;
+            Collision col;
+            col.ThisColliderRef = a ? e.ColliderA : e.ColliderB;
+            col.ColliderRef = a ? e.ColliderB : e.ColliderA;
+            col.ThisBodyRef = a ? e.BodyA : e.BodyB;
+            col.BodyRef = a ? e.BodyB : e.BodyA;
+            col.ThisVelocity = a ? e.VelocityA : e.VelocityB;
+            col.OtherVelocity = a ? e.VelocityB : e.VelocityA;
+            col.RelativeVelocity = col.OtherVelocity - col.ThisVelocity;
+            col.Impulse = a ? e.ImpulseOnA : -e.ImpulseOnA;
+            col.Contacts.reserve(e.Contacts.size());
+            for (const ContactData& d : e.Contacts)
+                col.Contacts.push_back({d.Point, a ? d.NormalTowardA : -d.NormalTowardA, d.Separation,
+                                        a ? d.ColliderA : d.ColliderB, a ? d.ColliderB : d.ColliderA});
+            Collider* self = col.ThisColliderRef.Get();
+            Rigidbody* body = col.ThisBodyRef.Get();
+            GameObject* receiver = body ? body->GetGameObject() : self ? self->GetGameObject() : nullptr;
+            CallComponents(ObjRef<GameObject>(receiver), [&](Component& c) {
+                if (!col.ColliderRef) return false;
+                if (e.Enter) c.OnCollisionEnter(col);
+                else c.OnCollisionExit(col);
+                return true;
+            });
+        }
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,232 @@
+#pragma once
+// Engine-internal: the physics world behind PhysicsWorld, Physics, Rigidbody and Collider. Holds
+// the Bullet world, one record per body and per collider, the contact pairs of the last step and
+// the callbacks waiting for delivery. Only engine/physics sources include it.
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/ShapeGeometry.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+class Rigidbody;
+class Collider;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct BodyRecord;
+
+/// What a Bullet collision object is to us (its user index); the user pointer is the record.
+enum class ObjKind : int { None = 0, Static = 1, Trigger = 2, Body = 3 };
+
+struct ColliderRecord {
+    Collider* Owner = nullptr;
+    ObjectId OwnerId;
+    uint32_t Index = 0;          // slot: pair keys
+    BodyRecord* Body = nullptr;  // attached body; null for a static collider
+    bool Trigger = false;        // as registered
+    ShapeGeom Geom;
+    std::unique_ptr<btCollisionShape> Shape;
+    std::unique_ptr<ShapeStorage> Storage;
+    std::unique_ptr<btCollisionObject> Object;  // static colliders and triggers have their own
+    bool ShapeDirty = true;
+    bool InBullet = false;
+    int ChildIndex = -1;  // in the body's compound
+    Pose InBody;          // shape frame in the body frame (attached)
+    // What the sync pass compares against.
+    glm::vec3 SyncPos{0.0f};
+    glm::quat SyncRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 SyncScale{1.0f};
+    Pose SyncRel;  // shape frame in the body object's frame, from local values only
+    int Layer = 0;
+    Transform* Parent = nullptr;
+    PhysicMaterial Material;
+};
+
+struct BodyRecord {
+    Rigidbody* Owner = nullptr;
+    ObjectId OwnerId;
+    uint32_t Index = 0;
+    std::unique_ptr<btRigidBody> Body;  // one for the record's whole life, so joints can hold it
+    std::unique_ptr<btCompoundShape> Compound;
+    std::unique_ptr<btEmptyShape> Empty;
+    std::vector<ColliderRecord*> Solids;
+    std::vector<ColliderRecord*> Triggers;
+    bool Kinematic = false;  // as built
+    bool Dirty = true;
+    bool InBullet = false;
+    Pose Offset;  // body frame (centre of mass) in the object frame
+    glm::vec3 SyncPos{0.0f};
+    glm::quat SyncRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 SyncScale{1.0f};
+    Transform* Parent = nullptr;
+    int Depth = 0;
+    uint64_t Order = 0;  // registration order, the tie-break of the write-back order
+    glm::vec3 PreVelocity{0.0f};
+    bool HasMove = false, HasTurn = false;
+    glm::vec3 MoveTarget{0.0f};
+    glm::quat TurnTarget{1.0f, 0.0f, 0.0f, 0.0f};
+    bool Moved = false;          // kinematic: moved in this step, so written back
+    bool SuppressExits = false;  // a solid collider left: vanished pairs end silently
+};
+
+/// A pair of the last step, by record slots: two colliders (trigger pairs) or two sides
+/// (collision pairs: a body, or a static collider). Handles are kept for the exit callbacks.
+struct TrackedPair {
+    uint64_t Key = 0;
+    uint32_t SideA = 0, SideB = 0;  // collision pairs: side ids (kBodySide bit for bodies)
+    ObjRef<Collider> ColliderA, ColliderB;
+    ObjRef<Rigidbody> BodyA, BodyB;
+    friend bool operator<(const TrackedPair& a, const TrackedPair& b) { return a.Key < b.Key; }
+};
+constexpr uint32_t kBodySide = 0x80000000u;
+
+struct TriggerEvent {
+    bool Enter = true;
+    ObjRef<Collider> A, B;
+    ObjRef<Rigidbody> BodyA, BodyB;
+};
+
+struct ContactData {
+    glm::vec3 Point{0.0f};
+    glm::vec3 NormalTowardA{0.0f};
+    float Separation = 0.0f;
+    ObjRef<Collider> ColliderA, ColliderB;
+};
+
+struct CollisionEvent {
+    bool Enter = true;
+    ObjRef<Collider> ColliderA, ColliderB;  // of the first contact
+    ObjRef<Rigidbody> BodyA, BodyB;
+    glm::vec3 VelocityA{0.0f}, VelocityB{0.0f};
+    glm::vec3 ImpulseOnA{0.0f};
+    std::vector<ContactData> Contacts;
+};
+
+class OverlapFilter;
+
+class WorldImpl {
+public:
+    WorldImpl();
+    ~WorldImpl();
+    static WorldImpl& Get();
+
+    void Reset();
+    uint64_t Epoch() const { return _epoch; }
+
+    // Settings.
+    glm::vec3 Gravity = glm::vec3(0.0f, -9.81f, 0.0f);
+    PhysicsLayers Layers = PhysicsLayers::Defaults();
+    bool QueriesHitTriggers = true;
+    float BounceThreshold = 2.0f;
+    int SolverIterations = 10;
+    PhysicsWorld::PairFilter Filter;
+    void ApplySettings();
+    void SetIgnore(const Collider& a, const Collider& b, bool ignore);
+    bool IsIgnored(ObjectId a, ObjectId b) const;
+    /// Every existing pair is found again under the current rules.
+    void RefilterAll();
+
+    // Registration (called by the components).
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ForgetCollider(ObjectId id);
+    void ColliderChanged(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void BodyChanged(Rigidbody& b);
+    ColliderRecord* RecordOf(const Collider& c) const;
+    BodyRecord* RecordOf(const Rigidbody& b) const;
+
+    // Stepping (WorldStep.cpp).
+    void Step(float dt);
+    void SyncTransforms();
+    void FlushDirty();
+    void Teleport(BodyRecord& b, Pose objectPose);
+    Pose ObjectPose(const BodyRecord& b) const;
+
+    // Events (WorldEvents.cpp).
+    void GatherContacts();
+    void DeliverEvents();
+    void PurgeColliderPairs(uint32_t colliderIndex, bool staticSide);
+    void PurgeBodyPairs(BodyRecord& b);
+
+    // Queries and helpers.
+    bool ColliderPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
+    /// The collider a Bullet object (or a compound child of it) stands for.
+    ColliderRecord* ColliderOf(const btCollisionObject* o, int child) const;
+    ColliderRecord* ColliderOfWrapper(const btCollisionObjectWrapper* w) const;
+    /// World pose of a collider's shape as the simulation has it.
+    Pose ShapePose(const ColliderRecord& c) const;
+    bool HitsTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && QueriesHitTriggers);
+    }
+
+    btDiscreteDynamicsWorld* World() { return _world.get(); }
+    const std::vector<BodyRecord*>& Bodies() const { return _bodies; }
+    const std::vector<ColliderRecord*>& Colliders() const { return _colliders; }
+    int64_t Steps = 0;
+
+    // Scratch and state shared by the step files.
+    std::vector<TrackedPair> TriggerPairs, CollisionPairs;
+    std::vector<TriggerEvent> TriggerQueue;
+    std::vector<CollisionEvent> CollisionQueue;
+
+private:
+    void EnsureBullet();
+    void DestroyBullet();
+    ColliderRecord* NewColliderRecord();
+    BodyRecord* NewBodyRecord();
+    /// The nearest registered body on the collider's object or above it, other than `except`.
+    BodyRecord* FindBodyFor(const Collider& c, const BodyRecord* except) const;
+    void Attach(ColliderRecord& c, BodyRecord* body);
+    void Detach(ColliderRecord& c);
+    void BuildColliderShape(ColliderRecord& c);
+    void AddOwnObject(ColliderRecord& c);
+    void RemoveOwnObject(ColliderRecord& c);
+    void RebuildBody(BodyRecord& b);
+    void RemoveFromBullet(BodyRecord& b);
+    void AddToBullet(BodyRecord& b);
+    void PlaceTriggers(BodyRecord& b);
+    void SyncCollider(ColliderRecord& c, std::vector<BodyRecord*>& rebuild);
+    void PrepareBodies(float dt);
+    void WriteBack();
+    void SortBodies();
+
+    friend struct StepAccess;
+
+    uint64_t _epoch = 1;
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<OverlapFilter> _filter;
+
+    std::vector<std::unique_ptr<ColliderRecord>> _colliderSlots;
+    std::vector<uint32_t> _freeColliders;
+    std::vector<std::unique_ptr<BodyRecord>> _bodySlots;
+    std::vector<uint32_t> _freeBodies;
+    std::vector<ColliderRecord*> _colliders;  // dense, registration order (swap-removed)
+    std::vector<BodyRecord*> _bodies;         // dense, write-back order once sorted
+    bool _bodiesUnsorted = false;
+    uint64_t _nextOrder = 0;
+
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
+            return std::hash<uint64_t>{}(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+        }
+    };
+    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> _ignored;
+};
+
+inline uint64_t IdBits(ObjectId id) { return (uint64_t(id.Generation) << 32) | id.Index; }
+
+}  // namespace engine::detail
