@@ -4,8 +4,14 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/app/SceneDump.h"
+#include "engine/content/Content.h"
+#include "engine/content/ContentTypes.h"
+#include "engine/content/ContentValidation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
+#include "game/GameModule.h"
 
 #include <chrono>
 #include <csignal>
@@ -44,6 +50,19 @@ int main(int argc, char** argv) {
     if (options.ContentDir.empty()) options.ContentDir = DefaultContentDir();
     if (options.DataDir.empty()) options.DataDir = engine::DefaultDataDir();
 
+    engine::RegisterContentTypes();
+    game::RegisterGameTypes();
+    engine::Content::SetRoot(options.ContentDir);
+    game::LoadContentTables();
+    if (options.ValidateContent) {
+        // A check of the content alone: no data folder, no loop.
+        const engine::ContentCheck check = engine::ValidateContent();
+        std::fprintf(stderr, "sandbox: content %s: %d files, %d problems, %d failed checks\n",
+                     check.Ok() ? "is valid" : "has problems", check.Files, check.Problems, check.FailedChecks);
+        engine::Content::ClearCache();  // templates are objects: gone before the program's statics
+        return check.Ok() ? 0 : 1;
+    }
+
     std::error_code ec;
     std::filesystem::create_directories(options.DataDir, ec);
     if (ec) {
@@ -62,8 +81,13 @@ int main(int argc, char** argv) {
     int64_t framesRun = 0;
     {
         engine::EngineLoop loop;
+        // The player's preferences (the whole save) live in the user data folder.
+        engine::PlayerPrefs::UseBackend(std::make_unique<engine::SqlitePrefsBackend>(
+            (std::filesystem::path(options.DataDir) / "prefs.db").string()));
+        game::InstallGame();
         engine::Application::SetContentPath(options.ContentDir);
         engine::Application::SetPersistentDataPath(options.DataDir);
+        engine::Content::InstallScenes();
         loop.Boot(options.Scene);
 
         // A bounded run goes as fast as it can; an open-ended one keeps to real time.

@@ -1,4 +1,25 @@
-// The game library's anchor: registers nothing yet; subsystems add their own files beside it.
+#include "game/GameModule.h"
+
+#include "engine/app/Application.h"
+#include "game/GameSystems.h"
+#include "game/frame/FrameTypes.h"
+#include "game/frame/startup/Startup.h"
+#include "game/frame/utils/PhysicsLayers.h"
+#include "game/world/modes/ModeTypes.h"
+
 namespace game {
-int GameModuleAnchor() { return 0; }
+
+void RegisterGameTypes() {
+    RegisterFrameTypes();
+    RegisterModeTypes();
+}
+
+void LoadContentTables() { PhysicsLayers::LoadFromContent(); }
+
+void InstallGame() {
+    RegisterGameTypes();
+    RegisterGameSystems();
+    engine::Application::AddStartupHook(&LoadingManager::Initialization);
+}
+
 }  // namespace game

@@ -9,14 +9,16 @@ namespace engine {
 
 std::string CommandLineUsage() {
     return "usage: sandbox [--headless] [--frames N] [--scene NAME] [--content DIR] [--data-dir DIR]\n"
-           "               [--dt SECONDS] [--dump-scene FILE]\n"
+           "               [--dt SECONDS] [--dump-scene FILE] [--validate-content]\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --scene NAME       start in this scene instead of the boot scene\n"
            "  --content DIR      the content folder\n"
            "  --data-dir DIR     the user data folder (preferences, logs)\n"
            "  --dt SECONDS       frame time of each frame (default 1/60)\n"
-           "  --dump-scene FILE  write every live object as JSON when the run ends\n";
+           "  --dump-scene FILE  write every live object as JSON when the run ends\n"
+           "  --validate-content load every scene, template and asset and run their checks;\n"
+           "                     exit non-zero on any problem\n";
 }
 
 std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
@@ -31,6 +33,8 @@ std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* 
         auto value = [&]() -> std::string { return argv[++i]; };
         if (arg == "--headless") {
             options.Headless = true;
+        } else if (arg == "--validate-content") {
+            options.ValidateContent = true;
         } else if (arg == "--frames" || arg == "--dt" || arg == "--scene" || arg == "--content" ||
                    arg == "--data-dir" || arg == "--dump-scene") {
             if (!hasValue) return fail("option '" + std::string(arg) + "' needs a value");

@@ -13,6 +13,7 @@ struct CommandLineOptions {
     std::string DataDir;
     float Dt = 1.0f / 60.0f;
     std::string DumpScene;
+    bool ValidateContent = false;  // load and check all content, then exit
 };
 
 /// The options, or nothing (with the reason in `error`) for an unknown flag, a missing value or a

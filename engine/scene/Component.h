@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -71,6 +72,13 @@ public:
     /// As RoutineOwner::StartRoutine, but refused (error line, empty handle) while the object is not
     /// active in hierarchy, so no routine outlives its object's activity.
     RoutineHandle StartRoutine(Routine routine);
+
+    /// Checks values the component can judge on its own (`sandbox --validate-content`): log each
+    /// problem as one error line starting with `prefix` and return false.
+    virtual bool Validate(std::string_view prefix) const {
+        (void)prefix;
+        return true;
+    }
 
     /// True once Awake ran; Start ran.
     bool HasAwoken() const { return _awoken; }

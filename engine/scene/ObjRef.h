@@ -64,6 +64,11 @@ private:
     ObjectId _id;
 };
 
+/// ObjRef fields are custom leaves of the type registry (engine/reflect): the content layer reads
+/// and writes them ({"$obj": "id"}, see engine/content/ObjRefCodec.h) and remaps them in copies.
+template <class T>
+ObjRef<T>* EngineCustomLeaf(ObjRef<T>*);
+
 }  // namespace engine
 
 template <>

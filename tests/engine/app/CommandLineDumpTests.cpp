@@ -144,7 +144,10 @@ TEST(SandboxProgram, HeadlessRunWritesTheLogAndTheDumpIntoTheDataDir) {
     EXPECT_NE(text.str().find("sandbox: 5 frames run"), std::string::npos);
     std::ifstream dumpFile(dir / "dump.json");
     const nlohmann::json dump = nlohmann::json::parse(dumpFile);
-    EXPECT_TRUE(dump["objects"].empty());
+    // Without a scene only the game's app-lifetime objects ("~..."), kept across loads, are live.
+    EXPECT_TRUE(dump["scenes"].empty());
+    for (const auto& object : dump["objects"])
+        EXPECT_EQ(object["name"].get<std::string>().rfind('~', 0), 0u) << object.dump();
     EXPECT_TRUE(dump["activeScene"].is_null());
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,38 @@
+#include "engine/content/ContentTypes.h"
+
+#include "engine/content/Asset.h"
+#include "engine/content/CallbackList.h"
+#include "engine/content/ComponentTypes.h"
+#include "engine/content/detail/CallArgCodec.h"
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+
+void RegisterAssetRefCodec();
+void RegisterLayerMaskCodec();
+void RegisterMediaCodecs();
+
+std::string ComponentTypeName(const Component& component) {
+    const TypeInfo* type = TypeOf(component);
+    return type ? type->Name() : component.TypeName();
+}
+
+void RegisterContentTypes() {
+    ENGINE_REGISTER_ROOT(Asset);
+    ENGINE_REGISTER_ROOT(Object);
+    ENGINE_REGISTER_TYPE(GameObject, Object);
+    ENGINE_REGISTER_TYPE(Component, Object);
+    RegisterObjRefCodec<Object>("Object");
+    RegisterObjRefCodec<GameObject>("GameObject");
+    RegisterObjRefCodec<Transform>("Transform");
+    RegisterObjRefCodec<Component>("Component");
+    ENGINE_METHOD(GameObject, SetActive);
+    ENGINE_METHOD(Component, SetEnabled);
+
+    RegisterAssetRefCodec();
+    detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");
+    RegisterLayerMaskCodec();
+    RegisterMediaCodecs();
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+namespace game {
+/// Registers every game type with the type registry (content, saves, messages). Safe to repeat.
+void RegisterGameTypes();
+/// Reads the tables the content itself depends on (the layer names); after the content root is set.
+void LoadContentTables();
+/// Registers the game's types, systems and start-up hook with the engine. Call once before booting.
+void InstallGame();
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/GameSystems.h"
+
+#include "game/frame/ecs/FrameSystems.h"
+#include "game/world/modes/ModeSystems.h"
+
+namespace game {
+
+void RegisterGameSystems() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterFrameSystems();
+    RegisterModeSystems();
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+/// One weapon or tool, as configured; all of them are loaded from the folder "Weapons".
+#include "engine/content/Asset.h"
+#include "engine/content/AssetRef.h"
+#include "engine/content/Media.h"
+#include "game/meta/lootbox/RarityInfo.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+class WeaponConfig : public engine::Asset {
+public:
+    /// The weapon's identity: its catalogue content id, owned-weapon key and analytics id.
+    std::string Id;
+    std::string Title;
+    ::game::RarityType RarityType;
+    engine::Sprite Sprite;
+    // WeaponPrefab (the weapon object's template) and EquipEvent (the message sent on equip, by
+    // class name) join once templates and message types can be named in content.
+    int32_t AimAnimationParameter = 0;     // kept with the configuration; nothing reads it
+    int32_t AttackAnimationParameter = 0;  // kept with the configuration; nothing reads it
+    bool ShowInHud = true;
+    bool HasAmmo = false;
+    int32_t AmmoCount = 10;  ///< uses granted each time the weapon is given
+    /// The weapon the weapon bar's switch button equips while this one is held.
+    engine::AssetRef<WeaponConfig> SwitchWeaponConfig;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Id", Id);
+        v("Title", Title);
+        v("RarityType", RarityType);
+        v("Sprite", Sprite);
+        v("AimAnimationParameter", AimAnimationParameter);
+        v("AttackAnimationParameter", AttackAnimationParameter);
+        v("ShowInHud", ShowInHud);
+        v("HasAmmo", HasAmmo);
+        v("AmmoCount", AmmoCount);
+        v("SwitchWeaponConfig", SwitchWeaponConfig);
+    }
+};
+
+/// The weapons' shared configuration; its fields arrive with weapon giving.
+class WeaponsConfig : public engine::Asset {};
+
+}  // namespace game

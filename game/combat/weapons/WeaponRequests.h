@@ -1,0 +1,25 @@
+#pragma once
+/// Requests that give and equip weapons.
+#include "engine/scene/ObjRef.h"
+
+#include <cstdint>
+
+namespace game {
+
+class WeaponConfig;
+class WeaponHolder;
+
+/// Component on a new entity: give this weapon to this holder.
+struct AddWeapon {
+    ::game::WeaponConfig* WeaponConfig = nullptr;  // configuration assets live for the whole process
+    engine::ObjRef<::game::WeaponHolder> WeaponHolder;
+};
+
+/// Event-bus singleton: equip this weapon on the player (cleared at the end of the frame).
+struct EquipWeaponEvent {
+    ::game::WeaponConfig* WeaponConfig = nullptr;
+    int32_t AmmoCount = 0;
+    bool IsForceSetAmmo = false;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/frame/Facade.h"
+
+#include "game/frame/save/GameStateManager.h"
+#include "game/frame/settings/AssetsManager.h"
+
+namespace game {
+
+GameSettings& Facade::Settings() {
+    return AssetsManager::Settings();
+}
+
+GameState& Facade::State() {
+    return GameStateManager::GameState();
+}
+
+}  // namespace game

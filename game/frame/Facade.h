@@ -1,0 +1,23 @@
+#pragma once
+/// The static access point for code outside the systems: the settings, the game state and the
+/// running scene's shared data (the screen manager and the catalogue look-ups join as they land).
+#include "game/frame/entry/SharedData.h"
+
+#include <memory>
+
+namespace game {
+
+class GameSettings;
+struct GameState;
+
+class Facade {
+public:
+    /// The root settings asset (AssetsManager::Settings).
+    static GameSettings& Settings();
+    /// The persisted game state (GameStateManager::GameState), loaded on first use.
+    static GameState& State();
+    /// The running scene's shared data; written only by the scene entries.
+    static inline std::shared_ptr<ASharedData> SharedData;
+};
+
+}  // namespace game

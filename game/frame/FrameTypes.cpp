@@ -1,0 +1,77 @@
+#include "game/frame/FrameTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentTypes.h"
+#include "engine/content/ContentTypes.h"
+#include "game/frame/ecs/AnimatorComponent.h"
+#include "game/frame/entry/AGame.h"
+#include "game/frame/messages/UIEventListener.h"
+#include "game/frame/save/AutoSaveController.h"
+#include "game/frame/startup/Startup.h"
+#include "game/frame/ui/UIMain.h"
+#include "game/services/ads/Ads.h"
+#include "game/services/analytics/Analytics.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/frame/conditions/Condition.h"
+#include "game/frame/settings/GameSettings.h"
+#include "game/frame/utils/UtilsTypes.h"
+
+namespace game {
+
+namespace {
+
+// Scene components that content places or code creates by name; registered so that scenes can
+// name them and dumps show their names.
+void RegisterFrameComponents() {
+    using engine::Component;
+    using engine::RegisterComponent;
+    RegisterComponent<engine::Animator, Component>("Animator");
+    RegisterComponent<AEcsComponent, Component>("AEcsComponent");
+    RegisterComponent<AnimatorComponent, AEcsComponent>("AnimatorComponent");
+    RegisterComponent<ASceneData, Component>("ASceneData");
+    RegisterComponent<LobbySceneData, ASceneData>("LobbySceneData");
+    RegisterComponent<AGame, Component>("AGame");
+    RegisterComponent<Lobby, Component>("Lobby");
+    RegisterComponent<LoadingManager, Component>("LoadingManager");
+    RegisterComponent<LoadingScript, Component>("LoadingScript");
+    RegisterComponent<ForceLoadingFromScene, Component>("ForceLoadingFromScene");
+    RegisterComponent<Global, Component>("Global");
+    RegisterComponent<GameStopper, Component>("GameStopper");
+    RegisterComponent<UIComponent, Component>("UIComponent");
+    RegisterComponent<UIMain, Component>("UIMain");
+    RegisterComponent<AutoSaveController, Component>("AutoSaveController");
+    RegisterComponent<Ads, Component>("Ads");
+    RegisterComponent<Analytics, Component>("Analytics");
+}
+
+}  // namespace
+
+void RegisterFrameTypes() {
+    engine::RegisterContentTypes();
+    RegisterMessageTypes();
+    RegisterFrameComponents();
+    auto& registry = engine::TypeRegistry::Instance();
+    registry.Register<MapConfig, engine::Asset>("MapConfig");
+    registry.Register<MapsConfig, engine::Asset>("MapsConfig");
+    registry.Register<GameSettings, engine::Asset>("GameSettings");
+    registry.Register<CheatsSettings, engine::Asset>("CheatsSettings");
+    registry.Register<WeaponConfig, engine::Asset>("WeaponConfig");
+    registry.Register<WeaponsConfig, engine::Asset>("WeaponsConfig");
+    registry.Register<ItemConfig, engine::Asset>("ItemConfig");
+    // Configurations whose fields arrive with their features; registered now so that content can
+    // already name them.
+    registry.Register<ContentsConfig, engine::Asset>("ContentsConfig");
+    registry.Register<PlayerConfig, engine::Asset>("PlayerConfig");
+    registry.Register<StatsConfig, engine::Asset>("StatsConfig");
+    registry.Register<RagdollConfig, engine::Asset>("RagdollConfig");
+    registry.Register<HideAndSeekConfig, engine::Asset>("HideAndSeekConfig");
+    registry.Register<AudioConfig, engine::Asset>("AudioConfig");
+    registry.Register<AdsSettings, engine::Asset>("AdsSettings");
+    registry.Register<AnalyticsSettings, engine::Asset>("AnalyticsSettings");
+    registry.Register<PetSpawnConfig, engine::Asset>("PetSpawnConfig");
+    registry.Register<ShopTabConfig, engine::Asset>("ShopTabConfig");
+    RegisterUtilsTypes();
+    RegisterConditionTypes();
+}
+
+}  // namespace game

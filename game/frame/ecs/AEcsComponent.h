@@ -1,0 +1,60 @@
+#pragma once
+/// Base of every scene component that is mirrored by an entity. Registration (EcsFactory) sets its
+/// world and entity and calls InitEcs, where the component adds at least a RefComponent to itself.
+#include "engine/ecs/EcsWorld.h"
+#include "engine/scene/Component.h"
+#include "game/frame/ecs/EcsComponents.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+class IEcsComponent {
+public:
+    virtual ~IEcsComponent() = default;
+    virtual void InitEcs(engine::EcsWorld& world, int entity) = 0;
+};
+
+/// Content check of the editing tools: false, with an error line made of the prefix and a short text,
+/// when a reference the component needs is missing. The running game never calls it.
+class IValidate {
+public:
+    enum class Mode { Prefab = 0, Scene = 1 };
+    virtual ~IValidate() = default;
+    virtual bool Validate(const std::string& sPrefix, Mode mode) = 0;
+};
+
+class AEcsComponent : public engine::Component, public IEcsComponent, public IValidate {
+public:
+    int EcsEntity() const { return _entity; }
+    /// Setting the entity also marks the component registered.
+    void SetEcsEntity(int entity) {
+        _entity = entity;
+        IsEcsInited = true;
+    }
+    /// The world it was registered in; it stays after that entity (or world) is destroyed. (Named
+    /// Get... so that it does not hide the world type inside subclasses.)
+    engine::EcsWorld* GetEcsWorld() const { return _ecsWorld.get(); }
+    const std::shared_ptr<engine::EcsWorld>& EcsWorldPtr() const { return _ecsWorld; }
+    void SetEcsWorld(engine::EcsWorld& world) { _ecsWorld = world.shared_from_this(); }
+
+    bool Validate(const std::string&, Mode) override { return true; }
+
+    bool IsEcsInited = false;
+
+protected:
+    /// Adds RefComponent<Self> pointing at this component: what every InitEcs does first.
+    template <class Self>
+    void AddRefComponent(engine::EcsWorld& world, int entity) {
+        auto& pool = world.GetPool<RefComponent<Self>>();
+        auto& ref = pool.Has(entity) ? pool.Get(entity) : pool.Add(entity);
+        ref.Value = engine::ObjRef<Self>(static_cast<Self*>(this));
+    }
+
+private:
+    int _entity = 0;
+    std::shared_ptr<engine::EcsWorld> _ecsWorld;
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+/// Loads the configuration assets that are found by name: the root settings asset and the
+/// "Weapons" and "Items" folders, each once, and keeps them for the process.
+#include "game/frame/settings/GameSettings.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class AssetsManager {
+public:
+    static constexpr const char* SettingsName = "GameSettings";
+    static constexpr const char* WeaponsFolder = "Weapons";
+    static constexpr const char* ItemsFolder = "Items";
+
+    using ItemConfigMap = std::map<std::string, std::shared_ptr<ItemConfig>, std::less<>>;
+
+    /// The settings asset; a missing or broken asset gives (after one error line) a settings object
+    /// with its start values, so the game still runs.
+    static GameSettings& Settings();
+    /// Every weapon of the folder "Weapons", in the byte-wise order of their paths.
+    static const std::vector<std::shared_ptr<WeaponConfig>>& WeaponConfigs();
+    /// Every item of the folder "Items" by its id; of two items with one id the first (in path
+    /// order) is kept, with an error line.
+    static const ItemConfigMap& ItemConfigs();
+    /// The item of this id; false, with an error line, when there is none.
+    static bool TryGetItemConfig(std::string_view id, std::shared_ptr<ItemConfig>& config);
+    /// Forgets what was loaded (tests, or a new content root).
+    static void Reset();
+
+private:
+    static inline std::shared_ptr<GameSettings> _settings;
+    static inline std::unique_ptr<std::vector<std::shared_ptr<WeaponConfig>>> _weaponConfigs;
+    static inline std::unique_ptr<ItemConfigMap> _itemConfigs;
+};
+
+}  // namespace game

@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+/// Registers the utilities' content types (the layer table asset).
+void RegisterUtilsTypes();
+}  // namespace game

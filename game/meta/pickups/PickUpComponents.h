@@ -1,0 +1,23 @@
+#pragma once
+/// The one-frame touch of a pick-up by a collector.
+#include "engine/ecs/EcsWorld.h"
+#include "engine/scene/ObjRef.h"
+#include "game/frame/ecs/AEcsComponent.h"
+
+namespace game {
+
+class PickUpItem;
+class PickUpCollector;
+
+/// On a new entity, one per touch in this frame. As an IEcsComponent a record of it can
+/// register itself by adding a copy of itself to an entity.
+struct PickUpCollision final : IEcsComponent {
+    engine::ObjRef<PickUpItem> Item;
+    engine::ObjRef<PickUpCollector> Collector;
+
+    void InitEcs(engine::EcsWorld& world, int entity) override {
+        world.GetPool<PickUpCollision>().Add(entity) = *this;
+    }
+};
+
+}  // namespace game

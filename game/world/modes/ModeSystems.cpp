@@ -1,0 +1,16 @@
+#include "game/world/modes/ModeSystems.h"
+
+#include "game/frame/ecs/SystemRegistry.h"
+#include "game/world/hideandseek/HideAndSeekInitSystem.h"
+#include "game/world/modes/KeltoGame.h"
+#include "game/world/modes/SandboxGame.h"
+
+namespace game {
+
+void RegisterModeSystems() {
+    SystemRegistry::Register<GameInitSystem>("GameInitSystem");
+    SystemRegistry::Register<HideAndSeek_InitSystem>("HideAndSeek_InitSystem");
+    SystemRegistry::Register<Kelto_InitSystem>("Kelto_InitSystem");
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/GameTestSupport.h"
+
+#include "engine/app/Application.h"
+#include "engine/content/Content.h"
+#include "game/frame/entry/AGame.h"
+#include "game/frame/save/GameStateManager.h"
+#include "game/services/ads/Ads.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+// Boots the content that ships with the game, as the program does.
+class ShippedContent : public game::test::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        SceneManager::ClearSources();
+        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
+        LoadContentTables();
+        Content::InstallScenes();
+        Application::AddStartupHook(&LoadingManager::Initialization);
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        Content::ClearCache();
+    }
+};
+
+}  // namespace
+
+TEST_F(ShippedContent, TheBootSceneReachesTheLobbyAfterItsWaitsWithoutAnError) {
+    LogCapture log;
+    Loop->Boot();
+    ASSERT_EQ(SceneManager::GetActiveScene()->Name(), "Boot");
+    Frame(50);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Boot");
+    Frame(1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Lobby");
+    Frame(10);
+    EXPECT_TRUE(Lobby::IsLobby());
+    for (const char* name : {"~LoadingManager", "~Global", "~Ads", "~Analytics", "~AutoSaveController"})
+        EXPECT_NE(GameObject::Find(name), nullptr) << name;
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
+}
