@@ -5,6 +5,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/detail/CallArgCodec.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -28,6 +29,9 @@ void RegisterContentTypes() {
     RegisterObjRefCodec<Component>("Component");
     ENGINE_METHOD(GameObject, SetActive);
     ENGINE_METHOD(Component, SetEnabled);
+    ENGINE_REGISTER_ROOT(ViewportRect);
+    RegisterComponent<Camera, Component>("Camera");
+    RegisterObjRefCodec<Camera>("Camera");
 
     RegisterAssetRefCodec();
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");
