@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRuntime.h"
@@ -24,6 +25,7 @@ EngineLoop::EngineLoop() {
     g_current = this;
     Time::Reset();
     RoutineScheduler::Main().StopAll();
+    PhysicsWorld::Instance().Reset();
 }
 
 EngineLoop::~EngineLoop() {
@@ -59,7 +61,9 @@ void EngineLoop::RunFrame(float dt) {
         ++_lastFixedSteps;
         Time::SetInFixedStep(true);
         SceneRuntime::RunFixedUpdates();
+        PhysicsWorld::Instance().Step(step);
         PhysicsStep.Invoke(step);
+        PhysicsWorld::Instance().DeliverEvents();
         PostPhysics.Invoke();
         Time::SetInFixedStep(false);
     }
@@ -96,6 +100,7 @@ void EngineLoop::Shutdown() {
     _shutDown = true;
     SendQuit();
     SceneManager::Shutdown();
+    PhysicsWorld::Instance().Reset();
     RoutineScheduler::Main().StopAll();
     Application::Reset();
     PlatformEvents.Clear();

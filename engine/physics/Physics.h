@@ -5,8 +5,10 @@
 /// of the "All" and "NonAlloc" forms come nearest first; NonAlloc keeps the nearest that fit.
 /// Casts report colliders that overlap the shape at its start at distance 0, with the normal
 /// against the cast direction and the point nearest to the start; the closest-hit forms skip them.
-#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Camera.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,6 +33,10 @@ public:
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
                         float maxDistance = kInfiniteDistance, uint32_t layerMask = Layers::DefaultRaycastLayers,
                         QTI triggers = QTI::UseGlobal);
+    static bool Raycast(const Ray& ray, float maxDistance = kInfiniteDistance,
+                        uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance,
+                        uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
     /// The first hit between two points.
     static bool Linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit,
                          uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
@@ -38,9 +44,14 @@ public:
                                               float maxDistance = kInfiniteDistance,
                                               uint32_t layerMask = Layers::DefaultRaycastLayers,
                                               QTI triggers = QTI::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
+                                              uint32_t layerMask = Layers::DefaultRaycastLayers,
+                                              QTI triggers = QTI::UseGlobal);
     /// Fills `results` (one hit per collider) and returns how many it holds.
     static int RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results,
                                float maxDistance = kInfiniteDistance,
+                               uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance = kInfiniteDistance,
                                uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
 
     static bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,

@@ -60,8 +60,8 @@ struct RaycastHit {
     ObjRef<Collider> ColliderRef;
     ObjRef<Rigidbody> BodyRef;  ///< the body the collider is attached to, empty for static colliders
 
-    Collider* GetCollider() const { return ColliderRef.Get(); }
-    Rigidbody* GetRigidbody() const { return BodyRef.Get(); }
+    Collider* GetCollider() const;
+    Rigidbody* GetRigidbody() const;
     /// The body's transform when there is a body, else the collider's.
     Transform* GetTransform() const;
 };
@@ -93,8 +93,8 @@ public:
     ObjRef<Collider> ThisColliderRef;  ///< this side's collider of the first contact
     ObjRef<Rigidbody> ThisBodyRef;
 
-    Collider* GetCollider() const { return ColliderRef.Get(); }
-    Rigidbody* GetRigidbody() const { return BodyRef.Get(); }
+    Collider* GetCollider() const;
+    Rigidbody* GetRigidbody() const;
     /// The other body's object, or the other collider's when it has no body.
     GameObject* GetGameObject() const;
     Transform* GetTransform() const;

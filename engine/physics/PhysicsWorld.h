@@ -8,7 +8,7 @@
 /// name the pair, and the custom pair filter (if any) must accept it. Colliders of one body never
 /// touch each other. Solid pairs need a dynamic body on one side; trigger pairs need a body
 /// (kinematic is enough) on one side.
-#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 
 #include <glm/glm.hpp>
 
@@ -33,18 +33,18 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Back to the state of a new process: no bodies or colliders (components still holding one
-    /// are forgotten), default gravity, layers and settings, no ignore entries or filter.
+    /// Back to an empty world: no bodies or colliders (components still holding one are
+    /// forgotten), default gravity and settings, no ignore entries, filter or queued events. The
+    /// layer matrix stays: it is project content, fed by the layer table before any loop runs.
     void Reset();
 
     /// Default (0, -9.81, 0).
     glm::vec3 Gravity() const;
     void SetGravity(glm::vec3 gravity);
 
-    const PhysicsLayers& Layers() const;
-    /// Takes a layer table from content; an asymmetric matrix gets one warning and is made
-    /// symmetric (a pair collides only when both rows say so).
-    void SetLayers(PhysicsLayers layers);
+    const LayerCollisionMatrix& LayerCollisions() const;
+    /// Takes the whole matrix (from the project's layer table); existing pairs are judged again.
+    void SetLayerCollisions(const LayerCollisionMatrix& matrix);
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
 

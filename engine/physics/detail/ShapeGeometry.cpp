@@ -63,7 +63,7 @@ glm::vec3 ClosestOnTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) 
 
 std::shared_ptr<const HullData> ComputeHull(const std::vector<glm::vec3>& points) {
     btConvexHullComputer hc;
-    hc.compute(&points[0].x, false, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
+    hc.compute(&points[0].x, int(sizeof(glm::vec3)), static_cast<int>(points.size()), 0.0f, 0.0f);
     if (hc.vertices.size() < 3 || hc.faces.size() < 1) return nullptr;
     auto hull = std::make_shared<HullData>();
     glm::vec3 centroid(0.0f);
@@ -457,7 +457,7 @@ std::unique_ptr<btCollisionShape> CreateBulletShape(const ShapeGeom& g, std::uni
             const float margin = std::min(kBulletMargin, std::min({b.Extents.x, b.Extents.y, b.Extents.z}) * 0.2f);
             btConvexHullComputer hc;
             const std::vector<glm::vec3>& v = g.Hull->Vertices;
-            const float shrunk = hc.compute(&v[0].x, false, sizeof(glm::vec3), static_cast<int>(v.size()), margin, 0.25f);
+            const float shrunk = hc.compute(&v[0].x, int(sizeof(glm::vec3)), static_cast<int>(v.size()), margin, 0.25f);
             auto hull = std::make_unique<btConvexHullShape>();
             if (shrunk >= 0.0f && hc.vertices.size() >= 3) {
                 for (int i = 0; i < hc.vertices.size(); ++i) hull->addPoint(hc.vertices[i], false);

@@ -132,7 +132,16 @@ void WorldImpl::EnsureBullet() {
 }
 
 void WorldImpl::DestroyBullet() {
-    // The world goes first; it does not own the objects, which the records free afterwards.
+    // The objects leave the world first, so that their pairs, contact manifolds and broadphase
+    // proxies are freed by Bullet; the world does not own them, the records free them afterwards.
+    if (_world) {
+        btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+        while (objects.size() > 0) {
+            btCollisionObject* o = objects[objects.size() - 1];
+            if (btRigidBody* body = btRigidBody::upcast(o)) _world->removeRigidBody(body);
+            else _world->removeCollisionObject(o);
+        }
+    }
     _world.reset();
     _colliders.clear();
     _bodies.clear();
@@ -158,7 +167,6 @@ void WorldImpl::Reset() {
     DestroyBullet();
     ++_epoch;
     Gravity = glm::vec3(0.0f, -9.81f, 0.0f);
-    Layers = PhysicsLayers::Defaults();
     QueriesHitTriggers = true;
     BounceThreshold = 2.0f;
     SolverIterations = 10;
@@ -203,7 +211,7 @@ void WorldImpl::ForgetCollider(ObjectId id) {
 }
 
 bool WorldImpl::ColliderPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const {
-    if (!Layers.Collides(a.Layer, b.Layer)) return false;
+    if (!LayerMatrix.Collides(a.Layer, b.Layer)) return false;
     if (!_ignored.empty() && IsIgnored(a.OwnerId, b.OwnerId)) return false;
     if (Filter && !Filter(*a.Owner, *b.Owner)) return false;
     return true;

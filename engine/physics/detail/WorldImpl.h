@@ -2,7 +2,7 @@
 // Engine-internal: the physics world behind PhysicsWorld, Physics, Rigidbody and Collider. Holds
 // the Bullet world, one record per body and per collider, the contact pairs of the last step and
 // the callbacks waiting for delivery. Only engine/physics sources include it.
-#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ShapeGeometry.h"
@@ -17,6 +17,7 @@ namespace engine {
 class Rigidbody;
 class Collider;
 class Transform;
+class GameObject;
 }  // namespace engine
 
 namespace engine::detail {
@@ -60,6 +61,7 @@ struct BodyRecord {
     std::vector<ColliderRecord*> Solids;
     std::vector<ColliderRecord*> Triggers;
     bool Kinematic = false;  // as built
+    bool Built = false;
     bool Dirty = true;
     bool InBullet = false;
     Pose Offset;  // body frame (centre of mass) in the object frame
@@ -123,7 +125,7 @@ public:
 
     // Settings.
     glm::vec3 Gravity = glm::vec3(0.0f, -9.81f, 0.0f);
-    PhysicsLayers Layers = PhysicsLayers::Defaults();
+    LayerCollisionMatrix LayerMatrix;
     bool QueriesHitTriggers = true;
     float BounceThreshold = 2.0f;
     int SolverIterations = 10;
@@ -133,6 +135,8 @@ public:
     bool IsIgnored(ObjectId a, ObjectId b) const;
     /// Every existing pair is found again under the current rules.
     void RefilterAll();
+    /// The collider's objects leave the broadphase and come back, so its pairs are judged again.
+    void Readd(ColliderRecord& c);
 
     // Registration (called by the components).
     void AddCollider(Collider& c);
@@ -141,7 +145,8 @@ public:
     void ColliderChanged(Collider& c);
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
-    void BodyChanged(Rigidbody& b);
+    /// A setting of the body changed: `rebuild` for mass, centre of mass or collider changes.
+    void BodyChanged(Rigidbody& b, bool rebuild);
     ColliderRecord* RecordOf(const Collider& c) const;
     BodyRecord* RecordOf(const Rigidbody& b) const;
 
@@ -158,7 +163,23 @@ public:
     void PurgeColliderPairs(uint32_t colliderIndex, bool staticSide);
     void PurgeBodyPairs(BodyRecord& b);
 
-    // Queries and helpers.
+    // Queries (WorldQueries.cpp). Hits of one collider each, in no particular order.
+    struct QueryHit {
+        ColliderRecord* C = nullptr;
+        float Distance = 0.0f;
+        glm::vec3 Point{0.0f}, Normal{0.0f};
+        int Triangle = -1;
+        bool AtStart = false;  // a cast's start overlap
+    };
+    void RayAll(glm::vec3 origin, glm::vec3 dir, float maxDistance, uint32_t mask, bool triggers,
+                std::vector<QueryHit>& out);
+    /// `shape` is the query volume, centred on its frame; casts report start overlaps at 0.
+    void SweepAll(const btConvexShape& shape, const Pose& start, glm::vec3 dir, float maxDistance, uint32_t mask,
+                  bool triggers, std::vector<QueryHit>& out);
+    void OverlapAll(const btConvexShape& shape, const Pose& pose, uint32_t mask, bool triggers,
+                    std::vector<ColliderRecord*>& out);
+
+    // Helpers.
     bool ColliderPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
     /// The collider a Bullet object (or a compound child of it) stands for.
     ColliderRecord* ColliderOf(const btCollisionObject* o, int child) const;
@@ -195,12 +216,13 @@ private:
     void RemoveFromBullet(BodyRecord& b);
     void AddToBullet(BodyRecord& b);
     void PlaceTriggers(BodyRecord& b);
-    void SyncCollider(ColliderRecord& c, std::vector<BodyRecord*>& rebuild);
+    void SyncCollider(ColliderRecord& c);
+    void MarkDirty(BodyRecord& b);
+    void ApplyBodyProperties(BodyRecord& b);
+    bool QueryAccepts(const ColliderRecord& c, uint32_t mask, bool triggers) const;
     void PrepareBodies(float dt);
     void WriteBack();
     void SortBodies();
-
-    friend struct StepAccess;
 
     uint64_t _epoch = 1;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
@@ -216,6 +238,7 @@ private:
     std::vector<uint32_t> _freeBodies;
     std::vector<ColliderRecord*> _colliders;  // dense, registration order (swap-removed)
     std::vector<BodyRecord*> _bodies;         // dense, write-back order once sorted
+    std::vector<BodyRecord*> _dirtyBodies;    // to rebuild before the next step or query
     bool _bodiesUnsorted = false;
     uint64_t _nextOrder = 0;
 
@@ -226,6 +249,11 @@ private:
     };
     std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> _ignored;
 };
+
+/// A collider's shape frame in its body object's frame, from local values only (no drift).
+Pose RelativeShapePose(const Collider& c, const GameObject& root);
+/// A collider's shape frame in the world, from its transform now.
+Pose ShapeWorldPose(const Collider& c);
 
 inline uint64_t IdBits(ObjectId id) { return (uint64_t(id.Generation) << 32) | id.Index; }
 

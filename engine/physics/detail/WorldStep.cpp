@@ -147,8 +147,10 @@ void WorldImpl::PrepareBodies(float dt) {
                 const glm::vec3 axis = s > 1e-6f ? glm::vec3(dq.x, dq.y, dq.z) / s : glm::vec3(0.0f);
                 body.setLinearVelocity(ToBt((target.P - from.P) / dt));
                 body.setAngularVelocity(ToBt(axis * (angle / dt)));
+                // The interpolation pose stays at the start: Bullet derives the same velocity from
+                // the two poses when the step begins.
                 body.setWorldTransform(target.ToBt());
-                body.setInterpolationWorldTransform(target.ToBt());
+                if (b->InBullet) _world->updateSingleAabb(&body);
                 PlaceTriggers(*b);
             } else {
                 body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
