@@ -38,6 +38,7 @@ struct ColliderRecord {
     std::unique_ptr<ShapeStorage> Storage;
     std::unique_ptr<btCollisionObject> Object;  // static colliders and triggers have their own
     bool ShapeDirty = true;
+    bool SizeWarned = false;  // the clamp warning is given once per size the game sets
     bool InBullet = false;
     int ChildIndex = -1;  // in the body's compound
     Pose InBody;          // shape frame in the body frame (attached)

@@ -107,9 +107,10 @@ void WorldImpl::BuildColliderShape(ColliderRecord& c) {
     }
     bool clamped = false;
     c.Geom = BuildGeom(desc, scale, hullFromMesh, clamped);
-    if (clamped)
+    if (clamped && !c.SizeWarned)
         Log::Warning("{} on '{}': zero, negative or invalid size; clamped to {}", owner.TypeName(), owner.Name(),
                      kMinColliderSize);
+    c.SizeWarned = c.SizeWarned || clamped;
     c.Shape = CreateBulletShape(c.Geom, c.Storage);
     c.Shape->setUserPointer(&c);
     c.SyncScale = scale;
@@ -219,6 +220,7 @@ void WorldImpl::ColliderChanged(Collider& c) {
         return;
     }
     r->Material = c.Material();
+    r->SizeWarned = false;
     if (body) {
         r->ShapeDirty = true;
         MarkDirty(*body);
