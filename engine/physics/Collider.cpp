@@ -9,9 +9,10 @@ namespace engine {
 namespace {
 
 detail::ShapeGeom GeomNow(const Collider& c, const detail::ColliderRecord* r) {
-    if (r && !r->ShapeDirty) return r->Geom;
+    const glm::vec3 scale = c.GetTransform()->LossyScale();
+    if (r && !r->ShapeDirty && r->SyncScale == scale) return r->Geom;
     bool clamped = false;
-    return detail::BuildGeom(c.Shape(), c.GetTransform()->LossyScale(), false, clamped);
+    return detail::BuildGeom(c.Shape(), scale, false, clamped);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct CollisionMesh {
 class MeshCollider final : public Collider {
 public:
     const std::shared_ptr<const CollisionMesh>& SharedMesh() const { return _mesh; }
-    /// An empty or missing mesh counts as a zero-size collider.
+    /// An empty mesh counts as a zero-size collider; until a mesh is given it is a point.
     void SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh);
     bool Convex() const { return _convex; }
     void SetConvex(bool convex);

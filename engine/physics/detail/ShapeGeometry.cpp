@@ -275,8 +275,9 @@ ShapeGeom BuildGeom(const ColliderShape& s, glm::vec3 scale, bool hullFromMesh, 
                 g.Scale = sc;
                 return g;
             }
-            // Nothing to build a shape from: a minimal box stands in.
-            clamped = true;
+            // Nothing to build a shape from: a minimal box stands in. A mesh not given yet is
+            // normal while game code sets a collider up; a given but empty one is bad content.
+            if (mesh) clamped = true;
             g = ShapeGeom{};
             g.Kind = ColliderShape::Kind::Box;
             g.HalfExtents = glm::vec3(kMinColliderSize * 0.5f);
