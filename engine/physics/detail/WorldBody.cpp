@@ -17,9 +17,8 @@ namespace {
 btVector3 SafeInertia(const btVector3& inertia, float mass) {
     // Flat or degenerate shapes give zero inertia, which Bullet turns into infinite resistance.
     const float floor = std::max(mass, 1e-4f) * 1e-6f;
-    btVector3 out;
-    for (int i = 0; i < 3; ++i) out[i] = std::isfinite(inertia[i]) && inertia[i] > floor ? inertia[i] : floor;
-    return out;
+    auto fix = [&](btScalar v) { return std::isfinite(v) && v > floor ? v : floor; };
+    return btVector3(fix(inertia.x()), fix(inertia.y()), fix(inertia.z()));
 }
 
 }  // namespace

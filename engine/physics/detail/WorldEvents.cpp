@@ -16,8 +16,11 @@ struct Candidate {
     ColliderRecord* A;
     ColliderRecord* B;
     btPersistentManifold* Manifold;
-    bool ABody0;  // A is the manifold's body 0
-    friend bool operator<(const Candidate& x, const Candidate& y) { return x.Key < y.Key; }
+    bool ABody0;     // A is the manifold's body 0
+    uint32_t Order;  // manifold order, so that equal keys keep the dispatcher's order
+    friend bool operator<(const Candidate& x, const Candidate& y) {
+        return x.Key != y.Key ? x.Key < y.Key : x.Order < y.Order;
+    }
 };
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
@@ -104,21 +107,18 @@ void WorldImpl::GatherContacts() {
                 const bool first = c0->Index < c1->Index;
                 ColliderRecord* a = first ? c0 : c1;
                 ColliderRecord* b = first ? c1 : c0;
-                g_triggerCands.push_back({PairKey(a->Index, b->Index), 0, 0, a, b, m, first});
+                g_triggerCands.push_back({PairKey(a->Index, b->Index), 0, 0, a, b, m, first, uint32_t(i)});
             }
             continue;
         }
+        // The colliders of the first contact are looked up only for new pairs (below).
         const uint32_t s0 = SideOf(o0), s1 = SideOf(o1);
-        const btManifoldPoint& pt = m->getContactPoint(0);
-        ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
-        ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
-        if (!c0 || !c1) continue;
         const bool first = s0 < s1;
         g_collisionCands.push_back({first ? PairKey(s0, s1) : PairKey(s1, s0), first ? s0 : s1, first ? s1 : s0,
-                                    first ? c0 : c1, first ? c1 : c0, m, first});
+                                    nullptr, nullptr, m, first, uint32_t(i)});
     }
-    std::stable_sort(g_triggerCands.begin(), g_triggerCands.end());
-    std::stable_sort(g_collisionCands.begin(), g_collisionCands.end());
+    std::sort(g_triggerCands.begin(), g_triggerCands.end());
+    std::sort(g_collisionCands.begin(), g_collisionCands.end());
 
     auto asleep = [&](const ColliderRecord* c) { return !c->Body || !c->Body->Body->isActive(); };
     auto asleepSide = [&](uint32_t side) {
@@ -183,20 +183,32 @@ void WorldImpl::GatherContacts() {
     for (size_t i = 0; i < g_collisionCands.size();) {
         const Candidate& c = g_collisionCands[i];
         while (j < CollisionPairs.size() && CollisionPairs[j].Key < c.Key) endPair(CollisionPairs[j++]);
-        const BodyRecord* ba = c.ABody0 ? BodyOfSide(c.Manifold->getBody0()) : BodyOfSide(c.Manifold->getBody1());
-        const BodyRecord* bb = c.ABody0 ? BodyOfSide(c.Manifold->getBody1()) : BodyOfSide(c.Manifold->getBody0());
+        size_t end = i;
+        while (end < g_collisionCands.size() && g_collisionCands[end].Key == c.Key) ++end;
+        if (j < CollisionPairs.size() && CollisionPairs[j].Key == c.Key) {
+            // Known pair: carried over as it is, nothing to look up.
+            g_next.push_back(CollisionPairs[j++]);
+            i = end;
+            continue;
+        }
+        const btPersistentManifold* m0 = c.Manifold;
+        const btManifoldPoint& p0 = m0->getContactPoint(0);
+        ColliderRecord* first0 = ColliderOf(m0->getBody0(), p0.m_index0);
+        ColliderRecord* first1 = ColliderOf(m0->getBody1(), p0.m_index1);
+        if (!first0 || !first1) {
+            i = end;
+            continue;
+        }
+        const BodyRecord* ba = c.ABody0 ? BodyOfSide(m0->getBody0()) : BodyOfSide(m0->getBody1());
+        const BodyRecord* bb = c.ABody0 ? BodyOfSide(m0->getBody1()) : BodyOfSide(m0->getBody0());
         TrackedPair pair{c.Key,
                          c.SideA,
                          c.SideB,
-                         c.A->Owner,
-                         c.B->Owner,
+                         (c.ABody0 ? first0 : first1)->Owner,
+                         (c.ABody0 ? first1 : first0)->Owner,
                          ObjRef<Rigidbody>(ba ? ba->Owner : nullptr),
                          ObjRef<Rigidbody>(bb ? bb->Owner : nullptr)};
-        const bool known = j < CollisionPairs.size() && CollisionPairs[j].Key == c.Key;
-        if (known) ++j;
-        size_t end = i;
-        while (end < g_collisionCands.size() && g_collisionCands[end].Key == c.Key) ++end;
-        if (!known) {
+        {
             CollisionEvent e;
             e.ColliderA = pair.ColliderA;
             e.ColliderB = pair.ColliderB;
@@ -227,7 +239,7 @@ void WorldImpl::GatherContacts() {
         i = end;
     }
     for (; j < CollisionPairs.size(); ++j) endPair(CollisionPairs[j]);
-    std::sort(g_next.begin(), g_next.end());
+    // Built in key order already: carried pairs and new ones are pushed as the keys come.
     CollisionPairs.swap(g_next);
     for (BodyRecord* b : _bodies) b->SuppressExits = false;
 }
