@@ -25,11 +25,8 @@ struct Candidate {
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
 
-uint32_t SideOf(const btCollisionObject* o) {
-    if (static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body)
-        return static_cast<const BodyRecord*>(o->getUserPointer())->Index | kBodySide;
-    return static_cast<const ColliderRecord*>(o->getUserPointer())->Index;
-}
+// Kept on the Bullet object itself, so that the contact walk reads no record.
+uint32_t SideOf(const btCollisionObject* o) { return static_cast<uint32_t>(o->getUserIndex2()); }
 
 BodyRecord* BodyOfSide(const btCollisionObject* o) {
     return static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body ? static_cast<BodyRecord*>(o->getUserPointer())
@@ -37,7 +34,7 @@ BodyRecord* BodyOfSide(const btCollisionObject* o) {
 }
 
 // Scratch kept between steps so that a step allocates nothing once warm.
-std::vector<Candidate> g_triggerCands, g_collisionCands;
+std::vector<Candidate> g_triggerCands;
 std::vector<TrackedPair> g_next;
 
 template <class Deliver>
@@ -84,48 +81,76 @@ void WorldImpl::PurgeBodyPairs(BodyRecord& b) {
     for (ColliderRecord* c : b.Triggers) PurgeColliderPairs(c->Index, false);
 }
 
+namespace {
+
+bool InvolvesTrigger(const btPersistentManifold* m) {
+    return static_cast<ObjKind>(m->getBody0()->getUserIndex()) == ObjKind::Trigger ||
+           static_cast<ObjKind>(m->getBody1()->getUserIndex()) == ObjKind::Trigger;
+}
+
+bool Ours(const btPersistentManifold* m) {
+    return static_cast<ObjKind>(m->getBody0()->getUserIndex()) != ObjKind::None &&
+           static_cast<ObjKind>(m->getBody1()->getUserIndex()) != ObjKind::None;
+}
+
+uint64_t SideKey(const btPersistentManifold* m) {
+    const uint32_t s0 = SideOf(m->getBody0()), s1 = SideOf(m->getBody1());
+    return s0 < s1 ? PairKey(s0, s1) : PairKey(s1, s0);
+}
+
+}  // namespace
+
+void WorldImpl::ManifoldStarted(btPersistentManifold* m) {
+    if (!Ours(m)) return;  // query shapes
+    if (InvolvesTrigger(m)) {
+        TriggerManifolds.push_back(m);
+        return;
+    }
+    StartedManifolds.push_back(m);
+    if (++ManifoldCounts[SideKey(m)] == 1) ChangedKeys.push_back(SideKey(m));
+}
+
+void WorldImpl::ManifoldEnded(btPersistentManifold* m) {
+    if (!Ours(m)) return;
+    if (InvolvesTrigger(m)) {
+        if (auto it = std::find(TriggerManifolds.begin(), TriggerManifolds.end(), m); it != TriggerManifolds.end()) {
+            *it = TriggerManifolds.back();
+            TriggerManifolds.pop_back();
+        }
+        return;
+    }
+    std::erase(StartedManifolds, m);
+    const uint64_t key = SideKey(m);
+    auto it = ManifoldCounts.find(key);
+    if (it == ManifoldCounts.end()) return;
+    if (--it->second == 0) {
+        ManifoldCounts.erase(it);
+        ChangedKeys.push_back(key);
+    }
+}
+
 void WorldImpl::GatherContacts() {
     g_triggerCands.clear();
-    g_collisionCands.clear();
-    const int count = _dispatcher->getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
+    for (size_t i = 0; i < TriggerManifolds.size(); ++i) {
+        btPersistentManifold* m = TriggerManifolds[i];
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const auto k0 = static_cast<ObjKind>(o0->getUserIndex()), k1 = static_cast<ObjKind>(o1->getUserIndex());
-        if (k0 == ObjKind::None || k1 == ObjKind::None) continue;
-        if (k0 == ObjKind::Trigger || k1 == ObjKind::Trigger) {
-            // Overlap means actual penetration, point by point: a compound's children differ.
-            for (int j = 0; j < points; ++j) {
-                const btManifoldPoint& pt = m->getContactPoint(j);
-                if (pt.getDistance() > 0.0f) continue;
-                ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
-                ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
-                if (!c0 || !c1 || c0 == c1) continue;
-                const bool first = c0->Index < c1->Index;
-                ColliderRecord* a = first ? c0 : c1;
-                ColliderRecord* b = first ? c1 : c0;
-                g_triggerCands.push_back({PairKey(a->Index, b->Index), 0, 0, a, b, m, first, uint32_t(i)});
-            }
-            continue;
+        // Overlap means actual penetration, point by point: a compound's children differ.
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > 0.0f) continue;
+            ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+            ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool first = c0->Index < c1->Index;
+            ColliderRecord* a = first ? c0 : c1;
+            ColliderRecord* b = first ? c1 : c0;
+            g_triggerCands.push_back({PairKey(a->Index, b->Index), 0, 0, a, b, m, first, uint32_t(i)});
         }
-        // The colliders of the first contact are looked up only for new pairs (below).
-        const uint32_t s0 = SideOf(o0), s1 = SideOf(o1);
-        const bool first = s0 < s1;
-        g_collisionCands.push_back({first ? PairKey(s0, s1) : PairKey(s1, s0), first ? s0 : s1, first ? s1 : s0,
-                                    nullptr, nullptr, m, first, uint32_t(i)});
     }
     std::sort(g_triggerCands.begin(), g_triggerCands.end());
-    std::sort(g_collisionCands.begin(), g_collisionCands.end());
 
     auto asleep = [&](const ColliderRecord* c) { return !c->Body || !c->Body->Body->isActive(); };
-    auto asleepSide = [&](uint32_t side) {
-        if (!(side & kBodySide)) return true;
-        const BodyRecord* b = _bodySlots[side & ~kBodySide].get();
-        return !b || !b->Body->isActive();
-    };
     auto suppressed = [&](uint32_t side) {
         if (!(side & kBodySide)) return false;
         const BodyRecord* b = _bodySlots[side & ~kBodySide].get();
@@ -161,13 +186,12 @@ void WorldImpl::GatherContacts() {
     std::sort(g_next.begin(), g_next.end());
     TriggerPairs.swap(g_next);
 
-    // Collisions: per side pair, with the first contact and both incoming velocities.
+    // Collisions: per side pair, looked at only where the count of touching manifolds crossed
+    // zero. A sleeping pair keeps its manifolds, so it raises no exit.
+    std::sort(ChangedKeys.begin(), ChangedKeys.end());
+    ChangedKeys.erase(std::unique(ChangedKeys.begin(), ChangedKeys.end()), ChangedKeys.end());
     g_next.clear();
     auto endPair = [&](const TrackedPair& gone) {
-        if (asleepSide(gone.SideA) && asleepSide(gone.SideB)) {
-            g_next.push_back(gone);
-            return;
-        }
         if (suppressed(gone.SideA) || suppressed(gone.SideB)) return;
         CollisionEvent e;
         e.Enter = false;
@@ -179,68 +203,73 @@ void WorldImpl::GatherContacts() {
         if (Rigidbody* b = gone.BodyB.Get()) e.VelocityB = b->Velocity();
         CollisionQueue.push_back(std::move(e));
     };
-    j = 0;
-    for (size_t i = 0; i < g_collisionCands.size();) {
-        const Candidate& c = g_collisionCands[i];
-        while (j < CollisionPairs.size() && CollisionPairs[j].Key < c.Key) endPair(CollisionPairs[j++]);
-        size_t end = i;
-        while (end < g_collisionCands.size() && g_collisionCands[end].Key == c.Key) ++end;
-        if (j < CollisionPairs.size() && CollisionPairs[j].Key == c.Key) {
-            // Known pair: carried over as it is, nothing to look up.
-            g_next.push_back(CollisionPairs[j++]);
-            i = end;
-            continue;
-        }
-        const btPersistentManifold* m0 = c.Manifold;
+    auto startPair = [&](uint64_t key) {
+        // The manifolds of this pair that gained contacts, in the order they did.
+        const btPersistentManifold* m0 = nullptr;
+        for (const btPersistentManifold* m : StartedManifolds)
+            if (SideKey(m) == key && m->getNumContacts() > 0) {
+                m0 = m;
+                break;
+            }
+        if (!m0) return;
+        const bool aIs0 = SideOf(m0->getBody0()) < SideOf(m0->getBody1());
         const btManifoldPoint& p0 = m0->getContactPoint(0);
         ColliderRecord* first0 = ColliderOf(m0->getBody0(), p0.m_index0);
         ColliderRecord* first1 = ColliderOf(m0->getBody1(), p0.m_index1);
-        if (!first0 || !first1) {
-            i = end;
-            continue;
-        }
-        const BodyRecord* ba = c.ABody0 ? BodyOfSide(m0->getBody0()) : BodyOfSide(m0->getBody1());
-        const BodyRecord* bb = c.ABody0 ? BodyOfSide(m0->getBody1()) : BodyOfSide(m0->getBody0());
-        TrackedPair pair{c.Key,
-                         c.SideA,
-                         c.SideB,
-                         (c.ABody0 ? first0 : first1)->Owner,
-                         (c.ABody0 ? first1 : first0)->Owner,
+        if (!first0 || !first1) return;
+        const BodyRecord* ba = BodyOfSide(aIs0 ? m0->getBody0() : m0->getBody1());
+        const BodyRecord* bb = BodyOfSide(aIs0 ? m0->getBody1() : m0->getBody0());
+        TrackedPair pair{key,
+                         uint32_t(key >> 32),
+                         uint32_t(key),
+                         (aIs0 ? first0 : first1)->Owner,
+                         (aIs0 ? first1 : first0)->Owner,
                          ObjRef<Rigidbody>(ba ? ba->Owner : nullptr),
                          ObjRef<Rigidbody>(bb ? bb->Owner : nullptr)};
-        {
-            CollisionEvent e;
-            e.ColliderA = pair.ColliderA;
-            e.ColliderB = pair.ColliderB;
-            e.BodyA = pair.BodyA;
-            e.BodyB = pair.BodyB;
-            e.VelocityA = ba ? ba->PreVelocity : glm::vec3(0.0f);
-            e.VelocityB = bb ? bb->PreVelocity : glm::vec3(0.0f);
-            for (size_t k = i; k < end; ++k) {
-                const Candidate& part = g_collisionCands[k];
-                const btPersistentManifold* m = part.Manifold;
-                const float sign = part.ABody0 ? 1.0f : -1.0f;
-                for (int p = 0; p < m->getNumContacts(); ++p) {
-                    const btManifoldPoint& pt = m->getContactPoint(p);
-                    const glm::vec3 n = ToGlm(pt.m_normalWorldOnB) * sign;
-                    ColliderRecord* c0 = ColliderOf(m->getBody0(), pt.m_index0);
-                    ColliderRecord* c1 = ColliderOf(m->getBody1(), pt.m_index1);
-                    ColliderRecord* ca = part.ABody0 ? c0 : c1;
-                    ColliderRecord* cb = part.ABody0 ? c1 : c0;
-                    e.Contacts.push_back({(ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f, n,
-                                          pt.getDistance(), ObjRef<Collider>(ca ? ca->Owner : nullptr),
-                                          ObjRef<Collider>(cb ? cb->Owner : nullptr)});
-                    e.ImpulseOnA += n * pt.getAppliedImpulse();
-                }
+        CollisionEvent e;
+        e.ColliderA = pair.ColliderA;
+        e.ColliderB = pair.ColliderB;
+        e.BodyA = pair.BodyA;
+        e.BodyB = pair.BodyB;
+        e.VelocityA = ba ? ba->PreVelocity : glm::vec3(0.0f);
+        e.VelocityB = bb ? bb->PreVelocity : glm::vec3(0.0f);
+        for (const btPersistentManifold* m : StartedManifolds) {
+            if (SideKey(m) != key) continue;
+            const bool partA0 = SideOf(m->getBody0()) < SideOf(m->getBody1());
+            const float sign = partA0 ? 1.0f : -1.0f;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                const glm::vec3 n = ToGlm(pt.m_normalWorldOnB) * sign;
+                ColliderRecord* c0 = ColliderOf(m->getBody0(), pt.m_index0);
+                ColliderRecord* c1 = ColliderOf(m->getBody1(), pt.m_index1);
+                ColliderRecord* ca = partA0 ? c0 : c1;
+                ColliderRecord* cb = partA0 ? c1 : c0;
+                e.Contacts.push_back({(ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f, n,
+                                      pt.getDistance(), ObjRef<Collider>(ca ? ca->Owner : nullptr),
+                                      ObjRef<Collider>(cb ? cb->Owner : nullptr)});
+                e.ImpulseOnA += n * pt.getAppliedImpulse();
             }
-            CollisionQueue.push_back(std::move(e));
         }
+        CollisionQueue.push_back(std::move(e));
         g_next.push_back(pair);
-        i = end;
+    };
+    size_t k = 0;
+    for (uint64_t key : ChangedKeys) {
+        while (k < CollisionPairs.size() && CollisionPairs[k].Key < key) g_next.push_back(CollisionPairs[k++]);
+        const bool tracked = k < CollisionPairs.size() && CollisionPairs[k].Key == key;
+        const bool touching = ManifoldCounts.count(key) != 0;
+        if (tracked) {
+            const TrackedPair& pair = CollisionPairs[k++];
+            if (touching) g_next.push_back(pair);
+            else endPair(pair);
+        } else if (touching) {
+            startPair(key);
+        }
     }
-    for (; j < CollisionPairs.size(); ++j) endPair(CollisionPairs[j]);
-    // Built in key order already: carried pairs and new ones are pushed as the keys come.
+    for (; k < CollisionPairs.size(); ++k) g_next.push_back(CollisionPairs[k]);
     CollisionPairs.swap(g_next);
+    ChangedKeys.clear();
+    StartedManifolds.clear();
     for (BodyRecord* b : _bodies) b->SuppressExits = false;
 }
 

@@ -64,6 +64,14 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     return true;
 }
 
+void ManifoldStartedCb(btPersistentManifold* const& m) {
+    if (g_impl) g_impl->ManifoldStarted(m);
+}
+
+void ManifoldEndedCb(btPersistentManifold* const& m) {
+    if (g_impl) g_impl->ManifoldEnded(m);
+}
+
 }  // namespace
 
 /// Decides which broadphase pairs exist at all: the body rules, then the collider rules.
@@ -128,6 +136,8 @@ void WorldImpl::EnsureBullet() {
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
     gContactAddedCallback = &ContactAdded;
+    gContactStartedCallback = &ManifoldStartedCb;
+    gContactEndedCallback = &ManifoldEndedCb;
     ApplySettings();
 }
 
@@ -160,7 +170,13 @@ void WorldImpl::DestroyBullet() {
         gCompoundChildShapePairCallback = nullptr;
         gCompoundCompoundChildShapePairCallback = nullptr;
         gContactAddedCallback = nullptr;
+        gContactStartedCallback = nullptr;
+        gContactEndedCallback = nullptr;
     }
+    ManifoldCounts.clear();
+    ChangedKeys.clear();
+    StartedManifolds.clear();
+    TriggerManifolds.clear();
 }
 
 void WorldImpl::Reset() {

@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -24,7 +25,8 @@ namespace engine::detail {
 
 struct BodyRecord;
 
-/// What a Bullet collision object is to us (its user index); the user pointer is the record.
+/// What a Bullet collision object is to us (its user index); the user pointer is the record and
+/// the second user index its side id (the record's slot, with kBodySide for a body).
 enum class ObjKind : int { None = 0, Static = 1, Trigger = 2, Body = 3 };
 
 struct ColliderRecord {
@@ -195,6 +197,17 @@ public:
     const std::vector<BodyRecord*>& Bodies() const { return _bodies; }
     const std::vector<ColliderRecord*>& Colliders() const { return _colliders; }
     int64_t Steps = 0;
+
+    // Contact book-keeping, kept by Bullet's manifold start/end callbacks so that a step looks
+    // only at what changed: solid manifolds with contacts per side pair, the side pairs whose
+    // count crossed zero, the manifolds that gained contacts since the last gather, and every
+    // manifold with contacts that involves a trigger.
+    void ManifoldStarted(btPersistentManifold* m);
+    void ManifoldEnded(btPersistentManifold* m);
+    std::unordered_map<uint64_t, int> ManifoldCounts;
+    std::vector<uint64_t> ChangedKeys;
+    std::vector<btPersistentManifold*> StartedManifolds;
+    std::vector<btPersistentManifold*> TriggerManifolds;
 
     // Scratch and state shared by the step files.
     std::vector<TrackedPair> TriggerPairs, CollisionPairs;

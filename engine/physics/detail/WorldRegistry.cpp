@@ -134,6 +134,7 @@ void WorldImpl::AddOwnObject(ColliderRecord& c) {
     o.setFriction(c.Material.DynamicFriction);
     o.setRestitution(c.Material.Bounciness);
     o.setUserIndex(static_cast<int>(c.Trigger ? ObjKind::Trigger : ObjKind::Static));
+    o.setUserIndex2(static_cast<int>(c.Index));
     o.setUserPointer(&c);
     o.setWorldTransform(c.Body ? (Pose::From(c.Body->Body->getWorldTransform()) * c.InBody).ToBt()
                                : ShapeWorldPose(*c.Owner).ToBt());
@@ -242,6 +243,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(rb.Mass(), nullptr, b->Empty.get());
     b->Body = std::make_unique<btRigidBody>(info);
     b->Body->setUserIndex(static_cast<int>(ObjKind::Body));
+    b->Body->setUserIndex2(static_cast<int>(b->Index | kBodySide));
     b->Body->setUserPointer(b);
     b->Body->setLinearVelocity(ToBt(rb._velocity));
     b->Body->setAngularVelocity(ToBt(rb._angularVelocity));
