@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -97,17 +98,18 @@ double WrapperPile() {
 }
 
 void BM_PileStepWrapperOverRawBullet(benchmark::State& state) {
-    double raw = 0.0, wrapped = 0.0;
+    // The two run in turns and each keeps its best time, so that load from elsewhere on the
+    // machine weighs on neither.
+    double raw = 1e30, wrapped = 1e30;
     for (auto _ : state) {
-        raw += RawBulletPile();
+        raw = std::min(raw, RawBulletPile());
         engine::EngineLoop loop;
         engine::Time::SetFixedDeltaTime(kStep);
         BuildWrapperPile();
-        wrapped += WrapperPile();
+        wrapped = std::min(wrapped, WrapperPile());
     }
-    const double n = double(state.iterations());
-    state.counters["raw_ms"] = raw / n * 1e3;
-    state.counters["wrapper_ms"] = wrapped / n * 1e3;
+    state.counters["raw_ms"] = raw * 1e3;
+    state.counters["wrapper_ms"] = wrapped * 1e3;
     state.counters["ratio"] = wrapped / raw;
 }
 
@@ -142,6 +144,6 @@ void BM_RaysIntoThePile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PileStepWrapperOverRawBullet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PileStepWrapperOverRawBullet)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RaysIntoThePile)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -83,7 +83,9 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     const bool wasKinematic = b.Kinematic;
     b.Kinematic = rb.IsKinematic();
     b.Built = true;
-    int flags = b.Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    int flags = b.Body->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    for (const ColliderRecord* c : b.Solids)
+        if (NeedsMaterialCallback(c->Material)) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (b.Kinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         b.Body->setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
@@ -97,7 +99,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
         b.Body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     }
     if (!b.Solids.empty()) {
-        b.Body->setFriction(b.Solids[0]->Material.DynamicFriction);
+        b.Body->setFriction(BulletFriction(b.Solids[0]->Material));
         b.Body->setRestitution(b.Solids[0]->Material.Bounciness);
     }
     b.Body->setCenterOfMassTransform((objectPose * b.Offset).ToBt());

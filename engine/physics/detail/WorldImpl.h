@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -56,6 +57,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     Rigidbody* Owner = nullptr;
+    Transform* T = nullptr;  // the owner's, cached: the step reads it for every body
     ObjectId OwnerId;
     uint32_t Index = 0;
     std::unique_ptr<btRigidBody> Body;  // one for the record's whole life, so joints can hold it
@@ -268,6 +270,14 @@ private:
 Pose RelativeShapePose(const Collider& c, const GameObject& root);
 /// A collider's shape frame in the world, from its transform now.
 Pose ShapeWorldPose(const Collider& c);
+
+/// Bullet multiplies the two objects' coefficients; for two default materials that equals our
+/// average when each object carries the square root. Only other materials need the (costlier)
+/// per-contact callback that combines by their rules.
+inline bool NeedsMaterialCallback(const PhysicMaterial& m) { return !(m == PhysicMaterial{}); }
+inline float BulletFriction(const PhysicMaterial& m) {
+    return NeedsMaterialCallback(m) ? m.DynamicFriction : std::sqrt(m.DynamicFriction);
+}
 
 inline uint64_t IdBits(ObjectId id) { return (uint64_t(id.Generation) << 32) | id.Index; }
 

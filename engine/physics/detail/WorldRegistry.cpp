@@ -121,7 +121,7 @@ void WorldImpl::AddOwnObject(ColliderRecord& c) {
     c.Object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.Object;
     o.setCollisionShape(c.Shape.get());
-    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    int flags = NeedsMaterialCallback(c.Material) ? btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : 0;
     if (c.Trigger) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         flags |= c.Body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -131,7 +131,7 @@ void WorldImpl::AddOwnObject(ColliderRecord& c) {
     o.setCollisionFlags(flags);
     // Static objects rest like Bullet's own static bodies; triggers on bodies always look.
     o.forceActivationState(c.Body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    o.setFriction(c.Material.DynamicFriction);
+    o.setFriction(BulletFriction(c.Material));
     o.setRestitution(c.Material.Bounciness);
     o.setUserIndex(static_cast<int>(c.Trigger ? ObjKind::Trigger : ObjKind::Static));
     o.setUserIndex2(static_cast<int>(c.Index));
@@ -247,7 +247,8 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     b->Body->setUserPointer(b);
     b->Body->setLinearVelocity(ToBt(rb._velocity));
     b->Body->setAngularVelocity(ToBt(rb._angularVelocity));
-    const Transform* t = rb.GetTransform();
+    Transform* t = rb.GetTransform();
+    b->T = t;
     b->Parent = t->Parent();
     b->Depth = DepthOf(t);
     rb._record = b;

@@ -39,7 +39,7 @@ void WorldImpl::SyncTransforms() {
     if (!_world) return;
     FlushDirty();
     for (BodyRecord* b : _bodies) {
-        Transform* t = b->Owner->GetTransform();
+        Transform* t = b->T;
         if (t->Parent() != b->Parent) {
             b->Parent = t->Parent();
             int depth = 0;
@@ -95,7 +95,7 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
     }
     if (c.Body) {
         // Only colliders on objects below the body's can move relative to it.
-        if (t != c.Body->Owner->GetTransform()) {
+        if (t != c.Body->T) {
             if (t->LossyScale() != c.SyncScale) c.ShapeDirty = true;
             if (c.ShapeDirty || !Same(RelativeShapePose(owner, *c.Body->Owner->GetGameObject()), c.SyncRel))
                 MarkDirty(*c.Body);
@@ -199,7 +199,7 @@ void WorldImpl::WriteBack() {
         const bool moved = b->Kinematic ? b->Moved : body.isActive();
         b->Moved = false;
         if (!moved) continue;
-        Transform* t = b->Owner->GetTransform();
+        Transform* t = b->T;
         const btTransform& wt = body.getWorldTransform();
         if (!Finite(wt.getOrigin()) || !Finite(ToGlm(wt.getRotation())) || !Finite(body.getLinearVelocity()) ||
             !Finite(body.getAngularVelocity())) {
