@@ -78,6 +78,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
         inertia = btVector3(1.0f, 1.0f, 1.0f) * (mass * 0.1f);
     }
     b.Body->setCollisionShape(shape);
+    b.OffsetIsIdentity = b.Offset.P == glm::vec3(0.0f) && b.Offset.Q == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 
     const bool wasBuilt = b.Built;
     const bool wasKinematic = b.Kinematic;

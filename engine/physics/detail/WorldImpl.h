@@ -70,6 +70,7 @@ struct BodyRecord {
     bool Dirty = true;
     bool InBullet = false;
     Pose Offset;  // body frame (centre of mass) in the object frame
+    bool OffsetIsIdentity = false;
     glm::vec3 SyncPos{0.0f};
     glm::quat SyncRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 SyncScale{1.0f};

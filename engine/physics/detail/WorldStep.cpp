@@ -200,8 +200,8 @@ void WorldImpl::WriteBack() {
         b->Moved = false;
         if (!moved) continue;
         Transform* t = b->T;
-        const btTransform& wt = body.getWorldTransform();
-        if (!Finite(wt.getOrigin()) || !Finite(ToGlm(wt.getRotation())) || !Finite(body.getLinearVelocity()) ||
+        const Pose bodyPose = Pose::From(body.getWorldTransform());
+        if (!Finite(bodyPose.P) || !Finite(bodyPose.Q) || !Finite(body.getLinearVelocity()) ||
             !Finite(body.getAngularVelocity())) {
             Log::Warning("Rigidbody on '{}': the simulation went out of range; the body was stopped at its last pose",
                          b->Owner->Name());
@@ -210,13 +210,13 @@ void WorldImpl::WriteBack() {
             Teleport(*b, Pose{b->SyncPos, b->SyncRot});
             continue;
         }
-        const Pose pose = ObjectPose(*b);
+        const Pose pose = b->OffsetIsIdentity ? bodyPose : bodyPose * b->Offset.Inverse();
         t->SetPosition(pose.P);
         t->SetRotation(pose.Q);
         // What the transform reads back is what the next sync compares with.
         b->SyncPos = t->Position();
         b->SyncRot = t->Rotation();
-        PlaceTriggers(*b);
+        if (!b->Triggers.empty()) PlaceTriggers(*b);
     }
 }
 
