@@ -5,6 +5,9 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/detail/CallArgCodec.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PrimitiveColliders.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -32,6 +35,13 @@ void RegisterContentTypes() {
     ENGINE_REGISTER_ROOT(ViewportRect);
     RegisterComponent<Camera, Component>("Camera");
     RegisterObjRefCodec<Camera>("Camera");
+    ENGINE_REGISTER_ROOT(PhysicMaterial);
+    RegisterComponent<Rigidbody, Component>("Rigidbody");
+    RegisterComponent<Collider, Component>("Collider");
+    RegisterComponent<BoxCollider, Collider>("BoxCollider");
+    RegisterComponent<SphereCollider, Collider>("SphereCollider");
+    RegisterComponent<CapsuleCollider, Collider>("CapsuleCollider");
+    RegisterComponent<MeshCollider, Collider>("MeshCollider");
 
     RegisterAssetRefCodec();
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");

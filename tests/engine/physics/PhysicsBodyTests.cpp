@@ -282,3 +282,25 @@ TEST_F(PhysicsBodies, ContinuousDetectionStopsAFastBodyAtAThinWall) {
     Frame(10);
     EXPECT_LT(slow->GetTransform()->Position().z, 5.0f);
 }
+
+TEST_F(PhysicsBodies, SleepControl) {
+    Rigidbody* rb = Box("B", {0, 10, 0});
+    Frame();
+    rb->Sleep();
+    EXPECT_TRUE(rb->IsSleeping());
+    Frame(10);
+    EXPECT_FLOAT_EQ(rb->GetTransform()->Position().y, rb->Position().y);
+    const float y = rb->GetTransform()->Position().y;
+    EXPECT_NEAR(y, 10.0f, 0.01f);
+    EXPECT_TRUE(rb->IsSleeping());
+    // A force wakes it.
+    rb->AddForce({0, 1, 0}, ForceMode::VelocityChange);
+    Frame();
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(rb->GetTransform()->Position().y, y);
+    rb->Sleep();
+    rb->WakeUp();
+    EXPECT_FALSE(rb->IsSleeping());
+    Frame(5);
+    EXPECT_LT(rb->Velocity().y, 1.0f);
+}
