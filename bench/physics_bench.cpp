@@ -58,7 +58,8 @@ double RawBulletPile() {
     boxShape.calculateLocalInertia(1.0f, inertia);
     std::vector<std::unique_ptr<btRigidBody>> boxes;
     for (int i = 0; i < kBoxes; ++i) {
-        auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &boxShape, inertia));
+        auto body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &boxShape, inertia));
         const glm::vec3 p = Slot(i);
         body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
         body->setFriction(std::sqrt(0.6f));
@@ -134,7 +135,8 @@ void BM_RaysIntoThePile(benchmark::State& state) {
     for (auto _ : state) {
         const double start = Now();
         engine::RaycastHit hit;
-        for (int i = 0; i < kRays; ++i) hits += engine::Physics::Raycast(origins[size_t(i)], directions[size_t(i)], hit);
+        for (int i = 0; i < kRays; ++i)
+            hits += engine::Physics::Raycast(origins[size_t(i)], directions[size_t(i)], hit);
         elapsed += Now() - start;
     }
     benchmark::DoNotOptimize(hits);

@@ -4,10 +4,10 @@
 #include "engine/content/CallbackList.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/detail/CallArgCodec.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 
 namespace engine {

@@ -25,9 +25,7 @@ struct Bounds {
     void Expand(float amount) { Extents += glm::vec3(amount * 0.5f); }
 
     /// Inside or on the surface.
-    bool Contains(glm::vec3 p) const {
-        return glm::all(glm::lessThanEqual(glm::abs(p - Center), Extents));
-    }
+    bool Contains(glm::vec3 p) const { return glm::all(glm::lessThanEqual(glm::abs(p - Center), Extents)); }
     bool Intersects(const Bounds& o) const {
         return glm::all(glm::lessThanEqual(glm::abs(o.Center - Center), Extents + o.Extents));
     }

@@ -48,7 +48,9 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return r && r->Body ? r->Body->Owner : nullptr;
 }
 
-bool Collider::IsInWorld() const { return _record && detail::WorldImpl::Get().RecordOf(*this); }
+bool Collider::IsInWorld() const {
+    return _record && detail::WorldImpl::Get().RecordOf(*this);
+}
 
 Bounds Collider::GetBounds() const {
     const detail::ColliderRecord* r = _record ? detail::WorldImpl::Get().RecordOf(*this) : nullptr;
@@ -67,11 +69,17 @@ bool Collider::Contains(glm::vec3 point) const {
     return detail::ContainsLocal(GeomNow(*this, r), pose.InverseApply(point), 1e-4f);
 }
 
-void Collider::OnEnable() { detail::WorldImpl::Get().AddCollider(*this); }
+void Collider::OnEnable() {
+    detail::WorldImpl::Get().AddCollider(*this);
+}
 
-void Collider::OnDisable() { detail::WorldImpl::Get().RemoveCollider(*this); }
+void Collider::OnDisable() {
+    detail::WorldImpl::Get().RemoveCollider(*this);
+}
 
-void Collider::OnDestroy() { detail::WorldImpl::Get().ForgetCollider(Id()); }
+void Collider::OnDestroy() {
+    detail::WorldImpl::Get().ForgetCollider(Id());
+}
 
 void Collider::ShapeChanged() {
     if (_record && detail::WorldImpl::Get().RecordOf(*this)) detail::WorldImpl::Get().ColliderChanged(*this);

@@ -19,7 +19,9 @@ using QueryHit = WorldImpl::QueryHit;
 std::vector<QueryHit> g_hits;
 std::vector<detail::ColliderRecord*> g_overlaps;
 
-WorldImpl& W() { return WorldImpl::Get(); }
+WorldImpl& W() {
+    return WorldImpl::Get();
+}
 
 /// Unit direction, or false (with a warning for non-finite input) when the query cannot run.
 bool Prepare(glm::vec3 origin, glm::vec3& direction, float maxDistance, const char* query) {
@@ -79,7 +81,8 @@ bool Closest(RaycastHit& hit, bool skipStartOverlaps) {
     const QueryHit* best = nullptr;
     for (const QueryHit& h : g_hits) {
         if (skipStartOverlaps && h.AtStart) continue;
-        if (!best || h.Distance < best->Distance || (h.Distance == best->Distance && h.C->Index < best->C->Index))
+        if (!best || h.Distance < best->Distance ||
+            (h.Distance == best->Distance && h.C->Index < best->C->Index))
             best = &h;
     }
     if (!best) return false;
@@ -87,7 +90,9 @@ bool Closest(RaycastHit& hit, bool skipStartOverlaps) {
     return true;
 }
 
-bool Triggers(QueryTriggerInteraction q) { return W().HitsTriggers(q); }
+bool Triggers(QueryTriggerInteraction q) {
+    return W().HitsTriggers(q);
+}
 
 void CastRay(glm::vec3 o, glm::vec3 d, float dist, uint32_t mask, QueryTriggerInteraction q) {
     W().RayAll(o, d, dist, mask, Triggers(q), g_hits);
@@ -139,33 +144,45 @@ void AddBounds(const GameObject& o, bool includeTriggers, bool& any, Bounds& bou
         const auto* c = dynamic_cast<const Collider*>(comp);
         if (!c || !c->Enabled() || (c->IsTrigger() && !includeTriggers)) continue;
         const Bounds b = c->GetBounds();
-        if (any) bounds.Encapsulate(b);
-        else bounds = b;
+        if (any)
+            bounds.Encapsulate(b);
+        else
+            bounds = b;
         any = true;
     }
-    for (const Transform* child : o.GetTransform()->Children()) AddBounds(*child->GetGameObject(), includeTriggers, any, bounds);
+    for (const Transform* child : o.GetTransform()->Children())
+        AddBounds(*child->GetGameObject(), includeTriggers, any, bounds);
 }
 
 }  // namespace
 
-glm::vec3 Physics::Gravity() { return PhysicsWorld::Instance().Gravity(); }
-void Physics::SetGravity(glm::vec3 gravity) { PhysicsWorld::Instance().SetGravity(gravity); }
+glm::vec3 Physics::Gravity() {
+    return PhysicsWorld::Instance().Gravity();
+}
+void Physics::SetGravity(glm::vec3 gravity) {
+    PhysicsWorld::Instance().SetGravity(gravity);
+}
 void Physics::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
     PhysicsWorld::Instance().IgnoreCollision(a, b, ignore);
 }
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     PhysicsWorld::Instance().SetLayerCollision(a, b, !ignore);
 }
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !PhysicsWorld::Instance().GetLayerCollision(a, b); }
-void Physics::SyncTransforms() { PhysicsWorld::Instance().SyncTransforms(); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return !PhysicsWorld::Instance().GetLayerCollision(a, b);
+}
+void Physics::SyncTransforms() {
+    PhysicsWorld::Instance().SyncTransforms();
+}
 
-bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask, QTI triggers) {
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
+                      QTI triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                      QTI triggers) {
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, QTI triggers) {
     if (!Prepare(origin, direction, maxDistance, "Raycast")) return false;
     CastRay(origin, direction, maxDistance, layerMask, triggers);
     return Closest(hit, false);
@@ -175,7 +192,8 @@ bool Physics::Raycast(const engine::Ray& ray, float maxDistance, uint32_t layerM
     return Raycast(ray.Origin, ray.Direction, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const engine::Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask, QTI triggers) {
+bool Physics::Raycast(const engine::Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QTI triggers) {
     return Raycast(ray.Origin, ray.Direction, hit, maxDistance, layerMask, triggers);
 }
 
@@ -195,8 +213,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const engine::Ray& ray, float maxDis
     return RaycastAll(ray.Origin, ray.Direction, maxDistance, layerMask, triggers);
 }
 
-int Physics::RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results, float maxDistance,
-                             uint32_t layerMask, QTI triggers) {
+int Physics::RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results,
+                             float maxDistance, uint32_t layerMask, QTI triggers) {
     if (!Prepare(origin, direction, maxDistance, "RaycastNonAlloc")) return 0;
     CastRay(origin, direction, maxDistance, layerMask, triggers);
     return FillHits(results);
@@ -207,8 +225,8 @@ int Physics::RaycastNonAlloc(const engine::Ray& ray, std::span<RaycastHit> resul
     return RaycastNonAlloc(ray.Origin, ray.Direction, results, maxDistance, layerMask, triggers);
 }
 
-bool Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit, float maxDistance,
-                         uint32_t layerMask, QTI triggers) {
+bool Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
+                         float maxDistance, uint32_t layerMask, QTI triggers) {
     if (!Prepare(origin, direction, maxDistance, "SphereCast") || !std::isfinite(radius)) return false;
     Sphere(origin, radius, direction, maxDistance, layerMask, triggers);
     return Closest(hit, true);
@@ -221,8 +239,9 @@ std::vector<RaycastHit> Physics::SphereCastAll(glm::vec3 origin, float radius, g
     return AllHits();
 }
 
-int Physics::SphereCastNonAlloc(glm::vec3 origin, float radius, glm::vec3 direction, std::span<RaycastHit> results,
-                                float maxDistance, uint32_t layerMask, QTI triggers) {
+int Physics::SphereCastNonAlloc(glm::vec3 origin, float radius, glm::vec3 direction,
+                                std::span<RaycastHit> results, float maxDistance, uint32_t layerMask,
+                                QTI triggers) {
     if (!Prepare(origin, direction, maxDistance, "SphereCastNonAlloc") || !std::isfinite(radius)) return 0;
     Sphere(origin, radius, direction, maxDistance, layerMask, triggers);
     return FillHits(results);
@@ -230,7 +249,8 @@ int Physics::SphereCastNonAlloc(glm::vec3 origin, float radius, glm::vec3 direct
 
 bool Physics::BoxCast(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction, RaycastHit& hit,
                       glm::quat orientation, float maxDistance, uint32_t layerMask, QTI triggers) {
-    if (!Prepare(center, direction, maxDistance, "BoxCast") || !Ready(center, halfExtents, orientation, "BoxCast"))
+    if (!Prepare(center, direction, maxDistance, "BoxCast") ||
+        !Ready(center, halfExtents, orientation, "BoxCast"))
         return false;
     Box(center, halfExtents, orientation, direction, maxDistance, layerMask, triggers);
     return Closest(hit, true);
@@ -239,7 +259,8 @@ bool Physics::BoxCast(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 directi
 std::vector<RaycastHit> Physics::BoxCastAll(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction,
                                             glm::quat orientation, float maxDistance, uint32_t layerMask,
                                             QTI triggers) {
-    if (!Prepare(center, direction, maxDistance, "BoxCastAll") || !Ready(center, halfExtents, orientation, "BoxCastAll"))
+    if (!Prepare(center, direction, maxDistance, "BoxCastAll") ||
+        !Ready(center, halfExtents, orientation, "BoxCastAll"))
         return {};
     Box(center, halfExtents, orientation, direction, maxDistance, layerMask, triggers);
     return AllHits();
@@ -255,7 +276,8 @@ int Physics::BoxCastNonAlloc(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 
     return FillHits(results);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(glm::vec3 position, float radius, uint32_t layerMask, QTI triggers) {
+std::vector<Collider*> Physics::OverlapSphere(glm::vec3 position, float radius, uint32_t layerMask,
+                                              QTI triggers) {
     OverlapSphereNow(position, radius, layerMask, triggers);
     return OverlapList();
 }

@@ -31,8 +31,8 @@ public:
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                         uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
-                        float maxDistance = kInfiniteDistance, uint32_t layerMask = Layers::DefaultRaycastLayers,
-                        QTI triggers = QTI::UseGlobal);
+                        float maxDistance = kInfiniteDistance,
+                        uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
     static bool Raycast(const Ray& ray, float maxDistance = kInfiniteDistance,
                         uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance,
@@ -50,20 +50,24 @@ public:
     /// Fills `results` (one hit per collider) and returns how many it holds.
     static int RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results,
                                float maxDistance = kInfiniteDistance,
-                               uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
-    static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance = kInfiniteDistance,
-                               uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+                               uint32_t layerMask = Layers::DefaultRaycastLayers,
+                               QTI triggers = QTI::UseGlobal);
+    static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
+                               float maxDistance = kInfiniteDistance,
+                               uint32_t layerMask = Layers::DefaultRaycastLayers,
+                               QTI triggers = QTI::UseGlobal);
 
     static bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
-                           float maxDistance = kInfiniteDistance, uint32_t layerMask = Layers::DefaultRaycastLayers,
-                           QTI triggers = QTI::UseGlobal);
+                           float maxDistance = kInfiniteDistance,
+                           uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
     static std::vector<RaycastHit> SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
                                                  float maxDistance = kInfiniteDistance,
                                                  uint32_t layerMask = Layers::DefaultRaycastLayers,
                                                  QTI triggers = QTI::UseGlobal);
     static int SphereCastNonAlloc(glm::vec3 origin, float radius, glm::vec3 direction,
                                   std::span<RaycastHit> results, float maxDistance = kInfiniteDistance,
-                                  uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+                                  uint32_t layerMask = Layers::DefaultRaycastLayers,
+                                  QTI triggers = QTI::UseGlobal);
 
     static bool BoxCast(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction, RaycastHit& hit,
                         glm::quat orientation = glm::quat(1, 0, 0, 0), float maxDistance = kInfiniteDistance,
@@ -76,7 +80,8 @@ public:
     static int BoxCastNonAlloc(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction,
                                std::span<RaycastHit> results, glm::quat orientation = glm::quat(1, 0, 0, 0),
                                float maxDistance = kInfiniteDistance,
-                               uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+                               uint32_t layerMask = Layers::DefaultRaycastLayers,
+                               QTI triggers = QTI::UseGlobal);
 
     /// Colliders touching or inside the sphere / box, in a stable order.
     static std::vector<Collider*> OverlapSphere(glm::vec3 position, float radius,
@@ -91,9 +96,10 @@ public:
     static int OverlapBoxNonAlloc(glm::vec3 center, glm::vec3 halfExtents, std::span<Collider*> results,
                                   glm::quat orientation = glm::quat(1, 0, 0, 0),
                                   uint32_t layerMask = Layers::AllLayers, QTI triggers = QTI::UseGlobal);
-    static bool CheckSphere(glm::vec3 position, float radius, uint32_t layerMask = Layers::DefaultRaycastLayers,
-                            QTI triggers = QTI::UseGlobal);
-    static bool CheckBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation = glm::quat(1, 0, 0, 0),
+    static bool CheckSphere(glm::vec3 position, float radius,
+                            uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    static bool CheckBox(glm::vec3 center, glm::vec3 halfExtents,
+                         glm::quat orientation = glm::quat(1, 0, 0, 0),
                          uint32_t layerMask = Layers::DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
 
     /// Box around the enabled, non-trigger colliders of `root` and its descendants whose objects

@@ -6,10 +6,18 @@
 
 namespace engine {
 
-Collider* RaycastHit::GetCollider() const { return ColliderRef.Get(); }
-Rigidbody* RaycastHit::GetRigidbody() const { return BodyRef.Get(); }
-Collider* Collision::GetCollider() const { return ColliderRef.Get(); }
-Rigidbody* Collision::GetRigidbody() const { return BodyRef.Get(); }
+Collider* RaycastHit::GetCollider() const {
+    return ColliderRef.Get();
+}
+Rigidbody* RaycastHit::GetRigidbody() const {
+    return BodyRef.Get();
+}
+Collider* Collision::GetCollider() const {
+    return ColliderRef.Get();
+}
+Rigidbody* Collision::GetRigidbody() const {
+    return BodyRef.Get();
+}
 
 Transform* RaycastHit::GetTransform() const {
     if (Rigidbody* body = BodyRef.Get()) return body->GetTransform();

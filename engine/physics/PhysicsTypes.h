@@ -49,7 +49,9 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
     return RigidbodyConstraints(~uint32_t(a) & uint32_t(RigidbodyConstraints::FreezeAll));
 }
-constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints bits) { return (set & bits) != RigidbodyConstraints::None; }
+constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints bits) {
+    return (set & bits) != RigidbodyConstraints::None;
+}
 
 /// What a ray, sphere cast or box cast hit. Handles read as empty once the collider is gone.
 struct RaycastHit {

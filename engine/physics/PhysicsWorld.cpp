@@ -17,9 +17,13 @@ PhysicsWorld& PhysicsWorld::Instance() {
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<detail::WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Reset() { _impl->Reset(); }
+void PhysicsWorld::Reset() {
+    _impl->Reset();
+}
 
-glm::vec3 PhysicsWorld::Gravity() const { return _impl->Gravity; }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return _impl->Gravity;
+}
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     if (!detail::Finite(gravity)) {
@@ -31,7 +35,9 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     _impl->ApplySettings();
 }
 
-const LayerCollisionMatrix& PhysicsWorld::LayerCollisions() const { return _impl->LayerMatrix; }
+const LayerCollisionMatrix& PhysicsWorld::LayerCollisions() const {
+    return _impl->LayerMatrix;
+}
 
 void PhysicsWorld::SetLayerCollisions(const LayerCollisionMatrix& matrix) {
     if (matrix == _impl->LayerMatrix) return;
@@ -45,7 +51,9 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     _impl->RefilterAll();
 }
 
-bool PhysicsWorld::GetLayerCollision(int a, int b) const { return _impl->LayerMatrix.Collides(a, b); }
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    return _impl->LayerMatrix.Collides(a, b);
+}
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
     _impl->SetIgnore(a, b, ignore);
@@ -60,27 +68,47 @@ void PhysicsWorld::SetPairFilter(PairFilter filter) {
     _impl->RefilterAll();
 }
 
-bool PhysicsWorld::QueriesHitTriggers() const { return _impl->QueriesHitTriggers; }
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->QueriesHitTriggers = hit; }
-float PhysicsWorld::BounceThreshold() const { return _impl->BounceThreshold; }
+bool PhysicsWorld::QueriesHitTriggers() const {
+    return _impl->QueriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    _impl->QueriesHitTriggers = hit;
+}
+float PhysicsWorld::BounceThreshold() const {
+    return _impl->BounceThreshold;
+}
 
 void PhysicsWorld::SetBounceThreshold(float speed) {
     _impl->BounceThreshold = std::isfinite(speed) ? std::max(0.0f, speed) : 2.0f;
     _impl->ApplySettings();
 }
 
-int PhysicsWorld::SolverIterations() const { return _impl->SolverIterations; }
+int PhysicsWorld::SolverIterations() const {
+    return _impl->SolverIterations;
+}
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
     _impl->SolverIterations = std::max(1, iterations);
     _impl->ApplySettings();
 }
 
-void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
-void PhysicsWorld::DeliverEvents() { _impl->DeliverEvents(); }
-void PhysicsWorld::SyncTransforms() { _impl->SyncTransforms(); }
-size_t PhysicsWorld::BodyCount() const { return _impl->Bodies().size(); }
-size_t PhysicsWorld::ColliderCount() const { return _impl->Colliders().size(); }
-int64_t PhysicsWorld::StepCount() const { return _impl->Steps; }
+void PhysicsWorld::Step(float dt) {
+    _impl->Step(dt);
+}
+void PhysicsWorld::DeliverEvents() {
+    _impl->DeliverEvents();
+}
+void PhysicsWorld::SyncTransforms() {
+    _impl->SyncTransforms();
+}
+size_t PhysicsWorld::BodyCount() const {
+    return _impl->Bodies().size();
+}
+size_t PhysicsWorld::ColliderCount() const {
+    return _impl->Colliders().size();
+}
+int64_t PhysicsWorld::StepCount() const {
+    return _impl->Steps;
+}
 
 }  // namespace engine

@@ -22,7 +22,9 @@ Rigidbody::~Rigidbody() {
     if (_record && Record()) detail::WorldImpl::Get().RemoveBody(*this);
 }
 
-detail::BodyRecord* Rigidbody::Record() const { return _record ? detail::WorldImpl::Get().RecordOf(*this) : nullptr; }
+detail::BodyRecord* Rigidbody::Record() const {
+    return _record ? detail::WorldImpl::Get().RecordOf(*this) : nullptr;
+}
 
 bool Rigidbody::CheckFinite(glm::vec3 v, const char* what) const {
     if (detail::Finite(v)) return true;
@@ -38,7 +40,8 @@ bool Rigidbody::CheckFinite(glm::quat q, const char* what) const {
 
 void Rigidbody::SetMass(float mass) {
     if (!(mass >= kMinMass) || !std::isfinite(mass)) {
-        Log::Warning("Rigidbody on '{}': mass {} is not positive and finite; clamped to {}", Name(), mass, kMinMass);
+        Log::Warning("Rigidbody on '{}': mass {} is not positive and finite; clamped to {}", Name(), mass,
+                     kMinMass);
         mass = kMinMass;
     }
     if (mass == _mass) return;
@@ -48,7 +51,8 @@ void Rigidbody::SetMass(float mass) {
 
 void Rigidbody::SetDrag(float drag) {
     if (!(drag >= 0.0f) || !std::isfinite(drag)) {
-        Log::Warning("Rigidbody on '{}': drag {} is not a finite non-negative number; set to 0", Name(), drag);
+        Log::Warning("Rigidbody on '{}': drag {} is not a finite non-negative number; set to 0", Name(),
+                     drag);
         drag = 0.0f;
     }
     _drag = drag;
@@ -56,8 +60,8 @@ void Rigidbody::SetDrag(float drag) {
 
 void Rigidbody::SetAngularDrag(float drag) {
     if (!(drag >= 0.0f) || !std::isfinite(drag)) {
-        Log::Warning("Rigidbody on '{}': angular drag {} is not a finite non-negative number; set to 0", Name(),
-                     drag);
+        Log::Warning("Rigidbody on '{}': angular drag {} is not a finite non-negative number; set to 0",
+                     Name(), drag);
         drag = 0.0f;
     }
     _angularDrag = drag;
@@ -193,30 +197,50 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
     const detail::BodyRecord* r = Record();
     if (!r || _isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: _pending.Force += force; break;
-        case ForceMode::Acceleration: _pending.Acceleration += force; break;
-        case ForceMode::Impulse: _pending.Impulse += force; break;
-        case ForceMode::VelocityChange: _pending.VelocityChange += force; break;
+        case ForceMode::Force:
+            _pending.Force += force;
+            break;
+        case ForceMode::Acceleration:
+            _pending.Acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            _pending.Impulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            _pending.VelocityChange += force;
+            break;
     }
     _pending.Any = true;
 }
 
-void Rigidbody::AddRelativeForce(glm::vec3 force, ForceMode mode) { AddForce(Rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(glm::vec3 force, ForceMode mode) {
+    AddForce(Rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
     if (!CheckFinite(torque, "torque")) return;
     const detail::BodyRecord* r = Record();
     if (!r || _isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: _pending.Torque += torque; break;
-        case ForceMode::Acceleration: _pending.AngularAcceleration += torque; break;
-        case ForceMode::Impulse: _pending.AngularImpulse += torque; break;
-        case ForceMode::VelocityChange: _pending.AngularVelocityChange += torque; break;
+        case ForceMode::Force:
+            _pending.Torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            _pending.AngularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            _pending.AngularImpulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            _pending.AngularVelocityChange += torque;
+            break;
     }
     _pending.Any = true;
 }
 
-void Rigidbody::AddRelativeTorque(glm::vec3 torque, ForceMode mode) { AddTorque(Rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(glm::vec3 torque, ForceMode mode) {
+    AddTorque(Rotation() * torque, mode);
+}
 
 void Rigidbody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode) {
     if (!CheckFinite(force, "force") || !CheckFinite(position, "force position")) return;
@@ -298,7 +322,8 @@ void Rigidbody::ResetCenterOfMass() {
 }
 
 glm::vec3 Rigidbody::WorldCenterOfMass() const {
-    if (const detail::BodyRecord* r = Record(); r && r->Built) return ToGlm(r->Body->getCenterOfMassPosition());
+    if (const detail::BodyRecord* r = Record(); r && r->Built)
+        return ToGlm(r->Body->getCenterOfMassPosition());
     return GetTransform()->TransformPoint(CenterOfMass());
 }
 
@@ -308,15 +333,19 @@ glm::vec3 Rigidbody::InertiaTensor() const {
     if (r->Kinematic) return glm::vec3(std::numeric_limits<float>::infinity());
     const glm::vec3 inv = ToGlm(r->Body->getInvInertiaDiagLocal());
     glm::vec3 out;
-    for (int i = 0; i < 3; ++i) out[i] = inv[i] > 0.0f ? 1.0f / inv[i] : std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i)
+        out[i] = inv[i] > 0.0f ? 1.0f / inv[i] : std::numeric_limits<float>::infinity();
     return out;
 }
 
-bool Rigidbody::IsInWorld() const { return Record() != nullptr; }
+bool Rigidbody::IsInWorld() const {
+    return Record() != nullptr;
+}
 
 void Rigidbody::OnEnable() {
     if (!(_mass >= kMinMass) || !std::isfinite(_mass)) {
-        Log::Warning("Rigidbody on '{}': mass {} is not positive and finite; clamped to {}", Name(), _mass, kMinMass);
+        Log::Warning("Rigidbody on '{}': mass {} is not positive and finite; clamped to {}", Name(), _mass,
+                     kMinMass);
         _mass = kMinMass;
     }
     detail::WorldImpl::Get().AddBody(*this);

@@ -38,7 +38,9 @@ public:
     void SetIsKinematic(bool kinematic);
     RigidbodyConstraints Constraints() const { return _constraints; }
     void SetConstraints(RigidbodyConstraints constraints);
-    bool FreezeRotation() const { return (_constraints & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation; }
+    bool FreezeRotation() const {
+        return (_constraints & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation;
+    }
     void SetFreezeRotation(bool freeze);
     CollisionDetectionMode DetectionMode() const { return _detection; }
     void SetDetectionMode(CollisionDetectionMode mode);

@@ -214,7 +214,8 @@ glm::vec3 ClosestOnHull(const HullData& h, glm::vec3 p) {
         const std::vector<int>& loop = h.Faces[f];
         // Fan triangles cover the convex face exactly.
         for (size_t i = 1; i + 1 < loop.size(); ++i) {
-            const glm::vec3 q = ClosestOnTriangle(p, h.Vertices[loop[0]], h.Vertices[loop[i]], h.Vertices[loop[i + 1]]);
+            const glm::vec3 q =
+                ClosestOnTriangle(p, h.Vertices[loop[0]], h.Vertices[loop[i]], h.Vertices[loop[i + 1]]);
             const float dq = glm::dot(q - p, q - p);
             if (dq < bestD) {
                 bestD = dq;
@@ -357,8 +358,8 @@ glm::vec3 ClosestLocal(const ShapeGeom& g, glm::vec3 p) {
             for (size_t i = 0; i + 2 < m.Indices.size(); i += 3) {
                 const uint32_t ia = m.Indices[i], ib = m.Indices[i + 1], ic = m.Indices[i + 2];
                 if (ia >= m.Vertices.size() || ib >= m.Vertices.size() || ic >= m.Vertices.size()) continue;
-                const glm::vec3 q =
-                    ClosestOnTriangle(p, m.Vertices[ia] * g.Scale, m.Vertices[ib] * g.Scale, m.Vertices[ic] * g.Scale);
+                const glm::vec3 q = ClosestOnTriangle(p, m.Vertices[ia] * g.Scale, m.Vertices[ib] * g.Scale,
+                                                      m.Vertices[ic] * g.Scale);
                 const float dq = glm::dot(q - p, q - p);
                 if (dq < bestD) {
                     bestD = dq;
@@ -421,8 +422,9 @@ float Volume(const ShapeGeom& g) {
             float v = 0.0f;
             for (const std::vector<int>& loop : g.Hull->Faces)
                 for (size_t i = 1; i + 1 < loop.size(); ++i)
-                    v += std::abs(glm::dot(g.Hull->Vertices[loop[0]] - c,
-                                           glm::cross(g.Hull->Vertices[loop[i]] - c, g.Hull->Vertices[loop[i + 1]] - c))) /
+                    v += std::abs(glm::dot(
+                             g.Hull->Vertices[loop[0]] - c,
+                             glm::cross(g.Hull->Vertices[loop[i]] - c, g.Hull->Vertices[loop[i + 1]] - c))) /
                          6.0f;
             return v;
         }
@@ -437,7 +439,8 @@ float Volume(const ShapeGeom& g) {
 ShapeStorage::ShapeStorage() = default;
 ShapeStorage::~ShapeStorage() = default;
 
-std::unique_ptr<btCollisionShape> CreateBulletShape(const ShapeGeom& g, std::unique_ptr<ShapeStorage>& storage) {
+std::unique_ptr<btCollisionShape> CreateBulletShape(const ShapeGeom& g,
+                                                    std::unique_ptr<ShapeStorage>& storage) {
     storage.reset();
     switch (g.Kind) {
         case ColliderShape::Kind::Box: {
@@ -455,10 +458,12 @@ std::unique_ptr<btCollisionShape> CreateBulletShape(const ShapeGeom& g, std::uni
         case ColliderShape::Kind::ConvexMesh: {
             // Bullet adds its margin around the hull, so the hull it gets is shrunk by as much.
             const Bounds b = WorldBounds(g, Pose{});
-            const float margin = std::min(kBulletMargin, std::min({b.Extents.x, b.Extents.y, b.Extents.z}) * 0.2f);
+            const float margin =
+                std::min(kBulletMargin, std::min({b.Extents.x, b.Extents.y, b.Extents.z}) * 0.2f);
             btConvexHullComputer hc;
             const std::vector<glm::vec3>& v = g.Hull->Vertices;
-            const float shrunk = hc.compute(&v[0].x, int(sizeof(glm::vec3)), static_cast<int>(v.size()), margin, 0.25f);
+            const float shrunk =
+                hc.compute(&v[0].x, int(sizeof(glm::vec3)), static_cast<int>(v.size()), margin, 0.25f);
             auto hull = std::make_unique<btConvexHullShape>();
             if (shrunk >= 0.0f && hc.vertices.size() >= 3) {
                 for (int i = 0; i < hc.vertices.size(); ++i) hull->addPoint(hc.vertices[i], false);
@@ -479,7 +484,8 @@ std::unique_ptr<btCollisionShape> CreateBulletShape(const ShapeGeom& g, std::uni
             }
             const size_t count = m.Indices.size() / 3 * 3;
             for (size_t i = 0; i < count; ++i)
-                storage->Indices.push_back(m.Indices[i] < m.Vertices.size() ? static_cast<int>(m.Indices[i]) : 0);
+                storage->Indices.push_back(m.Indices[i] < m.Vertices.size() ? static_cast<int>(m.Indices[i])
+                                                                            : 0);
             storage->Array = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(count / 3), storage->Indices.data(), 3 * int(sizeof(int)),
                 static_cast<int>(m.Vertices.size()), storage->Vertices.data(), 3 * int(sizeof(float)));

@@ -39,7 +39,8 @@ constexpr float kMinColliderSize = 1e-4f;
 ShapeGeom BuildGeom(const ColliderShape& shape, glm::vec3 scale, bool hullFromMesh, bool& clamped);
 
 /// Local-space tests; `dir` is unit length. A ray starting inside the shape does not hit it.
-bool RayLocal(const ShapeGeom& g, glm::vec3 origin, glm::vec3 dir, float maxDistance, float& t, glm::vec3& normal);
+bool RayLocal(const ShapeGeom& g, glm::vec3 origin, glm::vec3 dir, float maxDistance, float& t,
+              glm::vec3& normal);
 bool ContainsLocal(const ShapeGeom& g, glm::vec3 p, float tolerance);
 glm::vec3 ClosestLocal(const ShapeGeom& g, glm::vec3 p);
 /// World box of the shape placed at `pose`.
@@ -55,6 +56,7 @@ struct ShapeStorage {
     ShapeStorage();
     ~ShapeStorage();
 };
-std::unique_ptr<btCollisionShape> CreateBulletShape(const ShapeGeom& g, std::unique_ptr<ShapeStorage>& storage);
+std::unique_ptr<btCollisionShape> CreateBulletShape(const ShapeGeom& g,
+                                                    std::unique_ptr<ShapeStorage>& storage);
 
 }  // namespace engine::detail

@@ -74,7 +74,8 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
         b.Offset = offset;
         shape = b.Compound.get();
     } else {
-        b.Offset = Pose{rb._customCenterOfMass ? rb._centerOfMass * scale : glm::vec3(0.0f), glm::quat(1, 0, 0, 0)};
+        b.Offset =
+            Pose{rb._customCenterOfMass ? rb._centerOfMass * scale : glm::vec3(0.0f), glm::quat(1, 0, 0, 0)};
         inertia = btVector3(1.0f, 1.0f, 1.0f) * (mass * 0.1f);
     }
     b.Body->setCollisionShape(shape);
@@ -136,7 +137,8 @@ void WorldImpl::ApplyBodyProperties(BodyRecord& b) {
     }
     const RigidbodyConstraints c = rb.Constraints();
     auto free = [&](RigidbodyConstraints bit) { return HasAny(c, bit) ? 0.0f : 1.0f; };
-    body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+    body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                   free(RigidbodyConstraints::FreezePositionY),
                                    free(RigidbodyConstraints::FreezePositionZ)));
     body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
                                     free(RigidbodyConstraints::FreezeRotationY),

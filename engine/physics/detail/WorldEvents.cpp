@@ -23,14 +23,19 @@ struct Candidate {
     }
 };
 
-uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return (uint64_t(a) << 32) | b;
+}
 
 // Kept on the Bullet object itself, so that the contact walk reads no record.
-uint32_t SideOf(const btCollisionObject* o) { return static_cast<uint32_t>(o->getUserIndex2()); }
+uint32_t SideOf(const btCollisionObject* o) {
+    return static_cast<uint32_t>(o->getUserIndex2());
+}
 
 BodyRecord* BodyOfSide(const btCollisionObject* o) {
-    return static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body ? static_cast<BodyRecord*>(o->getUserPointer())
-                                                                       : nullptr;
+    return static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body
+               ? static_cast<BodyRecord*>(o->getUserPointer())
+               : nullptr;
 }
 
 // Scratch kept between steps so that a step allocates nothing once warm.
@@ -70,8 +75,9 @@ void WorldImpl::PurgeColliderPairs(uint32_t colliderIndex, bool staticSide) {
         return uint32_t(p.Key >> 32) == colliderIndex || uint32_t(p.Key) == colliderIndex;
     });
     if (staticSide)
-        std::erase_if(CollisionPairs,
-                      [&](const TrackedPair& p) { return p.SideA == colliderIndex || p.SideB == colliderIndex; });
+        std::erase_if(CollisionPairs, [&](const TrackedPair& p) {
+            return p.SideA == colliderIndex || p.SideB == colliderIndex;
+        });
 }
 
 void WorldImpl::PurgeBodyPairs(BodyRecord& b) {
@@ -113,7 +119,8 @@ void WorldImpl::ManifoldStarted(btPersistentManifold* m) {
 void WorldImpl::ManifoldEnded(btPersistentManifold* m) {
     if (!Ours(m)) return;
     if (InvolvesTrigger(m)) {
-        if (auto it = std::find(TriggerManifolds.begin(), TriggerManifolds.end(), m); it != TriggerManifolds.end()) {
+        if (auto it = std::find(TriggerManifolds.begin(), TriggerManifolds.end(), m);
+            it != TriggerManifolds.end()) {
             *it = TriggerManifolds.back();
             TriggerManifolds.pop_back();
         }
@@ -156,7 +163,9 @@ void WorldImpl::GatherContacts() {
         const BodyRecord* b = _bodySlots[side & ~kBodySide].get();
         return b && b->SuppressExits;
     };
-    auto bodyRef = [](const ColliderRecord* c) { return ObjRef<Rigidbody>(c->Body ? c->Body->Owner : nullptr); };
+    auto bodyRef = [](const ColliderRecord* c) {
+        return ObjRef<Rigidbody>(c->Body ? c->Body->Owner : nullptr);
+    };
 
     // Triggers: per collider pair.
     g_next.clear();
@@ -167,12 +176,16 @@ void WorldImpl::GatherContacts() {
             const TrackedPair& gone = TriggerPairs[j++];
             ColliderRecord* a = RecordOf(*gone.ColliderA.Get());
             ColliderRecord* b = RecordOf(*gone.ColliderB.Get());
-            if (a && b && asleep(a) && asleep(b)) g_next.push_back(gone);
-            else TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
+            if (a && b && asleep(a) && asleep(b))
+                g_next.push_back(gone);
+            else
+                TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
         }
         TrackedPair pair{c.Key, 0, 0, c.A->Owner, c.B->Owner, bodyRef(c.A), bodyRef(c.B)};
-        if (j < TriggerPairs.size() && TriggerPairs[j].Key == c.Key) ++j;
-        else TriggerQueue.push_back({true, pair.ColliderA, pair.ColliderB, pair.BodyA, pair.BodyB});
+        if (j < TriggerPairs.size() && TriggerPairs[j].Key == c.Key)
+            ++j;
+        else
+            TriggerQueue.push_back({true, pair.ColliderA, pair.ColliderB, pair.BodyA, pair.BodyB});
         g_next.push_back(pair);
         while (i < g_triggerCands.size() && g_triggerCands[i].Key == pair.Key) ++i;
     }
@@ -180,8 +193,10 @@ void WorldImpl::GatherContacts() {
         const TrackedPair& gone = TriggerPairs[j];
         ColliderRecord* a = gone.ColliderA ? RecordOf(*gone.ColliderA.Get()) : nullptr;
         ColliderRecord* b = gone.ColliderB ? RecordOf(*gone.ColliderB.Get()) : nullptr;
-        if (a && b && asleep(a) && asleep(b)) g_next.push_back(gone);
-        else TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
+        if (a && b && asleep(a) && asleep(b))
+            g_next.push_back(gone);
+        else
+            TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
     }
     std::sort(g_next.begin(), g_next.end());
     TriggerPairs.swap(g_next);
@@ -244,9 +259,10 @@ void WorldImpl::GatherContacts() {
                 ColliderRecord* c1 = ColliderOf(m->getBody1(), pt.m_index1);
                 ColliderRecord* ca = partA0 ? c0 : c1;
                 ColliderRecord* cb = partA0 ? c1 : c0;
-                e.Contacts.push_back({(ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f, n,
-                                      pt.getDistance(), ObjRef<Collider>(ca ? ca->Owner : nullptr),
-                                      ObjRef<Collider>(cb ? cb->Owner : nullptr)});
+                e.Contacts.push_back(
+                    {(ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f, n,
+                     pt.getDistance(), ObjRef<Collider>(ca ? ca->Owner : nullptr),
+                     ObjRef<Collider>(cb ? cb->Owner : nullptr)});
                 e.ImpulseOnA += n * pt.getAppliedImpulse();
             }
         }
@@ -255,13 +271,16 @@ void WorldImpl::GatherContacts() {
     };
     size_t k = 0;
     for (uint64_t key : ChangedKeys) {
-        while (k < CollisionPairs.size() && CollisionPairs[k].Key < key) g_next.push_back(CollisionPairs[k++]);
+        while (k < CollisionPairs.size() && CollisionPairs[k].Key < key)
+            g_next.push_back(CollisionPairs[k++]);
         const bool tracked = k < CollisionPairs.size() && CollisionPairs[k].Key == key;
         const bool touching = ManifoldCounts.count(key) != 0;
         if (tracked) {
             const TrackedPair& pair = CollisionPairs[k++];
-            if (touching) g_next.push_back(pair);
-            else endPair(pair);
+            if (touching)
+                g_next.push_back(pair);
+            else
+                endPair(pair);
         } else if (touching) {
             startPair(key);
         }
@@ -280,14 +299,16 @@ void WorldImpl::DeliverEvents() {
     TriggerQueue.clear();
     CollisionQueue.clear();
 
-    auto triggerSide = [](const ObjRef<Collider>& self, const ObjRef<Rigidbody>& body, const ObjRef<Collider>& other,
-                          bool enter) {
+    auto triggerSide = [](const ObjRef<Collider>& self, const ObjRef<Rigidbody>& body,
+                          const ObjRef<Collider>& other, bool enter) {
         ForEachReceiver(self.Get(), body.Get(), [&](const ObjRef<GameObject>& receiver) {
             CallComponents(receiver, [&](Component& c) {
                 Collider* o = other.Get();
                 if (!o) return false;
-                if (enter) c.OnTriggerEnter(o);
-                else c.OnTriggerExit(o);
+                if (enter)
+                    c.OnTriggerEnter(o);
+                else
+                    c.OnTriggerExit(o);
                 return true;
             });
         });
@@ -318,8 +339,10 @@ void WorldImpl::DeliverEvents() {
             GameObject* receiver = body ? body->GetGameObject() : self ? self->GetGameObject() : nullptr;
             CallComponents(ObjRef<GameObject>(receiver), [&](Component& c) {
                 if (!col.ColliderRef) return false;
-                if (e.Enter) c.OnCollisionEnter(col);
-                else c.OnCollisionExit(col);
+                if (e.Enter)
+                    c.OnCollisionEnter(col);
+                else
+                    c.OnCollisionExit(col);
                 return true;
             });
         }

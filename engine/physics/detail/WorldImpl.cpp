@@ -51,8 +51,8 @@ bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     return g_impl->ColliderPairAllowed(*ca, *cb);
 }
 
-bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                  int, int) {
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
     if (!g_impl) return false;
     const ColliderRecord* a = g_impl->ColliderOfWrapper(w0);
     const ColliderRecord* b = g_impl->ColliderOfWrapper(w1);
@@ -88,7 +88,8 @@ public:
             const bool dynA = a.Kind == ObjKind::Body && !a.Body->Kinematic;
             const bool dynB = b.Kind == ObjKind::Body && !b.Body->Kinematic;
             if (!dynA && !dynB) return false;
-            if ((a.Kind == ObjKind::Body && a.Body->Solids.empty()) || (b.Kind == ObjKind::Body && b.Body->Solids.empty()))
+            if ((a.Kind == ObjKind::Body && a.Body->Solids.empty()) ||
+                (b.Kind == ObjKind::Body && b.Body->Solids.empty()))
                 return false;
         } else if (!a.Body && !b.Body) {
             return false;  // trigger events need a body on one side
@@ -127,7 +128,8 @@ void WorldImpl::EnsureBullet() {
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
     _filter = std::make_unique<OverlapFilter>(*this);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     // Sleeping and static objects keep their boxes; whatever we move by hand is updated by hand.
@@ -148,8 +150,10 @@ void WorldImpl::DestroyBullet() {
         btCollisionObjectArray& objects = _world->getCollisionObjectArray();
         while (objects.size() > 0) {
             btCollisionObject* o = objects[objects.size() - 1];
-            if (btRigidBody* body = btRigidBody::upcast(o)) _world->removeRigidBody(body);
-            else _world->removeCollisionObject(o);
+            if (btRigidBody* body = btRigidBody::upcast(o))
+                _world->removeRigidBody(body);
+            else
+                _world->removeCollisionObject(o);
         }
     }
     _world.reset();
@@ -266,7 +270,8 @@ ColliderRecord* WorldImpl::ColliderOf(const btCollisionObject* o, int child) con
             return static_cast<ColliderRecord*>(o->getUserPointer());
         case ObjKind::Body: {
             const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
-            if (b->Compound) return child >= 0 && size_t(child) < b->Solids.size() ? b->Solids[child] : nullptr;
+            if (b->Compound)
+                return child >= 0 && size_t(child) < b->Solids.size() ? b->Solids[child] : nullptr;
             return b->Solids.empty() ? nullptr : b->Solids[0];
         }
         case ObjKind::None:

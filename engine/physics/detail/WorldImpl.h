@@ -180,8 +180,8 @@ public:
     void RayAll(glm::vec3 origin, glm::vec3 dir, float maxDistance, uint32_t mask, bool triggers,
                 std::vector<QueryHit>& out);
     /// `shape` is the query volume, centred on its frame; casts report start overlaps at 0.
-    void SweepAll(const btConvexShape& shape, const Pose& start, glm::vec3 dir, float maxDistance, uint32_t mask,
-                  bool triggers, std::vector<QueryHit>& out);
+    void SweepAll(const btConvexShape& shape, const Pose& start, glm::vec3 dir, float maxDistance,
+                  uint32_t mask, bool triggers, std::vector<QueryHit>& out);
     void OverlapAll(const btConvexShape& shape, const Pose& pose, uint32_t mask, bool triggers,
                     std::vector<ColliderRecord*>& out);
 
@@ -193,7 +193,8 @@ public:
     /// World pose of a collider's shape as the simulation has it.
     Pose ShapePose(const ColliderRecord& c) const;
     bool HitsTriggers(QueryTriggerInteraction q) const {
-        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && QueriesHitTriggers);
+        return q == QueryTriggerInteraction::Collide ||
+               (q == QueryTriggerInteraction::UseGlobal && QueriesHitTriggers);
     }
 
     btDiscreteDynamicsWorld* World() { return _world.get(); }
@@ -275,11 +276,15 @@ Pose ShapeWorldPose(const Collider& c);
 /// Bullet multiplies the two objects' coefficients; for two default materials that equals our
 /// average when each object carries the square root. Only other materials need the (costlier)
 /// per-contact callback that combines by their rules.
-inline bool NeedsMaterialCallback(const PhysicMaterial& m) { return !(m == PhysicMaterial{}); }
+inline bool NeedsMaterialCallback(const PhysicMaterial& m) {
+    return !(m == PhysicMaterial{});
+}
 inline float BulletFriction(const PhysicMaterial& m) {
     return NeedsMaterialCallback(m) ? m.DynamicFriction : std::sqrt(m.DynamicFriction);
 }
 
-inline uint64_t IdBits(ObjectId id) { return (uint64_t(id.Generation) << 32) | id.Index; }
+inline uint64_t IdBits(ObjectId id) {
+    return (uint64_t(id.Generation) << 32) | id.Index;
+}
 
 }  // namespace engine::detail

@@ -24,7 +24,8 @@ struct RayCandidates : btBroadphaseRayCallback {
 };
 
 struct MeshRay : btTriangleRaycastCallback {
-    MeshRay(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
+    MeshRay(const btVector3& from, const btVector3& to)
+        : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
     bool Hit = false;
     btVector3 Normal{0, 0, 0};
     float Fraction = 1.0f;
@@ -144,7 +145,8 @@ void WorldImpl::OverlapAll(const btConvexShape& shape, const Pose& pose, uint32_
     cb.Mask = mask;
     cb.Triggers = triggers;
     _world->contactTest(&query, cb);
-    std::sort(out.begin(), out.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->Index < b->Index; });
+    std::sort(out.begin(), out.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->Index < b->Index; });
 }
 
 void WorldImpl::SweepAll(const btConvexShape& shape, const Pose& start, glm::vec3 dir, float maxDistance,

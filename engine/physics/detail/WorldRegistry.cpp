@@ -108,8 +108,8 @@ void WorldImpl::BuildColliderShape(ColliderRecord& c) {
     bool clamped = false;
     c.Geom = BuildGeom(desc, scale, hullFromMesh, clamped);
     if (clamped && !c.SizeWarned)
-        Log::Warning("{} on '{}': zero, negative or invalid size; clamped to {}", owner.TypeName(), owner.Name(),
-                     kMinColliderSize);
+        Log::Warning("{} on '{}': zero, negative or invalid size; clamped to {}", owner.TypeName(),
+                     owner.Name(), kMinColliderSize);
     c.SizeWarned = c.SizeWarned || clamped;
     c.Shape = CreateBulletShape(c.Geom, c.Storage);
     c.Shape->setUserPointer(&c);

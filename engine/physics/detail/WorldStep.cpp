@@ -15,9 +15,13 @@ Pose ShapeWorldPose(const Collider& c);
 
 namespace {
 
-bool Same(const Pose& a, const Pose& b) { return a.P == b.P && a.Q == b.Q; }
+bool Same(const Pose& a, const Pose& b) {
+    return a.P == b.P && a.Q == b.Q;
+}
 
-glm::vec3 Clamp01Scale(glm::vec3 v, float factor) { return v * std::max(0.0f, factor); }
+glm::vec3 Clamp01Scale(glm::vec3 v, float factor) {
+    return v * std::max(0.0f, factor);
+}
 
 }  // namespace
 
@@ -112,8 +116,8 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
     const glm::quat q = t->Rotation();
     if (p == c.SyncPos && q == c.SyncRot) return;
     if (!Finite(p) || !Finite(q)) {
-        Log::Warning("{} on '{}': its transform is not finite; the collider stays where it was", owner.TypeName(),
-                     owner.Name());
+        Log::Warning("{} on '{}': its transform is not finite; the collider stays where it was",
+                     owner.TypeName(), owner.Name());
         owner.GetTransform()->SetPosition(c.SyncPos);
         owner.GetTransform()->SetRotation(c.SyncRot);
         c.SyncPos = t->Position();
@@ -138,8 +142,9 @@ void WorldImpl::PrepareBodies(float dt) {
                 // Bullet's kinematic contract: the new pose now, the velocity that reaches it.
                 const Pose from = Pose::From(body.getWorldTransform());
                 const Pose current = from * b->Offset.Inverse();
-                const Pose target = Pose{b->HasMove ? b->MoveTarget : current.P, b->HasTurn ? b->TurnTarget : current.Q} *
-                                    b->Offset;
+                const Pose target =
+                    Pose{b->HasMove ? b->MoveTarget : current.P, b->HasTurn ? b->TurnTarget : current.Q} *
+                    b->Offset;
                 glm::quat dq = target.Q * glm::inverse(from.Q);
                 if (dq.w < 0.0f) dq = -dq;
                 const float angle = 2.0f * std::acos(std::clamp(dq.w, -1.0f, 1.0f));
@@ -162,7 +167,8 @@ void WorldImpl::PrepareBodies(float dt) {
         }
         if (b->HasMove || b->HasTurn) {
             const Pose current = ObjectPose(*b);
-            Teleport(*b, Pose{b->HasMove ? b->MoveTarget : current.P, b->HasTurn ? b->TurnTarget : current.Q});
+            Teleport(*b,
+                     Pose{b->HasMove ? b->MoveTarget : current.P, b->HasTurn ? b->TurnTarget : current.Q});
             b->HasMove = b->HasTurn = false;
         }
         if (!body.isActive() && !pending.Any) {
@@ -173,10 +179,11 @@ void WorldImpl::PrepareBodies(float dt) {
         glm::vec3 w = ToGlm(body.getAngularVelocity());
         if (pending.Any) {
             const float invMass = 1.0f / rb.Mass();
-            v += (pending.Force * invMass + pending.Acceleration) * dt + pending.Impulse * invMass + pending.VelocityChange;
+            v += (pending.Force * invMass + pending.Acceleration) * dt + pending.Impulse * invMass +
+                 pending.VelocityChange;
             const btMatrix3x3& invI = body.getInvInertiaTensorWorld();
-            w += ToGlm(invI * ToBt(pending.Torque * dt + pending.AngularImpulse)) + pending.AngularAcceleration * dt +
-                 pending.AngularVelocityChange;
+            w += ToGlm(invI * ToBt(pending.Torque * dt + pending.AngularImpulse)) +
+                 pending.AngularAcceleration * dt + pending.AngularVelocityChange;
             pending = {};
             body.activate(true);
         }
@@ -203,8 +210,9 @@ void WorldImpl::WriteBack() {
         const Pose bodyPose = Pose::From(body.getWorldTransform());
         if (!Finite(bodyPose.P) || !Finite(bodyPose.Q) || !Finite(body.getLinearVelocity()) ||
             !Finite(body.getAngularVelocity())) {
-            Log::Warning("Rigidbody on '{}': the simulation went out of range; the body was stopped at its last pose",
-                         b->Owner->Name());
+            Log::Warning(
+                "Rigidbody on '{}': the simulation went out of range; the body was stopped at its last pose",
+                b->Owner->Name());
             body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
             body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
             Teleport(*b, Pose{b->SyncPos, b->SyncRot});

@@ -25,7 +25,9 @@ void FeedPhysics(const PhysicsLayers& table) {
     engine::PhysicsWorld::Instance().SetLayerCollisions(matrix);
 }
 
-bool IsInUse(const PhysicsLayers& table) { return InUse().get() == &table; }
+bool IsInUse(const PhysicsLayers& table) {
+    return InUse().get() == &table;
+}
 
 }  // namespace
 

@@ -64,7 +64,8 @@ TEST_F(PhysicsBodies, ExplosionPushesAwayAndFallsOffWithDistance) {
     Rigidbody* out = Box("Out", {0, 10, 9});
     for (Rigidbody* rb : {near, far, out}) rb->SetUseGravity(false);
     Frame();
-    for (Rigidbody* rb : {near, far, out}) rb->AddExplosionForce(10.0f, {0, 10, 0}, 7.0f, 0.0f, ForceMode::Impulse);
+    for (Rigidbody* rb : {near, far, out})
+        rb->AddExplosionForce(10.0f, {0, 10, 0}, 7.0f, 0.0f, ForceMode::Impulse);
     Frame();
     EXPECT_GT(near->Velocity().x, 0.0f);
     EXPECT_LT(far->Velocity().x, 0.0f);
@@ -145,7 +146,8 @@ TEST_F(PhysicsBodies, TransformSyncBothWays) {
     EXPECT_NEAR(rb->GetTransform()->Position().x, 5.0f + kFrame, 1e-5f);
     EXPECT_NEAR(rb->GetTransform()->Position().y, 20.0f, 1e-5f);
     EXPECT_NEAR(rb->Velocity().x, 1.0f, 1e-6f);
-    EXPECT_NEAR(glm::dot(rb->Rotation(), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(rb->Rotation(), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))), 1.0f,
+                1e-5f);
 
     // A parent moved by game code carries a kinematic child body and a static collider with it.
     GameObject* parent = GameObject::Create("Parent");
@@ -170,9 +172,10 @@ TEST_F(PhysicsBodies, SameSceneSteppedTwiceGivesIdenticalStates) {
         Ground();
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 27; ++i)
-            bodies.push_back(Box("B" + std::to_string(i),
-                                 {float(i % 3) * 1.1f - 1.0f, 1.0f + float(i / 9) * 1.2f, float((i / 3) % 3) * 1.1f},
-                                 1.0f + float(i % 4)));
+            bodies.push_back(
+                Box("B" + std::to_string(i),
+                    {float(i % 3) * 1.1f - 1.0f, 1.0f + float(i / 9) * 1.2f, float((i / 3) % 3) * 1.1f},
+                    1.0f + float(i % 4)));
         bodies.push_back(Ball("Ball", {0.3f, 6.0f, 0.7f}));
         Frame(240);
         std::vector<float> state;

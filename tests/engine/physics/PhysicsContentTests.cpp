@@ -62,10 +62,13 @@ TEST_F(PhysicsContent, BouncinessAndFrictionCombineByTheirRules) {
     };
     using C = PhysicMaterialCombine;
     const Case cases[] = {
-        {0.2f, 0.6f, C::Average, C::Average, 0.4f}, {0.2f, 0.6f, C::Minimum, C::Average, 0.2f},
-        {0.2f, 0.6f, C::Multiply, C::Minimum, 0.12f}, {0.2f, 0.6f, C::Average, C::Maximum, 0.6f},
+        {0.2f, 0.6f, C::Average, C::Average, 0.4f},
+        {0.2f, 0.6f, C::Minimum, C::Average, 0.2f},
+        {0.2f, 0.6f, C::Multiply, C::Minimum, 0.12f},
+        {0.2f, 0.6f, C::Average, C::Maximum, 0.6f},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(PhysicMaterial::Combine(c.A, c.RuleA, c.B, c.RuleB), c.Expected);
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(PhysicMaterial::Combine(c.A, c.RuleA, c.B, c.RuleB), c.Expected);
 
     // A bouncy ball on a bouncy floor comes back up; a dead one stays down.
     for (float bounce : {0.0f, 0.9f}) {
@@ -82,8 +85,10 @@ TEST_F(PhysicsContent, BouncinessAndFrictionCombineByTheirRules) {
             if (ball->Velocity().y > 0.5f) landed = true;
             if (landed) top = std::max(top, ball->GetTransform()->Position().y);
         }
-        if (bounce > 0.0f) EXPECT_GT(top, 1.5f);
-        else EXPECT_LT(top, 0.6f);
+        if (bounce > 0.0f)
+            EXPECT_GT(top, 1.5f);
+        else
+            EXPECT_LT(top, 0.6f);
         Object::DestroyImmediate(ground);
         Object::DestroyImmediate(ball->GetGameObject());
     }

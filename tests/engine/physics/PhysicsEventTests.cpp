@@ -148,12 +148,17 @@ TEST_F(PhysicsEvents, DisablingOrDestroyingAColliderRaisesNoExit) {
         std::function<void(GameObject* ground, Rigidbody* box)> End;
     };
     const Case cases[] = {
-        {"ground collider disabled", [](GameObject* g, Rigidbody*) { g->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"ground collider disabled",
+         [](GameObject* g, Rigidbody*) { g->GetComponent<BoxCollider>()->SetEnabled(false); }},
         {"ground destroyed", [](GameObject* g, Rigidbody*) { Object::DestroyImmediate(g); }},
         {"box collider disabled",
-         [](GameObject*, Rigidbody* b) { b->GetGameObject()->GetComponent<BoxCollider>()->SetEnabled(false); }},
+         [](GameObject*, Rigidbody* b) {
+             b->GetGameObject()->GetComponent<BoxCollider>()->SetEnabled(false);
+         }},
         {"box collider destroyed",
-         [](GameObject*, Rigidbody* b) { Object::DestroyImmediate(b->GetGameObject()->GetComponent<BoxCollider>()); }},
+         [](GameObject*, Rigidbody* b) {
+             Object::DestroyImmediate(b->GetGameObject()->GetComponent<BoxCollider>());
+         }},
         {"body disabled", [](GameObject*, Rigidbody* b) { b->SetEnabled(false); }},
         {"box object deactivated", [](GameObject*, Rigidbody* b) { b->GetGameObject()->SetActive(false); }},
     };
@@ -173,8 +178,10 @@ TEST_F(PhysicsEvents, DisablingOrDestroyingAColliderRaisesNoExit) {
         for (const std::string& e : T) EXPECT_EQ(e.find("Exit"), std::string::npos) << e;
         Object::DestroyImmediate(zone);
         if (GameObject::Find("Ground")) Object::DestroyImmediate(GameObject::Find("Ground"));
-        if (GameObject* b = GameObject::Find("Box")) Object::DestroyImmediate(b);
-        else Object::DestroyImmediate(box->GetGameObject());
+        if (GameObject* b = GameObject::Find("Box"))
+            Object::DestroyImmediate(b);
+        else
+            Object::DestroyImmediate(box->GetGameObject());
         Frame();
         T.clear();
     }
@@ -195,7 +202,8 @@ TEST_F(PhysicsEvents, DestroyingObjectsDuringDeliveryIsSafe) {
         for (ObjRef<GameObject>* r : {&ra, &rb, &rg, &rz})
             if (GameObject* o = r->Get()) Object::DestroyImmediate(o);
     };
-    for (GameObject* o : {a->GetGameObject(), b->GetGameObject(), ground, zone}) Log(o, o->Name())->OnAnyDo = wipe;
+    for (GameObject* o : {a->GetGameObject(), b->GetGameObject(), ground, zone})
+        Log(o, o->Name())->OnAnyDo = wipe;
     Frame(3);
     EXPECT_TRUE(done);
     EXPECT_EQ(T.size(), 1u);

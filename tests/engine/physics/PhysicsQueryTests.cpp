@@ -30,7 +30,8 @@ TEST_F(PhysicsQueries, RayHitsNearestFirstWithPointNormalDistanceAndBody) {
     EXPECT_NEAR(hit.Normal.z, -1.0f, 1e-5f);
     EXPECT_EQ(hit.GetRigidbody(), nullptr);
     EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Near", "Far"}));
-    const std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 2});  // direction need not be unit
+    const std::vector<RaycastHit> all =
+        Physics::RaycastAll({0, 0, 0}, {0, 0, 2});  // direction need not be unit
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].GetRigidbody(), far);
     EXPECT_NEAR(all[1].Distance, 9.5f, 1e-5f);
@@ -116,13 +117,15 @@ TEST_F(PhysicsQueries, MaskAndTriggerRuleFilterQueries) {
         {~(1u << 8), Q::Ignore, {"Ignored"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, kInfiniteDistance, c.Mask, c.Triggers)), c.Expected);
+        EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, kInfiniteDistance, c.Mask, c.Triggers)),
+                  c.Expected);
     PhysicsWorld::Instance().SetQueriesHitTriggers(false);
     EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Wall"}));
     PhysicsWorld::Instance().SetQueriesHitTriggers(true);
     // The live layer counts: a layer change is seen by the next query.
     wall->SetLayer(0);
-    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, kInfiniteDistance, 1u << 8)), std::vector<std::string>{});
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, kInfiniteDistance, 1u << 8)),
+              std::vector<std::string>{});
 }
 
 TEST_F(PhysicsQueries, RaycastNonAllocKeepsTheNearestThatFit) {
@@ -133,7 +136,9 @@ TEST_F(PhysicsQueries, RaycastNonAllocKeepsTheNearestThatFit) {
     EXPECT_EQ(results[0].GetCollider()->Name(), "B5");
     EXPECT_EQ(results[3].GetCollider()->Name(), "B2");
     for (int i = 1; i < n; ++i) EXPECT_LT(results[size_t(i - 1)].Distance, results[size_t(i)].Distance);
-    EXPECT_EQ(Physics::RaycastNonAlloc(Ray{{0, 0, 0}, {0, 0, 1}}, std::span<RaycastHit>(results.data(), 2), 8.0f), 2);
+    EXPECT_EQ(
+        Physics::RaycastNonAlloc(Ray{{0, 0, 0}, {0, 0, 1}}, std::span<RaycastHit>(results.data(), 2), 8.0f),
+        2);
     EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 1}, results, 6.0f), 1);
 }
 
@@ -146,12 +151,21 @@ TEST_F(PhysicsQueries, CastsReportStartOverlapsAtDistanceZero) {
         std::function<bool(RaycastHit&)> Closest;
     };
     const Case cases[] = {
-        {"sphere", [] { return Physics::SphereCastAll({0, 0, 0.2f}, 0.25f, {0, 0, 1}, 10.0f); },
-         [](RaycastHit& h) { return Physics::SphereCast({0, 0, 0.2f}, 0.25f, {0, 0, 1}, h, 10.0f); }},
-        {"box",
-         [] { return Physics::BoxCastAll({0, 0, 0.2f}, glm::vec3(0.25f), {0, 0, 1}, glm::quat(1, 0, 0, 0), 10.0f); },
+        {"sphere",
+         [] {
+             return Physics::SphereCastAll({0, 0, 0.2f}, 0.25f, {0, 0, 1}, 10.0f);
+         },
          [](RaycastHit& h) {
-             return Physics::BoxCast({0, 0, 0.2f}, glm::vec3(0.25f), {0, 0, 1}, h, glm::quat(1, 0, 0, 0), 10.0f);
+             return Physics::SphereCast({0, 0, 0.2f}, 0.25f, {0, 0, 1}, h, 10.0f);
+         }},
+        {"box",
+         [] {
+             return Physics::BoxCastAll({0, 0, 0.2f}, glm::vec3(0.25f), {0, 0, 1}, glm::quat(1, 0, 0, 0),
+                                        10.0f);
+         },
+         [](RaycastHit& h) {
+             return Physics::BoxCast({0, 0, 0.2f}, glm::vec3(0.25f), {0, 0, 1}, h, glm::quat(1, 0, 0, 0),
+                                     10.0f);
          }},
     };
     for (const Case& c : cases) {
@@ -187,9 +201,10 @@ TEST_F(PhysicsQueries, OverlapsAndChecks) {
     };
     EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 0, 0}, 1.1f)), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 0, 0}, 0.9f)), std::vector<std::string>{});
-    EXPECT_EQ(names(Physics::OverlapBox({-1.5f, 0, 0}, {1.2f, 0.1f, 0.1f})), (std::vector<std::string>{"A", "T"}));
-    EXPECT_EQ(names(Physics::OverlapBox({-1.5f, 0, 0}, {1.2f, 0.1f, 0.1f}, glm::quat(1, 0, 0, 0), Layers::AllLayers,
-                                        QueryTriggerInteraction::Ignore)),
+    EXPECT_EQ(names(Physics::OverlapBox({-1.5f, 0, 0}, {1.2f, 0.1f, 0.1f})),
+              (std::vector<std::string>{"A", "T"}));
+    EXPECT_EQ(names(Physics::OverlapBox({-1.5f, 0, 0}, {1.2f, 0.1f, 0.1f}, glm::quat(1, 0, 0, 0),
+                                        Layers::AllLayers, QueryTriggerInteraction::Ignore)),
               std::vector<std::string>{"A"});
     // Turned 90° the long box no longer reaches either side.
     EXPECT_FALSE(Physics::CheckBox({-1.5f, 0, 0}, {1.2f, 0.1f, 0.1f},
@@ -293,13 +308,15 @@ TEST_F(PhysicsQueries, LayerMatrixPairFilterAndIgnoreCollision) {
          true},
         {"pair filter",
          [](Rigidbody*, GameObject*) {
-             PhysicsWorld::Instance().SetPairFilter(
-                 [](const Collider& a, const Collider& b) { return a.Name() != "Ground" && b.Name() != "Ground"; });
+             PhysicsWorld::Instance().SetPairFilter([](const Collider& a, const Collider& b) {
+                 return a.Name() != "Ground" && b.Name() != "Ground";
+             });
          },
          false},
         {"ignore collision",
          [](Rigidbody* b, GameObject* g) {
-             Physics::IgnoreCollision(*b->GetGameObject()->GetComponent<BoxCollider>(), *g->GetComponent<BoxCollider>());
+             Physics::IgnoreCollision(*b->GetGameObject()->GetComponent<BoxCollider>(),
+                                      *g->GetComponent<BoxCollider>());
          },
          false},
     };
@@ -335,5 +352,6 @@ TEST_F(PhysicsQueries, ChangingTheRulesWhileTouchingEndsOrStartsTheContact) {
     // The entry ends with the collider.
     Physics::IgnoreCollision(*a, *b);
     Object::DestroyImmediate(a);
-    EXPECT_FALSE(PhysicsWorld::Instance().IsIgnoringCollision(*box->GetGameObject()->AddComponent<BoxCollider>(), *b));
+    EXPECT_FALSE(
+        PhysicsWorld::Instance().IsIgnoringCollision(*box->GetGameObject()->AddComponent<BoxCollider>(), *b));
 }

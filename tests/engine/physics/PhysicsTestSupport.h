@@ -96,7 +96,9 @@ protected:
         }
         return -1;
     }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(T.begin(), T.end(), entry)); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(T.begin(), T.end(), entry));
+    }
 };
 
 }  // namespace engine::test
