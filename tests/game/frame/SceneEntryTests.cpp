@@ -21,8 +21,7 @@ struct OtherProbe : AEcsComponent {
 struct SeeSharedDataSystem : IEcsInitSystem, IEcsRunSystem {
     explicit SeeSharedDataSystem(std::vector<std::string>& log) : Log(&log) {}
     void Init(EcsSystems& systems) override {
-        Log->push_back(Facade::SharedData.get() == systems.GetSharedRaw() ? "init:published"
-                                                                          : "init:not-published");
+        Log->push_back(Facade::SharedData.get() == systems.GetSharedRaw() ? "init:published" : "init:not-published");
     }
     void Run(EcsSystems&) override { Log->push_back("run"); }
     std::vector<std::string>* Log;

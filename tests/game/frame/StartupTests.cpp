@@ -25,10 +25,8 @@ protected:
               R"({"$type": "GameSettings", "TargetFrameRate": 30, "MapsConfig": {"$asset": "Maps"}})");
         Write("Maps.json", R"({"$type": "MapsConfig", "LobbySceneName": "Lobby"})");
         Source->Add("Boot", [](Scene& s) { GameObject::Create("boot", &s)->AddComponent<LoadingScript>(); });
-        Source->Add("Lobby",
-                    [](Scene& s) { GameObject::Create("force", &s)->AddComponent<ForceLoadingFromScene>(); });
-        Source->Add("Map",
-                    [](Scene& s) { GameObject::Create("force", &s)->AddComponent<ForceLoadingFromScene>(); });
+        Source->Add("Lobby", [](Scene& s) { GameObject::Create("force", &s)->AddComponent<ForceLoadingFromScene>(); });
+        Source->Add("Map", [](Scene& s) { GameObject::Create("force", &s)->AddComponent<ForceLoadingFromScene>(); });
         Application::AddStartupHook(&LoadingManager::Initialization);
     }
     static int CountNamed(const std::string& name) {
@@ -86,8 +84,7 @@ TEST_F(Startup, ResolutionShareLowersTheScreenOnlyBelowOne) {
         int Width, Height;
         bool FullScreen;
     };
-    for (Case c :
-         {Case{0.5f, 1200, 540, true}, Case{1.0f, 2400, 1080, false}, Case{1.5f, 2400, 1080, false}}) {
+    for (Case c : {Case{0.5f, 1200, 540, true}, Case{1.0f, 2400, 1080, false}, Case{1.5f, 2400, 1080, false}}) {
         AssetsManager::Reset();
         engine::Content::ClearCache();
         Write("GameSettings.json",
