@@ -174,8 +174,8 @@ void WorldImpl::GatherContacts() {
         const Candidate& c = g_triggerCands[i];
         while (j < TriggerPairs.size() && TriggerPairs[j].Key < c.Key) {
             const TrackedPair& gone = TriggerPairs[j++];
-            ColliderRecord* a = RecordOf(*gone.ColliderA.Get());
-            ColliderRecord* b = RecordOf(*gone.ColliderB.Get());
+            ColliderRecord* a = gone.ColliderA ? RecordOf(*gone.ColliderA.Get()) : nullptr;
+            ColliderRecord* b = gone.ColliderB ? RecordOf(*gone.ColliderB.Get()) : nullptr;
             if (a && b && asleep(a) && asleep(b))
                 g_next.push_back(gone);
             else
