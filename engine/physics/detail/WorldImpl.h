@@ -55,6 +55,10 @@ struct ColliderRecord {
     PhysicMaterial Material;
 };
 
+// Joints and wheels, for later: fixed, spring and cone-twist joints become btGeneric6DofSpring2 /
+// btConeTwist constraints between two records' btRigidBody (which lives as long as its record,
+// through rebuilds, so a constraint can hold it); wheel colliders become one btRaycastVehicle
+// per body. Both are added to the same Bullet world and removed with either body.
 struct BodyRecord {
     Rigidbody* Owner = nullptr;
     Transform* T = nullptr;  // the owner's, cached: the step reads it for every body

@@ -128,6 +128,8 @@ TEST_F(PhysicsBodies, KinematicMovePositionPushesDynamicBodies) {
         Frame();
     }
     EXPECT_NEAR(pusher->GetTransform()->Position().x, -2.0f + 80.0f * kFrame, 1e-4f);
+    // The velocity it moved at, as contacts and game code see it.
+    EXPECT_NEAR(pusher->Velocity().x, 2.0f, 1e-3f);
     EXPECT_GT(crate->GetTransform()->Position().x, 0.1f);
 }
 

@@ -231,3 +231,18 @@ TEST_F(PhysicsEvents, OneEnterPerBodyPairForACompoundBody) {
     EXPECT_EQ(Count("cart.CollisionEnter:Cart"), 0);
     EXPECT_NEAR(rb->WorldCenterOfMass().x, 0.0f, 1e-4f);
 }
+
+TEST_F(PhysicsEvents, CallbacksComeAfterTheFixedUpdateOfTheStepThatFoundThem) {
+    Ground();
+    Rigidbody* box = Box("Box", {0, 0.5f, 0});
+    Recorder* r = Rec(box->GetGameObject(), "r");
+    Log(box, "b");
+    Loop->PostPhysics.Add([this] { T.push_back("postPhysics"); });
+    Frame();
+    auto at = [&](const std::string& e) { return std::find(T.begin(), T.end(), e) - T.begin(); };
+    ASSERT_LT(at("b.CollisionEnter:Ground"), static_cast<long>(T.size()));
+    EXPECT_LT(at("r.FixedUpdate"), at("b.CollisionEnter:Ground"));
+    EXPECT_LT(at("b.CollisionEnter:Ground"), at("postPhysics"));
+    EXPECT_LT(at("postPhysics"), at("r.Update"));
+    (void)r;
+}
