@@ -56,6 +56,7 @@ void Rigidbody::SetDrag(float drag) {
         drag = 0.0f;
     }
     _drag = drag;
+    detail::WorldImpl::Get().BodyChanged(*this, false);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
@@ -65,6 +66,7 @@ void Rigidbody::SetAngularDrag(float drag) {
         drag = 0.0f;
     }
     _angularDrag = drag;
+    detail::WorldImpl::Get().BodyChanged(*this, false);
 }
 
 void Rigidbody::SetUseGravity(bool use) {
@@ -98,6 +100,7 @@ void Rigidbody::SetDetectionMode(CollisionDetectionMode mode) {
 
 void Rigidbody::SetMaxAngularVelocity(float limit) {
     _maxAngularVelocity = std::isfinite(limit) ? std::max(0.0f, limit) : 7.0f;
+    detail::WorldImpl::Get().BodyChanged(*this, false);
 }
 
 glm::vec3 Rigidbody::Velocity() const {
@@ -194,7 +197,7 @@ void Rigidbody::MoveRotation(glm::quat rotation) {
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
     if (!CheckFinite(force, "force")) return;
-    const detail::BodyRecord* r = Record();
+    detail::BodyRecord* r = Record();
     if (!r || _isKinematic) return;
     switch (mode) {
         case ForceMode::Force:
@@ -211,6 +214,7 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
             break;
     }
     _pending.Any = true;
+    r->Pending = true;
 }
 
 void Rigidbody::AddRelativeForce(glm::vec3 force, ForceMode mode) {
@@ -219,7 +223,7 @@ void Rigidbody::AddRelativeForce(glm::vec3 force, ForceMode mode) {
 
 void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
     if (!CheckFinite(torque, "torque")) return;
-    const detail::BodyRecord* r = Record();
+    detail::BodyRecord* r = Record();
     if (!r || _isKinematic) return;
     switch (mode) {
         case ForceMode::Force:
@@ -236,6 +240,7 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
             break;
     }
     _pending.Any = true;
+    r->Pending = true;
 }
 
 void Rigidbody::AddRelativeTorque(glm::vec3 torque, ForceMode mode) {

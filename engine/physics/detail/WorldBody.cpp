@@ -128,6 +128,9 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
 void WorldImpl::ApplyBodyProperties(BodyRecord& b) {
     const Rigidbody& rb = *b.Owner;
     btRigidBody& body = *b.Body;
+    b.Drag = rb.Drag();
+    b.AngularDrag = rb.AngularDrag();
+    b.MaxAngularVelocity = rb.MaxAngularVelocity();
     if (rb.UseGravity()) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(ToBt(Gravity));

@@ -32,6 +32,8 @@ enum class ObjKind : int { None = 0, Static = 1, Trigger = 2, Body = 3 };
 
 struct ColliderRecord {
     Collider* Owner = nullptr;
+    Transform* T = nullptr;                   // the owner's, cached for the per-step sync
+    const GameObject* OwnerObject = nullptr;  // likewise
     ObjectId OwnerId;
     uint32_t Index = 0;          // slot: pair keys
     BodyRecord* Body = nullptr;  // attached body; null for a static collider
@@ -62,6 +64,9 @@ struct ColliderRecord {
 struct BodyRecord {
     Rigidbody* Owner = nullptr;
     Transform* T = nullptr;  // the owner's, cached: the step reads it for every body
+    // The owner's settings the step needs, copied so that it need not touch the component.
+    float Drag = 0.0f, AngularDrag = 0.0f, MaxAngularVelocity = 7.0f;
+    bool Pending = false;  // forces wait in the component
     ObjectId OwnerId;
     uint32_t Index = 0;
     std::unique_ptr<btRigidBody> Body;  // one for the record's whole life, so joints can hold it

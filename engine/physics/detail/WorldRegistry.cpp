@@ -190,6 +190,8 @@ void WorldImpl::AddCollider(Collider& c) {
     EnsureBullet();
     ColliderRecord* r = NewColliderRecord();
     r->Owner = &c;
+    r->T = c.GetTransform();
+    r->OwnerObject = c.GetGameObject();
     r->OwnerId = c.Id();
     c._record = r;
     c._epoch = _epoch;

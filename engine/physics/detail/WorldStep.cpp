@@ -80,8 +80,8 @@ void WorldImpl::SyncTransforms() {
 
 void WorldImpl::SyncCollider(ColliderRecord& c) {
     const Collider& owner = *c.Owner;
-    const Transform* t = owner.GetTransform();
-    const int layer = owner.GetGameObject()->Layer();
+    const Transform* t = c.T;
+    const int layer = c.OwnerObject->Layer();
     if (t->Parent() != c.Parent) {
         // Moved under another parent: it may belong to another body now.
         BodyRecord* now = FindBodyFor(owner, nullptr);
@@ -136,7 +136,8 @@ void WorldImpl::PrepareBodies(float dt) {
         btRigidBody& body = *b->Body;
         Rigidbody::Pending& pending = rb._pending;
         if (b->Kinematic) {
-            pending = {};
+            if (b->Pending) pending = {};
+            b->Pending = false;
             b->Moved = b->HasMove || b->HasTurn;
             if (b->Moved) {
                 // Bullet's kinematic contract: the new pose now, the velocity that reaches it.
@@ -171,13 +172,14 @@ void WorldImpl::PrepareBodies(float dt) {
                      Pose{b->HasMove ? b->MoveTarget : current.P, b->HasTurn ? b->TurnTarget : current.Q});
             b->HasMove = b->HasTurn = false;
         }
-        if (!body.isActive() && !pending.Any) {
+        if (!body.isActive() && !b->Pending) {
             b->PreVelocity = glm::vec3(0.0f);
             continue;
         }
         glm::vec3 v = ToGlm(body.getLinearVelocity());
         glm::vec3 w = ToGlm(body.getAngularVelocity());
-        if (pending.Any) {
+        if (b->Pending) {
+            b->Pending = false;
             const float invMass = 1.0f / rb.Mass();
             v += (pending.Force * invMass + pending.Acceleration) * dt + pending.Impulse * invMass +
                  pending.VelocityChange;
@@ -187,10 +189,11 @@ void WorldImpl::PrepareBodies(float dt) {
             pending = {};
             body.activate(true);
         }
-        v = Clamp01Scale(v, 1.0f - rb.Drag() * dt);
-        w = Clamp01Scale(w, 1.0f - rb.AngularDrag() * dt);
-        const float spin = glm::length(w);
-        if (spin > rb.MaxAngularVelocity()) w *= rb.MaxAngularVelocity() / spin;
+        v = Clamp01Scale(v, 1.0f - b->Drag * dt);
+        w = Clamp01Scale(w, 1.0f - b->AngularDrag * dt);
+        const float spin2 = glm::dot(w, w);
+        if (spin2 > b->MaxAngularVelocity * b->MaxAngularVelocity)
+            w *= b->MaxAngularVelocity / std::sqrt(spin2);
         v *= ToGlm(body.getLinearFactor());
         w *= ToGlm(body.getAngularFactor());
         body.setLinearVelocity(ToBt(v));
