@@ -309,3 +309,29 @@ TEST_F(PhysicsBodies, SleepControl) {
     Frame(5);
     EXPECT_LT(rb->Velocity().y, 1.0f);
 }
+
+TEST_F(PhysicsBodies, MeshCollidersOnBodiesUseTheirHull) {
+    auto cube = std::make_shared<CollisionMesh>();
+    for (int i = 0; i < 8; ++i)
+        cube->Vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    cube->Indices = {0, 1, 2, 1, 3, 2};  // a face is enough: a body only ever uses the hull
+    Ground();
+    LogCapture capture;
+    for (bool convex : {true, false}) {
+        SCOPED_TRACE(convex);
+        GameObject* o = GameObject::Create("Rock");
+        o->GetTransform()->SetPosition({0, 2, 0});
+        auto* mesh = o->AddComponent<MeshCollider>();
+        mesh->SetSharedMesh(cube);
+        mesh->SetConvex(convex);
+        Rigidbody* rb = o->AddComponent<Rigidbody>();
+        Frame(150);
+        EXPECT_NEAR(rb->GetTransform()->Position().y, 0.5f, 0.03f);
+        EXPECT_NEAR(mesh->GetBounds().Size().y, 1.0f, 0.02f);
+        EXPECT_EQ(capture.Texts(LogLevel::Warning).size(), convex ? 0u : 1u);
+        if (!convex) {
+            EXPECT_TRUE(capture.HasContaining(LogLevel::Warning, "'Rock'"));
+        }
+        Object::DestroyImmediate(o);
+    }
+}
