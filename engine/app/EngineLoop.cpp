@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRuntime.h"
@@ -28,6 +29,7 @@ EngineLoop::EngineLoop() {
     RoutineScheduler::Main().StopAll();
     TweenEngine::Main().Clear();
     UIInput::Reset();
+    PhysicsWorld::Instance().Reset();
 }
 
 EngineLoop::~EngineLoop() {
@@ -63,7 +65,9 @@ void EngineLoop::RunFrame(float dt) {
         ++_lastFixedSteps;
         Time::SetInFixedStep(true);
         SceneRuntime::RunFixedUpdates();
+        PhysicsWorld::Instance().Step(step);
         PhysicsStep.Invoke(step);
+        PhysicsWorld::Instance().DeliverEvents();
         PostPhysics.Invoke();
         Time::SetInFixedStep(false);
     }
@@ -101,6 +105,7 @@ void EngineLoop::Shutdown() {
     _shutDown = true;
     SendQuit();
     SceneManager::Shutdown();
+    PhysicsWorld::Instance().Reset();
     RoutineScheduler::Main().StopAll();
     TweenEngine::Main().Clear();
     UIInput::Reset();

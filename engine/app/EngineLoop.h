@@ -1,15 +1,16 @@
 #pragma once
 /// The frame loop. One RunFrame(dt) runs, in this order: platform events → fixed steps (per step:
-/// FixedUpdate, the physics step hooks, the post-physics hooks) → updates (pending starts, then
+/// FixedUpdate, the physics world's step, the physics step hooks, the trigger and collision
+/// callbacks, the post-physics hooks) → updates (pending starts, then
 /// Update: kept objects in creation order, then scene objects) → routines → tweens → late updates
 /// → render → deferred destroys → pending scene loads. Pending starts also run just before the
 /// fixed steps, so a component's first FixedUpdate comes after its Start.
 ///
 /// One loop exists at a time. Constructing it starts from a clean clock, routine scheduler, tween
-/// engine and pointer state; destroying it (or Shutdown) is a real quit: OnApplicationQuit (unless
-/// already sent), then every object is destroyed with its OnDisable/OnDestroy, then scenes,
-/// sources, listeners, start-up hooks and application state are forgotten. Tests keep what
-/// components write to alive longer than the loop (declare it first).
+/// engine, pointer state and physics world (the layer matrix stays); destroying it (or Shutdown)
+/// is a real quit: OnApplicationQuit (unless already sent), then every object is destroyed with its
+/// OnDisable/OnDestroy, then scenes, sources, listeners, start-up hooks and application state are
+/// forgotten. Tests keep what components write to alive longer than the loop (declare it first).
 #include "engine/scene/ListenerList.h"
 
 #include <cstdint>

@@ -7,6 +7,9 @@
 #include "engine/content/CallbackList.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/detail/CallArgCodec.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PrimitiveColliders.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UITypes.h"
@@ -40,6 +43,13 @@ void RegisterContentTypes() {
     ENGINE_REGISTER_TYPE(AudioMixerGroup, Asset);
     RegisterComponent<AudioSource, Component>("AudioSource");
     RegisterComponent<AudioListener, Component>("AudioListener");
+    ENGINE_REGISTER_ROOT(PhysicMaterial);
+    RegisterComponent<Rigidbody, Component>("Rigidbody");
+    RegisterComponent<Collider, Component>("Collider");
+    RegisterComponent<BoxCollider, Collider>("BoxCollider");
+    RegisterComponent<SphereCollider, Collider>("SphereCollider");
+    RegisterComponent<CapsuleCollider, Collider>("CapsuleCollider");
+    RegisterComponent<MeshCollider, Collider>("MeshCollider");
 
     RegisterAssetRefCodec();
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");

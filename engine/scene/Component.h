@@ -32,6 +32,8 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Collider;   // engine/physics/Collider.h
+class Collision;  // engine/physics/PhysicsTypes.h
 
 class Component : public Object, public RoutineOwner {
 public:
@@ -94,6 +96,13 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+
+    // Physics callbacks (engine/physics), after each physics step, to every woken component of the
+    // objects involved, enabled or not. `other` and the collision are only valid during the call.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
 private:
     friend class GameObject;

@@ -3,6 +3,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,19 @@ namespace {
 std::shared_ptr<PhysicsLayers>& InUse() {
     static std::shared_ptr<PhysicsLayers> layers;
     return layers;
+}
+
+// The physics world keeps its own copy of the matrix (it has no name table); the table in use
+// feeds it whenever its matrix changes.
+void FeedPhysics(const PhysicsLayers& table) {
+    engine::LayerCollisionMatrix matrix;
+    for (int a = 0; a < PhysicsLayers::LayerCount; ++a)
+        for (int b = a; b < PhysicsLayers::LayerCount; ++b) matrix.SetCollides(a, b, table.Collides(a, b));
+    engine::PhysicsWorld::Instance().SetLayerCollisions(matrix);
+}
+
+bool IsInUse(const PhysicsLayers& table) {
+    return InUse().get() == &table;
 }
 
 }  // namespace
@@ -54,6 +68,7 @@ void PhysicsLayers::Rebuild() const {
         _masks[static_cast<size_t>(a)] &= ~(1u << static_cast<unsigned>(b));
         _masks[static_cast<size_t>(b)] &= ~(1u << static_cast<unsigned>(a));
     }
+    if (IsInUse(*this)) FeedPhysics(*this);
 }
 
 void PhysicsLayers::CheckLayer(int layer) {
@@ -81,6 +96,7 @@ void PhysicsLayers::SetCollides(int a, int b, bool collides) {
     };
     setBit(_masks[static_cast<size_t>(a)], b);
     setBit(_masks[static_cast<size_t>(b)], a);
+    if (IsInUse(*this)) engine::PhysicsWorld::Instance().SetLayerCollision(a, b, collides);
 }
 
 int PhysicsLayers::NameToLayer(std::string_view name) const {
@@ -103,6 +119,7 @@ void PhysicsLayers::Use(std::shared_ptr<PhysicsLayers> layers) {
     if (names.size() > LayerCount) names.resize(LayerCount);
     engine::LayerMask::SetLayerNames(std::move(names));
     InUse() = std::move(layers);
+    FeedPhysics(*InUse());
 }
 
 bool PhysicsLayers::LoadFromContent() {
@@ -115,6 +132,7 @@ bool PhysicsLayers::LoadFromContent() {
 void PhysicsLayers::Reset() {
     InUse().reset();
     engine::LayerMask::SetLayerNames({});
+    engine::PhysicsWorld::Instance().SetLayerCollisions(engine::LayerCollisionMatrix{});
 }
 
 }  // namespace game

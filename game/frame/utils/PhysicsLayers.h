@@ -1,7 +1,8 @@
 #pragma once
 /// The project's layer table: the names of the 32 layers and the symmetric matrix of which layers
 /// collide. Authored as the content asset "Layers" (`{"$type": "PhysicsLayers", ...}`); layer
-/// masks read its names and the physics reads its matrix from the table in use.
+/// masks read its names; the table in use feeds its matrix to the physics world (at Use, Rebuild
+/// and SetCollides), which keeps the matrix but no names.
 #include "engine/content/Asset.h"
 
 #include <array>

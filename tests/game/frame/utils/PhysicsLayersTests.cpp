@@ -1,5 +1,6 @@
 // The layer table read from content: layer names for masks and the collision matrix behind
 // Helper::CalculateLayerMask.
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "game/GameTestSupport.h"
 #include "game/frame/utils/Helper.h"
@@ -120,6 +121,26 @@ TEST_F(LayerTable, PairsChangeAtRunTimeAndRebuildingDropsTheChanges) {
     layers.Rebuild();
     EXPECT_TRUE(layers.Collides(0, 6));
     EXPECT_FALSE(layers.Collides(4, 8));
+}
+
+TEST_F(LayerTable, ThePhysicsWorldCollidesByTheTableInUse) {
+    const PhysicsWorld& world = PhysicsWorld::Instance();
+    WriteLayers();
+    ASSERT_TRUE(PhysicsLayers::LoadFromContent());
+    EXPECT_FALSE(world.GetLayerCollision(8, 4));
+    EXPECT_FALSE(world.GetLayerCollision(4, 8));
+    EXPECT_FALSE(world.GetLayerCollision(9, 9));
+    EXPECT_TRUE(world.GetLayerCollision(8, 9));
+    PhysicsLayers::Current().SetCollides(0, 6, false);
+    EXPECT_FALSE(world.GetLayerCollision(6, 0));
+    PhysicsLayers::Current().Rebuild();
+    EXPECT_TRUE(world.GetLayerCollision(6, 0));
+    // A table not in use changes nothing.
+    PhysicsLayers other;
+    other.SetCollides(1, 1, false);
+    EXPECT_TRUE(world.GetLayerCollision(1, 1));
+    PhysicsLayers::Reset();
+    EXPECT_TRUE(world.GetLayerCollision(8, 4));
 }
 
 TEST_F(LayerTable, ValidationReportsBadTables) {

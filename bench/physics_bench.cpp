@@ -1,0 +1,151 @@
+// The physics wrapper against raw Bullet: 1,000 boxes falling into a pile over 600 steps (the
+// wrapper's step includes transform sync and event diffing), then 10,000 rays into the pile.
+// Reported counters: "ratio" (wrapper time / raw Bullet time) and "us_per_ray".
+#include "engine/app/EngineLoop.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PrimitiveColliders.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kBoxes = 1000;
+constexpr int kSteps = 600;
+constexpr float kStep = 1.0f / 64;
+
+glm::vec3 Slot(int i) {
+    // A 10 × 10 column of layers, slightly staggered so that the pile tumbles.
+    const int x = i % 10, z = (i / 10) % 10, y = i / 100;
+    return {float(x) * 1.1f - 5.0f + 0.05f * float(y % 3), 1.0f + float(y) * 1.2f, float(z) * 1.1f - 5.0f};
+}
+
+// Thread CPU time: the figures stay comparable on a machine busy with other work.
+double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The same bodies in a plain Bullet world: same shapes, masses, friction (Bullet multiplies the
+// two coefficients; the wrapper averages 0.6 and 0.6), angular drag (0.05 per second as Bullet's
+// damping), sleep thresholds and step.
+double RawBulletPile() {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+    btBoxShape groundShape(btVector3(50, 1, 50));
+    btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape));
+    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -1, 0)));
+    ground.setFriction(std::sqrt(0.6f));
+    world.addRigidBody(&ground);
+    btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+    btVector3 inertia;
+    boxShape.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> boxes;
+    for (int i = 0; i < kBoxes; ++i) {
+        auto body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &boxShape, inertia));
+        const glm::vec3 p = Slot(i);
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        body->setFriction(std::sqrt(0.6f));
+        body->setSleepingThresholds(0.1f, 0.1f);
+        body->setDamping(0.0f, 1.0f - std::exp(-0.05f));
+        world.addRigidBody(body.get());
+        boxes.push_back(std::move(body));
+    }
+    const double start = Now();
+    for (int s = 0; s < kSteps; ++s) world.stepSimulation(kStep, 0, kStep);
+    const double elapsed = Now() - start;
+    for (auto& b : boxes) world.removeRigidBody(b.get());
+    world.removeRigidBody(&ground);
+    return elapsed;
+}
+
+void BuildWrapperPile() {
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -1, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({100, 2, 100});
+    for (int i = 0; i < kBoxes; ++i) {
+        engine::GameObject* box = engine::GameObject::Create("Box");
+        box->GetTransform()->SetPosition(Slot(i));
+        box->AddComponent<engine::BoxCollider>();
+        box->AddComponent<engine::Rigidbody>();
+    }
+}
+
+double WrapperPile() {
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
+    const double start = Now();
+    for (int s = 0; s < kSteps; ++s) {
+        world.Step(kStep);
+        world.DeliverEvents();
+    }
+    return Now() - start;
+}
+
+void BM_PileStepWrapperOverRawBullet(benchmark::State& state) {
+    // The two run in turns and each keeps its best time, so that load from elsewhere on the
+    // machine weighs on neither.
+    double raw = 1e30, wrapped = 1e30;
+    for (auto _ : state) {
+        raw = std::min(raw, RawBulletPile());
+        engine::EngineLoop loop;
+        engine::Time::SetFixedDeltaTime(kStep);
+        BuildWrapperPile();
+        wrapped = std::min(wrapped, WrapperPile());
+    }
+    state.counters["raw_ms"] = raw * 1e3;
+    state.counters["wrapper_ms"] = wrapped * 1e3;
+    state.counters["ratio"] = wrapped / raw;
+}
+
+void BM_RaysIntoThePile(benchmark::State& state) {
+    engine::EngineLoop loop;
+    engine::Time::SetFixedDeltaTime(kStep);
+    BuildWrapperPile();
+    WrapperPile();
+    constexpr int kRays = 10000;
+    std::vector<glm::vec3> origins, directions;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < kRays; ++i) {
+        origins.push_back({next() * 30.0f - 15.0f, 2.0f + next() * 10.0f, -20.0f});
+        directions.push_back(glm::normalize(glm::vec3(next() - 0.5f, next() - 0.7f, 1.0f)));
+    }
+    int hits = 0;
+    double elapsed = 0.0;
+    for (auto _ : state) {
+        const double start = Now();
+        engine::RaycastHit hit;
+        for (int i = 0; i < kRays; ++i)
+            hits += engine::Physics::Raycast(origins[size_t(i)], directions[size_t(i)], hit);
+        elapsed += Now() - start;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["us_per_ray"] = elapsed / double(state.iterations()) / kRays * 1e6;
+    state.counters["hit_share"] = double(hits) / double(state.iterations()) / kRays;
+}
+
+}  // namespace
+
+BENCHMARK(BM_PileStepWrapperOverRawBullet)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RaysIntoThePile)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
