@@ -69,6 +69,11 @@ bool Collider::Contains(glm::vec3 point) const {
     return detail::ContainsLocal(GeomNow(*this, r), pose.InverseApply(point), 1e-4f);
 }
 
+bool Collider::Contains(glm::vec3 point, float tolerance) const {
+    if (Shape().Type == ColliderShape::Kind::TriangleMesh) return false;
+    return glm::distance(ClosestPoint(point), point) <= tolerance;
+}
+
 void Collider::OnEnable() {
     detail::WorldImpl::Get().AddCollider(*this);
 }

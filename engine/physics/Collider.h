@@ -57,6 +57,9 @@ public:
     glm::vec3 ClosestPointOnBounds(glm::vec3 position) const { return GetBounds().ClosestPoint(position); }
     /// Inside or on the surface (within 1e-4); always false for a triangle mesh.
     bool Contains(glm::vec3 point) const;
+    /// Inside, or outside by at most `tolerance` (world units, measured to the nearest point of
+    /// the collider); always false for a triangle mesh.
+    bool Contains(glm::vec3 point, float tolerance) const;
 
     /// The geometry, before the object's scale.
     virtual ColliderShape Shape() const = 0;

@@ -1,6 +1,7 @@
 #include "game/characters/CharacterSystems.h"
 
 #include "game/characters/input/PlayerInputLockSystem.h"
+#include "game/characters/movement/CharacterMovementSystem.h"
 #include "game/characters/playerspawn/PlayerSpawnSystems.h"
 #include "game/frame/ecs/SystemRegistry.h"
 #include "game/frame/settings/AssetsManager.h"
@@ -15,6 +16,7 @@ void RegisterCharacterSystems() {
         });
     SystemRegistry::Register<SpawnPlayerCameraSystem>("SpawnPlayerCameraSystem");
     SystemRegistry::Register<PlayerInputLockSystem>("PlayerInputLockSystem");
+    SystemRegistry::Register<CharacterMovementSystem>("CharacterMovementSystem");
 }
 
 }  // namespace game

@@ -21,6 +21,21 @@ CharacterMovementSensor& CharacterMovement::RequireSensor() {
     return *sensor;
 }
 
+engine::Rigidbody* CharacterMovement::Body() {
+    if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody>();
+    return _rigidbody.Get();
+}
+
+void CharacterMovement::UpdateMovement(glm::vec2 move, bool jumpHeld, bool runPressed, float dt, float time,
+                                       const engine::Transform* camera) {
+    UpdateInput(move, jumpHeld, runPressed);
+    CharacterMovementSensor& sensor = RequireSensor();
+    sensor.CheckGround(dt);
+    sensor.CheckWater();
+    const glm::vec3 velocity = UpdateController(move, dt, time, camera);
+    if (engine::Rigidbody* body = Body()) body->SetVelocity(velocity);
+}
+
 float CharacterMovement::MovementSpeed() {
     return InWater() ? _swimSpeed : _movementSpeed;
 }

@@ -2,6 +2,7 @@
 /// A character's momentum controller: tuning, running state and the frame's update that turns the
 /// move direction and the jump and run keys into the body's velocity. Sits on the character's
 /// object with a rigid body, a capsule collider and a CharacterMovementSensor.
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/ObjRef.h"
 #include "engine/scene/Transform.h"
 #include "game/characters/movement/CharacterMovementSensor.h"
@@ -56,8 +57,15 @@ public:
     bool IsRisingOrFalling() const;
     bool IsGroundTooSteep();
 
-    // The frame's update in its steps. The whole update (with the sensor's probes and the body)
-    // joins with the physics; these are its parts in their order.
+    /// The rigid body on this object (found once and kept), or none.
+    engine::Rigidbody* Body();
+
+    /// The frame's update: input edges, the sensor's probes, the controller, then the body's
+    /// velocity. `time` is the game time in seconds, `camera` the swimming basis.
+    void UpdateMovement(glm::vec2 move, bool jumpHeld, bool runPressed, float dt, float time,
+                        const engine::Transform* camera);
+
+    // The update's parts, in their order (UpdateMovement runs them with the sensor's probes).
 
     /// The run toggle and the jump key's edges.
     void UpdateInput(glm::vec2 move, bool jumpHeld, bool runPressed);
@@ -97,6 +105,8 @@ public:
 private:
     glm::vec3 Up() const { return GetTransform()->Up(); }
     CharacterMovementSensor& RequireSensor();
+
+    engine::ObjRef<engine::Rigidbody> _rigidbody;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 /// The player character's root component and the tags that mark the player's entity.
 #include "engine/anim/Animator.h"
+#include "engine/physics/PrimitiveColliders.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/ObjRef.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/ecs/AEcsComponent.h"
@@ -13,6 +15,8 @@ class PlayerConfig;
 /// player's entity for every part that looks for the player.
 class Player : public AEcsComponent {
 public:
+    engine::ObjRef<engine::CapsuleCollider> _capsuleCollider;
+    engine::ObjRef<engine::Rigidbody> _rigidbody;
     engine::ObjRef<engine::Animator> _animator;
 
     /// Set by the factory; configuration assets live for the whole process.
@@ -26,6 +30,8 @@ public:
 
     template <class V>
     void Visit(V& v) {
+        v("_capsuleCollider", _capsuleCollider);
+        v("_rigidbody", _rigidbody);
         v("_animator", _animator);
     }
 };

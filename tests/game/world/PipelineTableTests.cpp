@@ -352,9 +352,10 @@ TEST_F(PipelineTables, EveryRegisteredSystemHasARowAndIsBuiltThere) {
         for (const PipelineRow& row : *table)
             if (row.Kind == PipelineRowKind::System) rowNames.insert(row.Name);
     const std::vector<std::string> registered = SystemRegistry::Names();
-    for (const char* builtNow : {"GameInitSystem", "HideAndSeek_InitSystem", "Kelto_InitSystem",
-                                 "GameObjectDestroySystem", "TimerSystem", "PlayerInitSystem",
-                                 "SpawnPlayerSystem", "SpawnPlayerCameraSystem", "PlayerInputLockSystem"})
+    for (const char* builtNow :
+         {"GameInitSystem", "HideAndSeek_InitSystem", "Kelto_InitSystem", "GameObjectDestroySystem",
+          "TimerSystem", "PlayerInitSystem", "SpawnPlayerSystem", "SpawnPlayerCameraSystem",
+          "PlayerInputLockSystem", "CharacterMovementSystem"})
         EXPECT_TRUE(SystemRegistry::Contains(builtNow)) << builtNow;
     for (const std::string& name : registered)
         EXPECT_TRUE(rowNames.count(name)) << name << " is in no pipeline";
