@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
         engine::Content::InstallScenes();
         if (platform.Window)
             engine::Screen::SetResolution(platform.Window->DrawableWidth(), platform.Window->DrawableHeight(), false);
+        if (!options.Screenshot.empty()) platform.Backend->KeepPictures(true);
         engine::SceneRenderer renderer(std::move(platform.Backend), &loop);
         engine::InputDriver input(loop);
         if (platform.Window)

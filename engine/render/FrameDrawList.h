@@ -80,7 +80,7 @@ struct CameraPass {
     CameraClearFlags Clear = CameraClearFlags::SolidColor;
     engine::Color Background;
     LightState Light;
-    std::vector<MeshDraw> Opaque;       ///< sorted by material, then mesh
+    std::vector<MeshDraw> Opaque;       ///< sorted by material, then mesh, then near to far
     std::vector<MeshDraw> Transparent;  ///< sorted far to near
     std::vector<DynamicDraw> Dynamic;
 

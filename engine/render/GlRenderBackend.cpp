@@ -21,6 +21,8 @@
 namespace engine {
 namespace {
 
+// Lighting and fog are worked out per vertex: software GL shades pixels on every core but the
+// pixel count is what costs, so the pixel shader stays short.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,10 +35,16 @@ layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProjection;
 uniform mat4 uView;
 uniform float uExtrude;
-out vec3 vNormal;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec2 uFogRange;
 out vec2 vUv;
 out vec4 vColor;
-out float vDepth;
+out vec3 vLight;
+out float vFog;
 void main() {
     vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     float len = length(n);
@@ -44,44 +52,35 @@ void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     world.xyz += n * uExtrude;
     gl_Position = uViewProjection * world;
-    vNormal = n;
     vUv = aUv;
     vColor = aColor;
-    vDepth = (uView * world).z;
+    vLight = uLit == 1 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
+    float depth = (uView * world).z;
+    vFog = uFog == 1 ? clamp((uFogRange.y - depth) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 1.0;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vDepth;
+in vec3 vLight;
+in float vFog;
 uniform sampler2D uTexture;
 uniform vec4 uTextureST;
 uniform vec4 uColor;
-uniform int uLit;
 uniform int uRound;
 uniform int uAlphaTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uFog;
+uniform int uTextured;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv * uTextureST.xy + uTextureST.zw);
-    if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-    vec4 c = t * uColor * vColor;
+    vec4 c = uColor * vColor;
+    if (uTextured == 1) {
+        vec4 t = texture(uTexture, vUv * uTextureST.xy + uTextureST.zw);
+        c *= uAlphaTexture == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t;
+    }
     if (uRound == 1) c.a *= clamp(1.0 - length(vUv - vec2(0.5)) * 2.0, 0.0, 1.0);
-    if (uLit == 1) {
-        float lambert = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        c.rgb *= uAmbient + uLightColor * lambert;
-    }
-    if (uFog == 1) {
-        float f = clamp((uFogRange.y - vDepth) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+    c.rgb = mix(uFogColor, c.rgb * vLight, vFog);
     fragColor = c;
 }
 )";
@@ -130,7 +129,7 @@ struct GlRenderBackend::State {
     SdlWindow* Window = nullptr;
     GLuint Program = 0;
     GLint uViewProjection = -1, uView = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1, uLit = -1,
-          uRound = -1, uAlphaTexture = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFog = -1,
+          uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFog = -1,
           uFogColor = -1, uFogRange = -1;
     GLuint InstanceVbo = 0;
     GLuint DynamicVao = 0, DynamicVbo = 0;
@@ -138,7 +137,10 @@ struct GlRenderBackend::State {
     std::unordered_map<const Mesh*, GpuMesh> Meshes;
     std::unordered_map<std::string, GLuint> Textures;
     std::unordered_map<uint64_t, GpuTarget> Targets;
-    GpuTarget Screen;
+    GpuTarget Screen;          // used only when the resolution differs from the window's
+    GLuint ScreenFbo = 0;      // where screen cameras draw this frame: 0 is the window itself
+    bool KeepPicture = false;
+    PixelImage Picture;
     std::vector<Instance> Instances;
     int DrawCalls = 0;
     int LastDrawCalls = 0;
@@ -311,7 +313,9 @@ struct GlRenderBackend::State {
     void SetMaterial(const Material& m, bool lit) {
         const Material::TextureSlot& main = m.MainTexture();
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureOf(main));
+        const GLuint texture = TextureOf(main);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(uTextured, texture != White ? 1 : 0);
         glUniform4f(uTextureST, main.Scale.x, main.Scale.y, main.Offset.x, main.Offset.y);
         const Color c = m.GetColor();
         glUniform4f(uColor, c.r, c.g, c.b, c.a);
@@ -387,7 +391,7 @@ struct GlRenderBackend::State {
     }
 
     void Draw(const CameraPass& pass) {
-        GLuint fbo = Screen.Fbo;
+        GLuint fbo = ScreenFbo;
         if (pass.Target) fbo = Target(*pass.Target).Fbo;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         const auto x = static_cast<GLint>(pass.Viewport.X), y = static_cast<GLint>(pass.Viewport.Y);
@@ -420,6 +424,7 @@ struct GlRenderBackend::State {
             glCullFace(GL_FRONT);
             glUniform1i(uLit, 0);
             glBindTexture(GL_TEXTURE_2D, White);
+            glUniform1i(uTextured, 0);
             glUniform4f(uTextureST, 1, 1, 0, 0);
             std::vector<MeshDraw> outlined;
             for (const MeshDraw& d : pass.Opaque)
@@ -461,7 +466,7 @@ struct GlRenderBackend::State {
 
     void DrawUI(const UIDrawList& ui, int width, int height) {
         if (ui.Quads.empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, Screen.Fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo);
         glViewport(0, 0, width, height);
         glUseProgram(Program);
         const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
@@ -485,6 +490,7 @@ struct GlRenderBackend::State {
             if (vertices.empty()) return;
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, bound);
+            glUniform1i(uTextured, bound != White ? 1 : 0);
             glUniform1i(uAlphaTexture, alpha ? 1 : 0);
             DrawTriangles(vertices);
             vertices.clear();
@@ -553,6 +559,7 @@ GlRenderBackend::GlRenderBackend(SdlWindow& window) : _s(std::make_unique<State>
     s.uLit = loc("uLit");
     s.uRound = loc("uRound");
     s.uAlphaTexture = loc("uAlphaTexture");
+    s.uTextured = loc("uTextured");
     s.uLightDirection = loc("uLightDirection");
     s.uLightColor = loc("uLightColor");
     s.uAmbient = loc("uAmbient");
@@ -617,9 +624,20 @@ void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {
     s.DrawCalls = 0;
     s.ForgetGoneResources();
     const int width = std::max(1, frame.ScreenWidth), height = std::max(1, frame.ScreenHeight);
-    if (s.Screen.Width != width || s.Screen.Height != height) s.Allocate(s.Screen, width, height, true);
+    const int dw = s.Window->DrawableWidth(), dh = s.Window->DrawableHeight();
+    // At the window's own size the cameras draw straight into it (a copy of the picture costs as
+    // much as drawing it in software GL); a lowered resolution draws into a picture of its own that
+    // is scaled up at the end.
+    const bool direct = width == dw && height == dh;
+    if (direct) {
+        if (s.Screen.Fbo) State::Free(s.Screen);
+        s.ScreenFbo = 0;
+    } else {
+        if (s.Screen.Width != width || s.Screen.Height != height) s.Allocate(s.Screen, width, height, true);
+        s.ScreenFbo = s.Screen.Fbo;
+    }
     // Screen areas no camera covers stay black.
-    glBindFramebuffer(GL_FRAMEBUFFER, s.Screen.Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.ScreenFbo);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
@@ -627,13 +645,28 @@ void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {
     for (const CameraPass& pass : frame.Passes) s.Draw(pass);
     s.DrawUI(frame.UI, width, height);
 
-    // The picture, scaled to the window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Screen.Fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const int dw = s.Window->DrawableWidth(), dh = s.Window->DrawableHeight();
-    glViewport(0, 0, dw, dh);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                      width == dw && height == dh ? GL_NEAREST : GL_LINEAR);
+    if (s.KeepPicture) {
+        // Read before the swap: afterwards the window's back buffer holds nothing defined.
+        PixelImage& out = s.Picture;
+        out.Width = width;
+        out.Height = height;
+        std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        out.Pixels.resize(rows.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.ScreenFbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        // GL reads the bottom row first; pictures here are top row first.
+        const size_t stride = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&out.Pixels[static_cast<size_t>(y) * stride],
+                        &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+    }
+    if (!direct) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Screen.Fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.Window->Swap();
     s.LastDrawCalls = s.DrawCalls;
@@ -641,27 +674,18 @@ void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {
 
 void GlRenderBackend::DrawPass(const CameraPass& pass) {
     State& s = *_s;
-    if (!pass.Target && s.Screen.Fbo == 0) s.Allocate(s.Screen, std::max(1, pass.TargetWidth), std::max(1, pass.TargetHeight), true);
     s.Draw(pass);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderBackend::KeepPictures(bool keep) {
+    _s->KeepPicture = keep;
+    if (!keep) _s->Picture = {};
+}
+
 bool GlRenderBackend::ReadScreen(PixelImage& out) {
-    State& s = *_s;
-    if (s.Screen.Fbo == 0) return false;
-    out.Width = s.Screen.Width;
-    out.Height = s.Screen.Height;
-    out.Pixels.assign(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height) * 4, 0);
-    std::vector<uint8_t> rows(out.Pixels.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Screen.Fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, out.Width, out.Height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL reads bottom row first; images here are top row first.
-    const size_t stride = static_cast<size_t>(out.Width) * 4;
-    for (int y = 0; y < out.Height; ++y)
-        std::memcpy(&out.Pixels[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(out.Height - 1 - y) * stride],
-                    stride);
+    if (_s->Picture.Pixels.empty()) return false;
+    out = _s->Picture;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-/// The OpenGL 3.3 core back end. Draws each frame at the screen's resolution into its own picture
-/// and scales that to the window, so a lowered resolution share costs fewer pixels. Meshes are
+/// The OpenGL 3.3 core back end. Draws each frame at the screen's resolution: straight into the
+/// window when that is the window's size, else into a picture of its own scaled to the window, so a
+/// lowered resolution share costs fewer pixels. Meshes are
 /// uploaded once per version; equal material and mesh draw as one instanced batch. Missing images
 /// show magenta.
 #include "engine/render/IRenderBackend.h"
@@ -23,6 +24,7 @@ public:
     void DrawFrame(const FrameDrawList& frame) override;
     void DrawPass(const CameraPass& pass) override;
     bool ReadScreen(PixelImage& out) override;
+    void KeepPictures(bool keep) override;
 
     /// Draw calls of the last frame (batches, not objects).
     int LastDrawCalls() const;

@@ -11,6 +11,7 @@ public:
     bool IsHeadless() const override { return true; }
     void DrawFrame(const FrameDrawList& frame) override;
     void DrawPass(const CameraPass& pass) override { _onDemand.push_back(pass); }
+    void KeepPictures(bool) override {}
     bool ReadScreen(PixelImage&) override { return false; }
 
     int64_t FramesDrawn() const { return _framesDrawn; }

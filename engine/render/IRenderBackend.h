@@ -25,7 +25,9 @@ public:
     virtual void DrawFrame(const FrameDrawList& frame) = 0;
     /// Draws one pass now, outside the frame (a camera drawn on demand).
     virtual void DrawPass(const CameraPass& pass) = 0;
-    /// The last frame's picture at screen size; false when the back end has no pixels.
+    /// Keeps a copy of each frame's picture from now on (costly: for screenshots and tests).
+    virtual void KeepPictures(bool keep) = 0;
+    /// The last kept frame's picture at screen size; false when there is none.
     virtual bool ReadScreen(PixelImage& out) = 0;
 };
 

@@ -61,6 +61,11 @@ bool Mesh::IsValid() const {
 
 namespace {
 
+// Round shapes are cut into this many slices (and a quarter as many rings per half sphere):
+// smooth enough lit per vertex, cheap in software GL. The low-detail ones serve small, far objects.
+constexpr int kSlices = 16;
+constexpr int kLowSlices = 8;
+
 // Appends a triangle and turns it so that it faces `outward`.
 void AddTriangle(Mesh& m, int32_t a, int32_t b, int32_t c, glm::vec3 outward) {
     const glm::vec3 face = glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
@@ -139,35 +144,35 @@ void AddHemisphereRings(std::vector<Ring>& rings, float radius, float centerY, b
     }
 }
 
-Mesh MakeSphere() {
+Mesh MakeSphere(int slices) {
     Mesh m;
     std::vector<Ring> rings;
-    AddHemisphereRings(rings, 0.5f, 0.0f, false, 8, 0.0f, 0.5f);
+    AddHemisphereRings(rings, 0.5f, 0.0f, false, slices / 2 - 2, 0.0f, 0.5f);
     rings.pop_back();
-    AddHemisphereRings(rings, 0.5f, 0.0f, true, 8, 0.5f, 1.0f);
-    AddRevolution(m, rings, 24);
+    AddHemisphereRings(rings, 0.5f, 0.0f, true, slices / 2 - 2, 0.5f, 1.0f);
+    AddRevolution(m, rings, slices);
     return m;
 }
 
-Mesh MakeCapsule() {
+Mesh MakeCapsule(int slices) {
     Mesh m;
     std::vector<Ring> rings;
-    AddHemisphereRings(rings, 0.5f, -0.5f, false, 6, 0.0f, 0.25f);
-    AddHemisphereRings(rings, 0.5f, 0.5f, true, 6, 0.75f, 1.0f);
-    AddRevolution(m, rings, 24);
+    AddHemisphereRings(rings, 0.5f, -0.5f, false, slices / 4, 0.0f, 0.25f);
+    AddHemisphereRings(rings, 0.5f, 0.5f, true, slices / 4, 0.75f, 1.0f);
+    AddRevolution(m, rings, slices);
     return m;
 }
 
-Mesh MakeCylinder() {
+Mesh MakeCylinder(int slices) {
     Mesh m;
-    AddRevolution(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, 24);
+    AddRevolution(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, slices);
     // Flat caps with their own normals.
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 n{0, side, 0};
         const int32_t center = AddVertex(m, {0, side, 0}, n, {0.5f, 0.5f});
-        for (int s = 0; s < 24; ++s) {
-            const float a0 = glm::two_pi<float>() * static_cast<float>(s) / 24.0f;
-            const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / 24.0f;
+        for (int s = 0; s < slices; ++s) {
+            const float a0 = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
+            const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(slices);
             const int32_t p = AddVertex(m, {0.5f * std::cos(a0), side, 0.5f * std::sin(a0)}, n,
                                         {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)});
             const int32_t q = AddVertex(m, {0.5f * std::cos(a1), side, 0.5f * std::sin(a1)}, n,
@@ -192,19 +197,32 @@ Mesh MakeQuad() {
 
 }  // namespace
 
-std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
-    static const std::array<std::shared_ptr<const Mesh>, 7> meshes{
-        nullptr,
-        std::make_shared<const Mesh>(MakeBox()),
-        std::make_shared<const Mesh>(MakeSphere()),
-        std::make_shared<const Mesh>(MakeCapsule()),
-        std::make_shared<const Mesh>(MakeCylinder()),
-        std::make_shared<const Mesh>(MakePlane()),
-        std::make_shared<const Mesh>(MakeQuad()),
+std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, bool lowDetail) {
+    using Shapes = std::array<std::shared_ptr<const Mesh>, 7>;
+    auto make = [](int slices) {
+        auto box = std::make_shared<const Mesh>(MakeBox());
+        auto plane = std::make_shared<const Mesh>(MakePlane());
+        auto quad = std::make_shared<const Mesh>(MakeQuad());
+        return Shapes{nullptr,
+                      box,
+                      std::make_shared<const Mesh>(MakeSphere(slices)),
+                      std::make_shared<const Mesh>(MakeCapsule(slices)),
+                      std::make_shared<const Mesh>(MakeCylinder(slices)),
+                      plane,
+                      quad};
     };
+    static const Shapes full = make(kSlices);
+    static const Shapes low = [&] {
+        // Flat shapes have no fewer triangles to give: the low set shares them.
+        Shapes shapes = make(kLowSlices);
+        shapes[static_cast<size_t>(PrimitiveType::Box)] = full[static_cast<size_t>(PrimitiveType::Box)];
+        shapes[static_cast<size_t>(PrimitiveType::Plane)] = full[static_cast<size_t>(PrimitiveType::Plane)];
+        shapes[static_cast<size_t>(PrimitiveType::Quad)] = full[static_cast<size_t>(PrimitiveType::Quad)];
+        return shapes;
+    }();
     const auto index = static_cast<size_t>(type);
-    if (index >= meshes.size()) throw std::out_of_range("Mesh::Primitive: unknown primitive type");
-    return meshes[index];
+    if (index >= full.size()) throw std::out_of_range("Mesh::Primitive: unknown primitive type");
+    return (lowDetail ? low : full)[index];
 }
 
 }  // namespace engine

@@ -51,8 +51,9 @@ public:
     bool IsValid() const;
 
     /// The shared unit-sized primitive (box 1 m, sphere diameter 1, capsule 2 m tall, cylinder 2 m
-    /// tall, plane 10 m facing up, quad 1 m facing -Z); null for None.
-    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    /// tall, plane 10 m facing up, quad 1 m facing -Z); null for None. The low-detail round shapes
+    /// have fewer slices, for objects that cover few pixels.
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, bool lowDetail = false);
 
 private:
     uint64_t _version = 1;

@@ -55,6 +55,8 @@ public:
     /// The mesh drawn: the one set at run time, else the primitive; null when neither.
     std::shared_ptr<const engine::Mesh> SharedMesh() const;
     void SetMesh(std::shared_ptr<engine::Mesh> mesh);
+    /// True while the filter draws its primitive (no mesh of its own).
+    bool UsesPrimitive() const { return !_mesh && Primitive != PrimitiveType::None; }
     /// A mesh this filter owns and game code may change: a copy of the primitive (or empty) on first use.
     engine::Mesh* GetMesh();
 

@@ -23,6 +23,9 @@ namespace {
 
 SceneRenderer* g_current = nullptr;
 
+// Below this many pixels across, round primitives use their low-detail mesh.
+constexpr float kLowDetailPixels = 48.0f;
+
 glm::vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
 }
@@ -229,6 +232,9 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
         MeshDraw draw;
         draw.Model = renderer->GetTransform()->LocalToWorldMatrix();
         if (!Visible(mesh->GetBounds(), viewProjection * draw.Model, pass.Viewport, draw.ScreenRect)) continue;
+        // A primitive that covers few pixels draws with fewer triangles.
+        if (filter->UsesPrimitive() && std::max(draw.ScreenRect.Width, draw.ScreenRect.Height) < kLowDetailPixels)
+            mesh = Mesh::Primitive(filter->Primitive, true);
         draw.MeshData = std::move(mesh);
         draw.MaterialData = renderer->SharedMaterial();
         draw.Object = object->Id();
@@ -243,7 +249,8 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
     }
     std::sort(pass.Opaque.begin(), pass.Opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.MaterialData != b.MaterialData) return a.MaterialData < b.MaterialData;
-        return a.MeshData < b.MeshData;
+        if (a.MeshData != b.MeshData) return a.MeshData < b.MeshData;
+        return a.Distance < b.Distance;  // near first: hidden pixels are skipped
     });
     std::sort(pass.Transparent.begin(), pass.Transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.Distance > b.Distance; });

@@ -40,6 +40,7 @@ protected:
         Screen::SetResolution(160, 120, false);
         auto backend = std::make_unique<GlRenderBackend>(*Window);
         Backend = backend.get();
+        Backend->KeepPictures(true);
         Renderer = std::make_unique<SceneRenderer>(std::move(backend), Loop.get());
         BootEmpty();
     }
@@ -80,11 +81,11 @@ protected:
                          4;
         return {Picture.Pixels[i], Picture.Pixels[i + 1], Picture.Pixels[i + 2]};
     }
-    void Draw() {
+    void Draw(int width = 160, int height = 120) {
         Frame();
         ASSERT_TRUE(Backend->ReadScreen(Picture));
-        ASSERT_EQ(Picture.Width, 160);
-        ASSERT_EQ(Picture.Height, 120);
+        ASSERT_EQ(Picture.Width, width);
+        ASSERT_EQ(Picture.Height, height);
     }
 
     std::unique_ptr<SdlWindow> Window;
@@ -161,6 +162,19 @@ TEST_F(GlPixels, ALitObjectIsDarkerAwayFromTheLight) {
     const Rgb lit = At(80 - 25, 60), dark = At(80 + 25, 60);
     EXPECT_GT(lit.R, dark.R + 60);
     EXPECT_GT(dark.R, 40);  // ambient light
+}
+
+TEST_F(GlPixels, ALoweredResolutionDrawsFewerPixelsOfTheSameView) {
+    MakeCamera("Eye", {0, 0, -10}, {0, 0, 1, 1});
+    MakeUnlit("Box", PrimitiveType::Box, {0, 0, 0}, 2.0f, {1, 0, 0, 1});
+    Screen::SetResolution(80, 60, true);  // half of the window each way
+    Draw(80, 60);
+    EXPECT_TRUE(Is(At(40, 30), {255, 0, 0}));
+    EXPECT_TRUE(Is(At(30, 50), {0, 0, 255}));
+    // The box spans the same share of the picture as at full size.
+    const float half = 30.0f / (std::tan(glm::radians(30.0f)) * 9.0f);  // its near face, 9 m away
+    EXPECT_TRUE(Is(At(40 + static_cast<int>(half) - 2, 30), {255, 0, 0}));
+    EXPECT_TRUE(Is(At(40 + static_cast<int>(half) + 2, 30), {0, 0, 255}));
 }
 
 }  // namespace
