@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         // A check of the content alone: no data folder, no loop.
         const engine::ContentCheck check = engine::ValidateContent();
         std::fprintf(stderr, "sandbox: content %s: %d files, %d problems, %d failed checks\n",
-                     check.Ok() ? "is valid" : "has problems", check.Files, check.Problems, check.FailedChecks);
+                     check.Ok() ? "is valid" : "has problems", check.Files, check.Problems,
+                     check.FailedChecks);
         engine::Content::ClearCache();  // templates are objects: gone before the program's statics
         return check.Ok() ? 0 : 1;
     }
@@ -156,7 +157,8 @@ int main(int argc, char** argv) {
         engine::Application::SetPersistentDataPath(options.DataDir);
         engine::Content::InstallScenes();
         if (platform.Window)
-            engine::Screen::SetResolution(platform.Window->DrawableWidth(), platform.Window->DrawableHeight(), false);
+            engine::Screen::SetResolution(platform.Window->DrawableWidth(), platform.Window->DrawableHeight(),
+                                          false);
         if (!options.Screenshot.empty()) platform.Backend->KeepPictures(true);
         engine::SceneRenderer renderer(std::move(platform.Backend), &loop);
         engine::InputDriver input(loop);
@@ -177,7 +179,8 @@ int main(int argc, char** argv) {
             ++framesRun;
             if (paced) {
                 const int fps = engine::Application::TargetFrameRate();
-                const double real = limiter.EndFrame(fps > 0 ? fps : static_cast<int>(1.0f / options.Dt + 0.5f));
+                const double real =
+                    limiter.EndFrame(fps > 0 ? fps : static_cast<int>(1.0f / options.Dt + 0.5f));
                 // A stall (a dragged window, a breakpoint) is not one huge step.
                 if (platform.Window) dt = static_cast<float>(std::clamp(real, 1e-4, 0.1));
             }

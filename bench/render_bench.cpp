@@ -36,7 +36,8 @@ void AddPrimitive(PrimitiveType type, glm::vec3 position, glm::vec3 scale, Color
 }
 
 void BM_RenderPrimitives(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SdlWindow::Options options;
     options.Hidden = true;
     std::string reason;
@@ -67,8 +68,8 @@ void BM_RenderPrimitives(benchmark::State& state) {
 
         const PrimitiveType shapes[4] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder,
                                          PrimitiveType::Capsule};
-        const Color colors[4] = {{0.8f, 0.3f, 0.2f, 1}, {0.2f, 0.5f, 0.8f, 1}, {0.7f, 0.7f, 0.2f, 1},
-                                 {0.6f, 0.6f, 0.65f, 1}};
+        const Color colors[4] = {
+            {0.8f, 0.3f, 0.2f, 1}, {0.2f, 0.5f, 0.8f, 1}, {0.7f, 0.7f, 0.2f, 1}, {0.6f, 0.6f, 0.65f, 1}};
         const int count = static_cast<int>(state.range(0));
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
         const float spacing = 80.0f / static_cast<float>(side);
@@ -86,7 +87,8 @@ void BM_RenderPrimitives(benchmark::State& state) {
         drawCalls = gl->LastDrawCalls();
     }
     state.counters["draw_calls"] = drawCalls;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

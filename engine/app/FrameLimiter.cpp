@@ -8,7 +8,8 @@ namespace engine {
 FrameLimiter::FrameLimiter()
     : FrameLimiter(
           [] {
-              return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+              return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
           },
           [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {}
 

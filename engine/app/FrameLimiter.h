@@ -9,8 +9,8 @@ namespace engine {
 
 class FrameLimiter {
 public:
-    using Clock = std::function<double()>;         ///< seconds, steady
-    using Sleep = std::function<void(double)>;     ///< waits that many seconds
+    using Clock = std::function<double()>;      ///< seconds, steady
+    using Sleep = std::function<void(double)>;  ///< waits that many seconds
 
     /// The steady clock and a real sleep.
     FrameLimiter();
@@ -23,7 +23,7 @@ public:
 private:
     Clock _clock;
     Sleep _sleep;
-    std::optional<double> _slot;   // when the current frame's slot began
+    std::optional<double> _slot;  // when the current frame's slot began
     std::optional<double> _lastEnd;
 };
 

@@ -89,7 +89,8 @@ void Apply(const QueuedEvent& e) {
             if (e.Down == s.ButtonHeld[b]) return;
             (e.Down ? s.ButtonDown : s.ButtonUp)[b] = true;
             s.ButtonHeld[b] = e.Down;
-            if (b == 0) ApplyTouch(Input::MouseTouchId, e.Down ? PointerPhase::Down : PointerPhase::Up, e.Position);
+            if (b == 0)
+                ApplyTouch(Input::MouseTouchId, e.Down ? PointerPhase::Down : PointerPhase::Up, e.Position);
             return;
         }
         case QueuedEvent::Kind::Touch:
@@ -100,8 +101,9 @@ void Apply(const QueuedEvent& e) {
                 if (s.Held[i]) s.Up[i] = true;
             s.Held.reset();
             for (int b = 0; b < kButtons; ++b)
-                if (s.ButtonHeld[static_cast<size_t>(b)]) Apply({QueuedEvent::Kind::MouseButton, KeyCode::None, b,
-                                                                 false, PointerPhase::Up, s.Mouse});
+                if (s.ButtonHeld[static_cast<size_t>(b)])
+                    Apply(
+                        {QueuedEvent::Kind::MouseButton, KeyCode::None, b, false, PointerPhase::Up, s.Mouse});
             for (const Touch& t : std::vector<Touch>(s.Touches))
                 if (t.phase != TouchPhase::Ended) ApplyTouch(t.fingerId, PointerPhase::Up, t.position);
             return;
@@ -126,7 +128,8 @@ bool Input::GetKeyUp(KeyCode key) {
 }
 
 bool Input::AnyKey() {
-    return S().Held.any() || std::any_of(S().ButtonHeld.begin(), S().ButtonHeld.end(), [](bool b) { return b; });
+    return S().Held.any() ||
+           std::any_of(S().ButtonHeld.begin(), S().ButtonHeld.end(), [](bool b) { return b; });
 }
 
 glm::vec2 Input::MousePosition() {
@@ -163,11 +166,13 @@ void Input::QueueKey(KeyCode key, bool down) {
 }
 
 void Input::QueueMouseMove(glm::vec2 position) {
-    S().Queue.push_back({QueuedEvent::Kind::MouseMove, KeyCode::None, 0, false, PointerPhase::Move, position});
+    S().Queue.push_back(
+        {QueuedEvent::Kind::MouseMove, KeyCode::None, 0, false, PointerPhase::Move, position});
 }
 
 void Input::QueueMouseButton(int button, bool down, glm::vec2 position) {
-    S().Queue.push_back({QueuedEvent::Kind::MouseButton, KeyCode::None, button, down, PointerPhase::Down, position});
+    S().Queue.push_back(
+        {QueuedEvent::Kind::MouseButton, KeyCode::None, button, down, PointerPhase::Down, position});
 }
 
 void Input::QueueTouch(int fingerId, PointerPhase phase, glm::vec2 position) {

@@ -22,7 +22,8 @@ void ReadKeys(const json& step, const char* field, std::vector<KeyCode>& out, co
         return;
     }
     for (const json& name : list) {
-        const std::optional<KeyCode> key = name.is_string() ? KeyFromName(name.get<std::string>()) : std::nullopt;
+        const std::optional<KeyCode> key =
+            name.is_string() ? KeyFromName(name.get<std::string>()) : std::nullopt;
         if (!key) {
             Log::Error("{}: unknown key {} in '{}'", where, name.dump(), field);
             continue;
@@ -32,7 +33,8 @@ void ReadKeys(const json& step, const char* field, std::vector<KeyCode>& out, co
 }
 
 bool ReadPointer(const json& p, PointerEvent& out, const std::string& where) {
-    if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() || !p["y"].is_number()) {
+    if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() ||
+        !p["y"].is_number()) {
         Log::Error("{}: a pointer needs numbers 'x' and 'y'", where);
         return false;
     }
@@ -65,7 +67,8 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
     for (size_t i = 0; i < root.size(); ++i) {
         const json& s = root[i];
         const std::string where = source + " step " + std::to_string(i);
-        if (!s.is_object() || !s.contains("frame") || !s["frame"].is_number_integer() || s["frame"].get<int64_t>() < 0) {
+        if (!s.is_object() || !s.contains("frame") || !s["frame"].is_number_integer() ||
+            s["frame"].get<int64_t>() < 0) {
             Log::Error("{}: needs a 'frame' number of 0 or more; skipped", where);
             continue;
         }
@@ -97,7 +100,8 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::string& path, std:
 }
 
 ScriptedInput::ScriptedInput(std::vector<Step> steps) : _steps(std::move(steps)) {
-    std::stable_sort(_steps.begin(), _steps.end(), [](const Step& a, const Step& b) { return a.Frame < b.Frame; });
+    std::stable_sort(_steps.begin(), _steps.end(),
+                     [](const Step& a, const Step& b) { return a.Frame < b.Frame; });
 }
 
 void ScriptedInput::Poll() {

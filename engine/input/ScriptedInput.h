@@ -26,7 +26,7 @@ public:
 
     /// The script in `text` (`source` names it in log lines).
     static std::unique_ptr<ScriptedInput> Parse(const std::string& text, const std::string& source,
-                                                 std::string* error);
+                                                std::string* error);
     /// The script in a file, or null with the reason.
     static std::unique_ptr<ScriptedInput> Load(const std::string& path, std::string* error);
 

@@ -19,17 +19,17 @@ KeyCode KeyOf(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (code - SDL_SCANCODE_F1));
     static const std::unordered_map<int, KeyCode> table{
-        {SDL_SCANCODE_0, KeyCode::Alpha0},        {SDL_SCANCODE_SPACE, KeyCode::Space},
-        {SDL_SCANCODE_RETURN, KeyCode::Return},   {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
-        {SDL_SCANCODE_TAB, KeyCode::Tab},         {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
-        {SDL_SCANCODE_DELETE, KeyCode::Delete},   {SDL_SCANCODE_INSERT, KeyCode::Insert},
-        {SDL_SCANCODE_HOME, KeyCode::Home},       {SDL_SCANCODE_END, KeyCode::End},
-        {SDL_SCANCODE_PAGEUP, KeyCode::PageUp},   {SDL_SCANCODE_PAGEDOWN, KeyCode::PageDown},
-        {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},  {SDL_SCANCODE_RIGHT, KeyCode::RightArrow},
-        {SDL_SCANCODE_UP, KeyCode::UpArrow},      {SDL_SCANCODE_DOWN, KeyCode::DownArrow},
-        {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}, {SDL_SCANCODE_RSHIFT, KeyCode::RightShift},
+        {SDL_SCANCODE_0, KeyCode::Alpha0},          {SDL_SCANCODE_SPACE, KeyCode::Space},
+        {SDL_SCANCODE_RETURN, KeyCode::Return},     {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+        {SDL_SCANCODE_TAB, KeyCode::Tab},           {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
+        {SDL_SCANCODE_DELETE, KeyCode::Delete},     {SDL_SCANCODE_INSERT, KeyCode::Insert},
+        {SDL_SCANCODE_HOME, KeyCode::Home},         {SDL_SCANCODE_END, KeyCode::End},
+        {SDL_SCANCODE_PAGEUP, KeyCode::PageUp},     {SDL_SCANCODE_PAGEDOWN, KeyCode::PageDown},
+        {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},    {SDL_SCANCODE_RIGHT, KeyCode::RightArrow},
+        {SDL_SCANCODE_UP, KeyCode::UpArrow},        {SDL_SCANCODE_DOWN, KeyCode::DownArrow},
+        {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},  {SDL_SCANCODE_RSHIFT, KeyCode::RightShift},
         {SDL_SCANCODE_LCTRL, KeyCode::LeftControl}, {SDL_SCANCODE_RCTRL, KeyCode::RightControl},
-        {SDL_SCANCODE_LALT, KeyCode::LeftAlt},    {SDL_SCANCODE_RALT, KeyCode::RightAlt},
+        {SDL_SCANCODE_LALT, KeyCode::LeftAlt},      {SDL_SCANCODE_RALT, KeyCode::RightAlt},
     };
     const auto it = table.find(code);
     return it == table.end() ? KeyCode::None : it->second;
@@ -62,8 +62,9 @@ void SdlInputBackend::Handle(const SDL_Event& event) {
     wh = wh > 0 ? wh : 1;
     // Window coordinates run down from the top; the screen's pixels run up from the bottom.
     const auto toScreen = [&](float x, float y) {
-        return glm::vec2(x * static_cast<float>(Screen::Width()) / static_cast<float>(ww),
-                         (static_cast<float>(wh) - y) * static_cast<float>(Screen::Height()) / static_cast<float>(wh));
+        return glm::vec2(
+            x * static_cast<float>(Screen::Width()) / static_cast<float>(ww),
+            (static_cast<float>(wh) - y) * static_cast<float>(Screen::Height()) / static_cast<float>(wh));
     };
     switch (event.type) {
         case SDL_QUIT:
@@ -71,19 +72,22 @@ void SdlInputBackend::Handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (event.key.repeat == 0) Input::QueueKey(KeyOf(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+            if (event.key.repeat == 0)
+                Input::QueueKey(KeyOf(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as touches
-            Input::QueueMouseMove(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            Input::QueueMouseMove(
+                toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
             const int button = MouseButtonOf(event.button.button);
             if (button >= 0)
-                Input::QueueMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN,
-                                        toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                Input::QueueMouseButton(
+                    button, event.type == SDL_MOUSEBUTTONDOWN,
+                    toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         }
         case SDL_FINGERDOWN:
@@ -99,7 +103,7 @@ void SdlInputBackend::Handle(const SDL_Event& event) {
             }
             const glm::vec2 position{event.tfinger.x * static_cast<float>(Screen::Width()),
                                      (1.0f - event.tfinger.y) * static_cast<float>(Screen::Height())};
-            const PointerPhase phase = event.type == SDL_FINGERDOWN   ? PointerPhase::Down
+            const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
                                        : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                                     : PointerPhase::Move;
             Input::QueueTouch(it->second, phase, position);
@@ -129,10 +133,12 @@ void SdlInputBackend::Handle(const SDL_Event& event) {
                     int dw = 0, dh = 0;
                     if (_window) SDL_GL_GetDrawableSize(_window, &dw, &dh);
                     if (dw <= 0 || dh <= 0) break;
-                    const float share = _drawableWidth > 0 ? static_cast<float>(Screen::Width()) / _drawableWidth : 1.0f;
+                    const float share =
+                        _drawableWidth > 0 ? static_cast<float>(Screen::Width()) / _drawableWidth : 1.0f;
                     _drawableWidth = dw;
                     Screen::SetResolution(std::max(1, static_cast<int>(std::lround(dw * share))),
-                                          std::max(1, static_cast<int>(std::lround(dh * share))), Screen::FullScreen());
+                                          std::max(1, static_cast<int>(std::lround(dh * share))),
+                                          Screen::FullScreen());
                     break;
                 }
                 case SDL_WINDOWEVENT_CLOSE:

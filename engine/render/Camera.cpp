@@ -88,8 +88,8 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     const glm::vec3 viewport = WorldToViewportPoint(world);
-    return {(Rect.X + viewport.x * Rect.Width) * TargetWidth(), (Rect.Y + viewport.y * Rect.Height) * TargetHeight(),
-            viewport.z};
+    return {(Rect.X + viewport.x * Rect.Width) * TargetWidth(),
+            (Rect.Y + viewport.y * Rect.Height) * TargetHeight(), viewport.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {

@@ -26,8 +26,8 @@ FontAtlas::FontAtlas(const std::string& path) : _pixels(AtlasSize * AtlasSize, 0
     std::vector<stbtt_bakedchar> baked(kCount);
     stbtt_fontinfo info;
     if (file.empty() || !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)) ||
-        stbtt_BakeFontBitmap(file.data(), 0, BakedPixelHeight, _pixels.data(), AtlasSize, AtlasSize, kFirst, kCount,
-                             baked.data()) <= 0) {
+        stbtt_BakeFontBitmap(file.data(), 0, BakedPixelHeight, _pixels.data(), AtlasSize, AtlasSize, kFirst,
+                             kCount, baked.data()) <= 0) {
         Log::Warning("Font not found or unreadable: '{}'; text shows as boxes", path);
         // The box font: a solid block in the atlas corner, every glyph a box of it.
         for (int y = 0; y < 22; ++y)
@@ -43,8 +43,13 @@ FontAtlas::FontAtlas(const std::string& path) : _pixels(AtlasSize * AtlasSize, 0
     _lineGap = static_cast<float>(ascent - descent + gap) * scale;
     for (int i = 0; i < kCount; ++i) {
         const stbtt_bakedchar& b = baked[static_cast<size_t>(i)];
-        _glyphs[static_cast<size_t>(i)] = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                                           static_cast<float>(b.y1), b.xoff, b.yoff, b.xadvance};
+        _glyphs[static_cast<size_t>(i)] = {static_cast<float>(b.x0),
+                                           static_cast<float>(b.y0),
+                                           static_cast<float>(b.x1),
+                                           static_cast<float>(b.y1),
+                                           b.xoff,
+                                           b.yoff,
+                                           b.xadvance};
     }
     _loaded = true;
 }

@@ -34,9 +34,9 @@ struct MeshDraw {
     std::shared_ptr<const Mesh> MeshData;
     std::shared_ptr<const Material> MaterialData;
     glm::mat4 Model{1.0f};
-    ObjectId Object;         ///< the drawn object
-    PixelRect ScreenRect;    ///< projected bounds, clipped to the target
-    float Distance = 0.0f;   ///< from the camera, along its forward
+    ObjectId Object;        ///< the drawn object
+    PixelRect ScreenRect;   ///< projected bounds, clipped to the target
+    float Distance = 0.0f;  ///< from the camera, along its forward
     bool Outlined = false;
     engine::Color OutlineColor;
     float OutlineWidth = 0.0f;

@@ -8,9 +8,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlWindow.h"
 
+#include <stb_image.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -128,17 +128,17 @@ struct Instance {
 struct GlRenderBackend::State {
     SdlWindow* Window = nullptr;
     GLuint Program = 0;
-    GLint uViewProjection = -1, uView = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1, uLit = -1,
-          uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFog = -1,
-          uFogColor = -1, uFogRange = -1;
+    GLint uViewProjection = -1, uView = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1,
+          uLit = -1, uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1,
+          uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
     GLuint InstanceVbo = 0;
     GLuint DynamicVao = 0, DynamicVbo = 0;
     GLuint White = 0, Magenta = 0, Font = 0;
     std::unordered_map<const Mesh*, GpuMesh> Meshes;
     std::unordered_map<std::string, GLuint> Textures;
     std::unordered_map<uint64_t, GpuTarget> Targets;
-    GpuTarget Screen;          // used only when the resolution differs from the window's
-    GLuint ScreenFbo = 0;      // where screen cameras draw this frame: 0 is the window itself
+    GpuTarget Screen;      // used only when the resolution differs from the window's
+    GLuint ScreenFbo = 0;  // where screen cameras draw this frame: 0 is the window itself
     bool KeepPicture = false;
     PixelImage Picture;
     std::vector<Instance> Instances;
@@ -166,13 +166,14 @@ struct GlRenderBackend::State {
         const bool escapes = texture.path.find("..") != std::string::npos || texture.path.front() == '/';
         int w = 0, h = 0, channels = 0;
         stbi_uc* pixels = nullptr;
-        if (!escapes) pixels = stbi_load((Content::Root() + "/" + texture.path).c_str(), &w, &h, &channels, 4);
+        if (!escapes)
+            pixels = stbi_load((Content::Root() + "/" + texture.path).c_str(), &w, &h, &channels, 4);
         if (pixels) {
             // Images are stored top row first; textures here have v = 0 at the bottom.
             std::vector<uint8_t> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
             for (int y = 0; y < h; ++y)
-                std::memcpy(&flipped[static_cast<size_t>(y) * w * 4], pixels + static_cast<size_t>(h - 1 - y) * w * 4,
-                            static_cast<size_t>(w) * 4);
+                std::memcpy(&flipped[static_cast<size_t>(y) * w * 4],
+                            pixels + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4);
             stbi_image_free(pixels);
             tex = MakeTexture(w, h, flipped.data(), true);
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -271,8 +272,8 @@ struct GlRenderBackend::State {
         g.IndexCount = static_cast<GLsizei>(indices.size());
         glBindVertexArray(g.Vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
@@ -327,7 +328,7 @@ struct GlRenderBackend::State {
         glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
         glUniformMatrix4fv(uView, 1, GL_FALSE, glm::value_ptr(pass.View));
         const glm::vec3 dir = glm::length(pass.Light.Direction) > 0 ? glm::normalize(pass.Light.Direction)
-                                                                     : glm::vec3(0, -1, 0);
+                                                                    : glm::vec3(0, -1, 0);
         glUniform3fv(uLightDirection, 1, glm::value_ptr(dir));
         glUniform3fv(uLightColor, 1, glm::value_ptr(pass.Light.Color));
         glUniform3fv(uAmbient, 1, glm::value_ptr(pass.Light.Ambient));
@@ -395,7 +396,8 @@ struct GlRenderBackend::State {
         if (pass.Target) fbo = Target(*pass.Target).Fbo;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         const auto x = static_cast<GLint>(pass.Viewport.X), y = static_cast<GLint>(pass.Viewport.Y);
-        const auto w = static_cast<GLsizei>(pass.Viewport.Width), h = static_cast<GLsizei>(pass.Viewport.Height);
+        const auto w = static_cast<GLsizei>(pass.Viewport.Width),
+                   h = static_cast<GLsizei>(pass.Viewport.Height);
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -418,8 +420,8 @@ struct GlRenderBackend::State {
         DrawMeshes(pass.Opaque, false);
 
         // Outlines: the back faces of the mesh pushed out along the normals, in one colour.
-        const bool anyOutline = std::any_of(pass.Opaque.begin(), pass.Opaque.end(),
-                                            [](const MeshDraw& d) { return d.Outlined; });
+        const bool anyOutline =
+            std::any_of(pass.Opaque.begin(), pass.Opaque.end(), [](const MeshDraw& d) { return d.Outlined; });
         if (anyOutline) {
             glCullFace(GL_FRONT);
             glUniform1i(uLit, 0);
@@ -429,8 +431,9 @@ struct GlRenderBackend::State {
             std::vector<MeshDraw> outlined;
             for (const MeshDraw& d : pass.Opaque)
                 if (d.Outlined) outlined.push_back(d);
-            std::stable_sort(outlined.begin(), outlined.end(),
-                             [](const MeshDraw& a, const MeshDraw& b) { return a.OutlineWidth < b.OutlineWidth; });
+            std::stable_sort(outlined.begin(), outlined.end(), [](const MeshDraw& a, const MeshDraw& b) {
+                return a.OutlineWidth < b.OutlineWidth;
+            });
             size_t i = 0;
             while (i < outlined.size()) {
                 size_t end = i;
@@ -453,7 +456,8 @@ struct GlRenderBackend::State {
         glDisable(GL_CULL_FACE);
         for (const DynamicDraw& d : pass.Dynamic) {
             SetMaterial(*d.MaterialData, false);
-            glUniform1i(uRound, d.What == DynamicDraw::Kind::Particles && d.MaterialData->MainTexture().File.IsEmpty() &&
+            glUniform1i(uRound, d.What == DynamicDraw::Kind::Particles &&
+                                        d.MaterialData->MainTexture().File.IsEmpty() &&
                                         !d.MaterialData->MainTexture().Render
                                     ? 1
                                     : 0);
@@ -582,7 +586,8 @@ GlRenderBackend::GlRenderBackend(SdlWindow& window) : _s(std::make_unique<State>
     glBindBuffer(GL_ARRAY_BUFFER, s.DynamicVbo);
     using V = DynamicDraw::Vertex;
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, Position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, Position)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, Uv)));
     glEnableVertexAttribArray(3);

@@ -13,8 +13,8 @@ void LineRenderer::SetPositionCount(int count) {
 
 void LineRenderer::SetPosition(int index, glm::vec3 position) {
     if (index < 0 || index >= PositionCount()) {
-        Log::Error("LineRenderer::SetPosition: index {} is out of range (count {}) on '{}'", index, PositionCount(),
-                   Name());
+        Log::Error("LineRenderer::SetPosition: index {} is out of range (count {}) on '{}'", index,
+                   PositionCount(), Name());
         return;
     }
     Positions[static_cast<size_t>(index)] = position;

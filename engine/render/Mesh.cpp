@@ -24,7 +24,8 @@ void Mesh::RecalculateNormals() {
         const int32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
         if (a < 0 || b < 0 || c < 0) continue;
         const size_t n = vertices.size();
-        if (static_cast<size_t>(a) >= n || static_cast<size_t>(b) >= n || static_cast<size_t>(c) >= n) continue;
+        if (static_cast<size_t>(a) >= n || static_cast<size_t>(b) >= n || static_cast<size_t>(c) >= n)
+            continue;
         // Front faces wind clockwise seen from the front; in this left-handed space that is the
         // plain cross product, and its length weighs by area.
         const glm::vec3 face = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
@@ -138,9 +139,12 @@ void AddHemisphereRings(std::vector<Ring>& rings, float radius, float centerY, b
     for (int i = 0; i <= stacks; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(stacks);
         // Bottom: from the pole (-90°) up to the equator; top: from the equator to the pole.
-        const float angle = top ? t * glm::half_pi<float>() : -glm::half_pi<float>() + t * glm::half_pi<float>();
-        rings.push_back({radius * std::cos(angle), centerY + radius * std::sin(angle),
-                         {std::cos(angle), std::sin(angle)}, v0 + (v1 - v0) * t});
+        const float angle =
+            top ? t * glm::half_pi<float>() : -glm::half_pi<float>() + t * glm::half_pi<float>();
+        rings.push_back({radius * std::cos(angle),
+                         centerY + radius * std::sin(angle),
+                         {std::cos(angle), std::sin(angle)},
+                         v0 + (v1 - v0) * t});
     }
 }
 

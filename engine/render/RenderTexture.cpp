@@ -16,7 +16,10 @@ std::vector<uint64_t>& Released() {
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depthBits)
-    : _width(std::max(1, width)), _height(std::max(1, height)), _depthBits(std::max(0, depthBits)), _id(g_nextId++) {}
+    : _width(std::max(1, width)),
+      _height(std::max(1, height)),
+      _depthBits(std::max(0, depthBits)),
+      _id(g_nextId++) {}
 
 RenderTexture::~RenderTexture() {
     Released().push_back(_id);

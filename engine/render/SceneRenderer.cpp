@@ -36,7 +36,8 @@ glm::vec4 Rgba(Color c) {
 
 // Clip-space bounds test: false when all eight corners are outside one frustum plane. Fills the
 // projected rectangle in pixels of the viewport.
-bool Visible(const Bounds& local, const glm::mat4& clipFromLocal, const PixelRect& viewport, PixelRect& rect) {
+bool Visible(const Bounds& local, const glm::mat4& clipFromLocal, const PixelRect& viewport,
+             PixelRect& rect) {
     std::array<glm::vec4, 8> clip;
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 corner{(i & 1) ? local.Max.x : local.Min.x, (i & 2) ? local.Max.y : local.Min.y,
@@ -231,9 +232,11 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
         if (!mesh || mesh->triangles.empty()) continue;
         MeshDraw draw;
         draw.Model = renderer->GetTransform()->LocalToWorldMatrix();
-        if (!Visible(mesh->GetBounds(), viewProjection * draw.Model, pass.Viewport, draw.ScreenRect)) continue;
+        if (!Visible(mesh->GetBounds(), viewProjection * draw.Model, pass.Viewport, draw.ScreenRect))
+            continue;
         // A primitive that covers few pixels draws with fewer triangles.
-        if (filter->UsesPrimitive() && std::max(draw.ScreenRect.Width, draw.ScreenRect.Height) < kLowDetailPixels)
+        if (filter->UsesPrimitive() &&
+            std::max(draw.ScreenRect.Width, draw.ScreenRect.Height) < kLowDetailPixels)
             mesh = Mesh::Primitive(filter->Primitive, true);
         draw.MeshData = std::move(mesh);
         draw.MaterialData = renderer->SharedMaterial();

@@ -12,7 +12,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
         return nullptr;
     };
     std::unique_ptr<SdlWindow> window(new SdlWindow());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no video device: ") + SDL_GetError());
     window->_ownsVideo = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -38,7 +38,8 @@ float DollyPath::PathLength() const {
 namespace {
 
 // Segment index and the share along it for a normalised position, by distance.
-bool Locate(const std::vector<glm::vec3>& points, float normalized, bool looped, size_t& segment, float& share) {
+bool Locate(const std::vector<glm::vec3>& points, float normalized, bool looped, size_t& segment,
+            float& share) {
     if (points.size() < 2) return false;
     float total = 0.0f;
     for (size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);

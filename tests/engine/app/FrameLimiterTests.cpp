@@ -12,7 +12,8 @@ namespace {
 struct FakeTime {
     double Now = 100.0;
     std::vector<double> Sleeps;
-    FrameLimiter Limiter{[this] { return Now; }, [this](double s) {
+    FrameLimiter Limiter{[this] { return Now; },
+                         [this](double s) {
                              Sleeps.push_back(s);
                              Now += s;
                          }};

@@ -56,8 +56,11 @@ TEST_F(InputFrames, AKeyWentDownInOneFrameOnlyAndUpInTheFrameItIsReleased) {
     record();
     Frame();
     record();
-    const std::vector<Row> expected{{true, true, false}, {true, false, false}, {true, false, false},
-                                    {false, false, true}, {false, false, false}};
+    const std::vector<Row> expected{{true, true, false},
+                                    {true, false, false},
+                                    {true, false, false},
+                                    {false, false, true},
+                                    {false, false, false}};
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].Held, expected[i].Held) << "frame " << i;

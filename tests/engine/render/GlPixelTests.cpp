@@ -29,7 +29,8 @@ class GlPixels : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SdlWindow::Options options;
         options.Width = 160;
         options.Height = 120;
@@ -60,8 +61,8 @@ protected:
         camera->BackgroundColor = background;
         return camera;
     }
-    MeshRenderer* MakeUnlit(const char* name, PrimitiveType type, glm::vec3 position, float scale, Color color,
-                            std::string texture = {}) {
+    MeshRenderer* MakeUnlit(const char* name, PrimitiveType type, glm::vec3 position, float scale,
+                            Color color, std::string texture = {}) {
         GameObject* object = GameObject::Create(name);
         object->GetTransform()->SetPosition(position);
         object->GetTransform()->SetLocalScale(glm::vec3(scale));
@@ -98,8 +99,9 @@ protected:
     if (std::abs(actual.R - expected.R) <= tolerance && std::abs(actual.G - expected.G) <= tolerance &&
         std::abs(actual.B - expected.B) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.R << ", " << actual.G << ", " << actual.B << ") vs ("
-                                         << expected.R << ", " << expected.G << ", " << expected.B << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.R << ", " << actual.G << ", " << actual.B << ") vs (" << expected.R << ", "
+           << expected.G << ", " << expected.B << ")";
 }
 
 TEST_F(GlPixels, ObjectsClearColourUiOnTopAndARenderTextureThroughARawImage) {
@@ -125,9 +127,10 @@ TEST_F(GlPixels, ObjectsClearColourUiOnTopAndARenderTextureThroughARawImage) {
     EXPECT_TRUE(Is(At(60, 100), {0, 0, 255}));  // the clear colour
     // The marker's centre: 4 m left and 2.5 m up at 10 m, projected.
     const float pixelsPerMetre = 60.0f / (std::tan(glm::radians(30.0f)) * 10.0f);
-    EXPECT_TRUE(Is(At(static_cast<int>(80 - 4 * pixelsPerMetre), static_cast<int>(60 + 2.5f * pixelsPerMetre)),
-                   {0, 255, 0}));
-    EXPECT_TRUE(Is(At(10, 10), {255, 255, 255}));   // the UI image, over the clear colour
+    EXPECT_TRUE(
+        Is(At(static_cast<int>(80 - 4 * pixelsPerMetre), static_cast<int>(60 + 2.5f * pixelsPerMetre)),
+           {0, 255, 0}));
+    EXPECT_TRUE(Is(At(10, 10), {255, 255, 255}));    // the UI image, over the clear colour
     EXPECT_TRUE(Is(At(140, 100), {255, 255, 255}));  // the ball in the middle of the raw image
     EXPECT_TRUE(Is(At(122, 82), {255, 255, 0}));     // its texture's background at the corner
 }

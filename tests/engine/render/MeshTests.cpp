@@ -31,7 +31,8 @@ TEST_P(Primitives, AreCompleteOutwardFacingAndSized) {
         const glm::vec3 c = mesh->vertices[static_cast<size_t>(mesh->triangles[i + 2])];
         const glm::vec3 face = glm::cross(bb - a, c - a);
         ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
-        const glm::vec3 outward = flat ? mesh->normals[static_cast<size_t>(mesh->triangles[i])] : (a + bb + c) / 3.0f;
+        const glm::vec3 outward =
+            flat ? mesh->normals[static_cast<size_t>(mesh->triangles[i])] : (a + bb + c) / 3.0f;
         EXPECT_GT(glm::dot(face, outward), 0.0f) << "triangle " << i / 3 << " faces inward";
     }
 }

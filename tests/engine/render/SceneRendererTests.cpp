@@ -96,7 +96,8 @@ TEST_F(SceneRendering, ACameraDrawnOnDemandRendersOnceIntoItsTexture) {
 TEST_F(SceneRendering, OpaqueDrawsAreGroupedByMaterialAndTransparentOnesGoFarToNear) {
     MakeCamera("Eye");
     const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, glass{1, 1, 1, 0.5f};
-    for (int i = 0; i < 6; ++i) MakePrimitive("Box", PrimitiveType::Box, {i - 3.0f, 0, 0}, i % 2 ? red : blue);
+    for (int i = 0; i < 6; ++i)
+        MakePrimitive("Box", PrimitiveType::Box, {i - 3.0f, 0, 0}, i % 2 ? red : blue);
     GameObject* nearGlass = MakePrimitive("NearGlass", PrimitiveType::Box, {0, 1, -5}, glass);
     GameObject* farGlass = MakePrimitive("FarGlass", PrimitiveType::Box, {0, 1, 5}, glass);
     Frame();

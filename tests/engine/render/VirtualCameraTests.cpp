@@ -128,7 +128,8 @@ TEST_F(VirtualCameras, FollowOffsetLookAtAndLens) {
     Frame();
     // Yaw 90 turns local -Z into world -X.
     EXPECT_TRUE(glm::all(glm::epsilonEqual(MainPosition(), glm::vec3(-1, 2, 3), 1e-4f)));
-    EXPECT_NEAR(Quat::Angle(MainCamera->GetTransform()->Rotation(), pivot->GetTransform()->Rotation()), 0.0f, 1e-2f);
+    EXPECT_NEAR(Quat::Angle(MainCamera->GetTransform()->Rotation(), pivot->GetTransform()->Rotation()), 0.0f,
+                1e-2f);
     EXPECT_EQ(MainCamera->FarClipPlane, 75.0f);
 
     GameObject* ragdoll = GameObject::Create("Ragdoll");
@@ -147,8 +148,8 @@ TEST_F(VirtualCameras, ADollyCameraRidesItsPathByNormalisedPosition) {
     VirtualCamera* vc = MakeVirtual("Tube", 10, {0, 0, 0});
     vc->Path = path;
     const std::vector<std::pair<float, glm::vec3>> cases{
-        {0.0f, {0, 1, 0}}, {0.125f, {5, 1, 0}}, {0.25f, {10, 1, 0}}, {0.625f, {10, 1, 15}},
-        {1.0f, {10, 1, 30}}, {-1.0f, {0, 1, 0}}, {2.0f, {10, 1, 30}}};
+        {0.0f, {0, 1, 0}},   {0.125f, {5, 1, 0}}, {0.25f, {10, 1, 0}}, {0.625f, {10, 1, 15}},
+        {1.0f, {10, 1, 30}}, {-1.0f, {0, 1, 0}},  {2.0f, {10, 1, 30}}};
     for (const auto& [position, expected] : cases) {
         vc->PathPosition = position;
         Frame();
