@@ -5,6 +5,7 @@
 #include "engine/app/EngineLoop.h"
 #include "engine/app/FrameLimiter.h"
 #include "engine/app/SceneDump.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentTypes.h"
 #include "engine/content/ContentValidation.h"
@@ -146,6 +147,10 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    // A window run plays through the sound device; without one (or when it fails to open, with
+    // one warning) sound plays silently and the game goes on.
+    engine::AudioEngine::Open(options.Headless ? engine::AudioEngine::Output::Headless
+                                               : engine::AudioEngine::Output::Device);
     int64_t framesRun = 0;
     {
         engine::EngineLoop loop;
@@ -194,6 +199,7 @@ int main(int argc, char** argv) {
         engine::Log::Info("sandbox: {} frames run", framesRun);
     }
     platform.Window.reset();
+    engine::AudioEngine::Close();
     engine::Log::SetFile("");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/GameSystems.h"
 
 #include "game/frame/ecs/FrameSystems.h"
+#include "game/services/audio/AudioSystem.h"
 #include "game/world/modes/ModeSystems.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void RegisterGameSystems() {
     registered = true;
     RegisterFrameSystems();
     RegisterModeSystems();
+    Audio::RegisterAudioSystems();
 }
 
 }  // namespace game

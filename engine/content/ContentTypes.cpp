@@ -1,5 +1,8 @@
 #include "engine/content/ContentTypes.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Asset.h"
 #include "engine/content/CallbackList.h"
 #include "engine/content/ComponentTypes.h"
@@ -50,11 +53,16 @@ void RegisterContentTypes() {
     RegisterComponent<DollyPath, Component>("DollyPath");
     RegisterComponent<VirtualCamera, Component>("VirtualCamera");
     RegisterComponent<CameraBrain, Component>("CameraBrain");
+    ENGINE_REGISTER_TYPE(AudioMixer, Asset);
+    ENGINE_REGISTER_TYPE(AudioMixerGroup, Asset);
+    RegisterComponent<AudioSource, Component>("AudioSource");
+    RegisterComponent<AudioListener, Component>("AudioListener");
 
     RegisterAssetRefCodec();
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");
     RegisterLayerMaskCodec();
     RegisterMediaCodecs();
+    RegisterAudioClipCodec();
 }
 
 }  // namespace engine

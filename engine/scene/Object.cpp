@@ -13,6 +13,10 @@ void Object::Destroy(Object* target, float delaySeconds) {
     SceneRuntime::QueueDestroy(target, delaySeconds);
 }
 
+void Object::DestroyRealtime(Object* target, float delaySeconds) {
+    SceneRuntime::QueueDestroy(target, delaySeconds, true);
+}
+
 void Object::DestroyImmediate(Object* target) {
     if (!target) return;
     if (auto* o = dynamic_cast<GameObject*>(target))

@@ -36,6 +36,8 @@ public:
     /// Destroys at the end of the frame (after the late updates and render). A delay waits that
     /// many seconds of scaled time first. Null is ignored.
     static void Destroy(Object* target, float delaySeconds = 0.0f);
+    /// As Destroy, the delay counting unscaled time (it runs on while the time scale is 0).
+    static void DestroyRealtime(Object* target, float delaySeconds);
     /// Destroys now: OnDisable/OnDestroy run and every handle to it reads as empty on return.
     static void DestroyImmediate(Object* target);
     /// Moves a root object (or a component's root object) to the kept objects, which survive

@@ -15,6 +15,7 @@ struct DelayedDestroy {
     ObjectId Id;
     double Remaining;
     int64_t Frame;
+    bool Unscaled;
 };
 
 struct RuntimeState {
@@ -426,11 +427,11 @@ size_t SceneRuntime::PendingStartCount() {
 
 // ---- destroying ----
 
-void SceneRuntime::QueueDestroy(Object* target, float delaySeconds) {
+void SceneRuntime::QueueDestroy(Object* target, float delaySeconds, bool unscaled) {
     if (!target) return;
     RuntimeState& s = State();
     if (delaySeconds > 0.0f) {
-        s.Delayed.push_back({target->Id(), delaySeconds, Time::FrameCount()});
+        s.Delayed.push_back({target->Id(), delaySeconds, Time::FrameCount(), unscaled});
         return;
     }
     if (target->_destroyPending) return;
@@ -449,10 +450,11 @@ void SceneRuntime::QueueDestroy(Object* target, float delaySeconds) {
 
 void SceneRuntime::RunDeferredDestroys() {
     RuntimeState& s = State();
-    // Delays count the scaled time of the frames after the request.
+    // Delays count the scaled (or unscaled) time of the frames after the request.
     std::vector<DelayedDestroy> due;
     for (DelayedDestroy& d : s.Delayed)
-        if (d.Frame != Time::FrameCount()) d.Remaining -= Time::DeltaTime();
+        if (d.Frame != Time::FrameCount())
+            d.Remaining -= d.Unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     std::erase_if(s.Delayed, [&](const DelayedDestroy& d) {
         if (d.Remaining > 0.0) return false;
         due.push_back(d);

@@ -75,7 +75,7 @@ public:
     static void RunDeferredDestroys();
 
     // Destroying.
-    static void QueueDestroy(Object* target, float delaySeconds);
+    static void QueueDestroy(Object* target, float delaySeconds, bool unscaled = false);
     static void DestroyObjectNow(GameObject* o);
     static void DestroyComponentNow(Component* c);
     /// Destroys every object, inert ones included, and clears lists and queues.

@@ -3,18 +3,19 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/ContentTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/frame/conditions/Condition.h"
 #include "game/frame/ecs/AnimatorComponent.h"
 #include "game/frame/entry/AGame.h"
 #include "game/frame/messages/UIEventListener.h"
 #include "game/frame/save/AutoSaveController.h"
+#include "game/frame/settings/GameSettings.h"
 #include "game/frame/startup/Startup.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/frame/utils/UtilsTypes.h"
 #include "game/services/ads/Ads.h"
 #include "game/services/analytics/Analytics.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "game/frame/conditions/Condition.h"
-#include "game/frame/settings/GameSettings.h"
-#include "game/frame/utils/UtilsTypes.h"
+#include "game/services/audio/Sound.h"
 
 namespace game {
 
@@ -42,6 +43,7 @@ void RegisterFrameComponents() {
     RegisterComponent<AutoSaveController, Component>("AutoSaveController");
     RegisterComponent<Ads, Component>("Ads");
     RegisterComponent<Analytics, Component>("Analytics");
+    RegisterComponent<Audio::Sound, Component>("Sound");
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ void RegisterFrameTypes() {
     registry.Register<StatsConfig, engine::Asset>("StatsConfig");
     registry.Register<RagdollConfig, engine::Asset>("RagdollConfig");
     registry.Register<HideAndSeekConfig, engine::Asset>("HideAndSeekConfig");
-    registry.Register<AudioConfig, engine::Asset>("AudioConfig");
+    registry.Register<Audio::AudioConfig, engine::Asset>("AudioConfig");
     registry.Register<AdsSettings, engine::Asset>("AdsSettings");
     registry.Register<AnalyticsSettings, engine::Asset>("AnalyticsSettings");
     registry.Register<PetSpawnConfig, engine::Asset>("PetSpawnConfig");

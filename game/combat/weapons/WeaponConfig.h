@@ -3,6 +3,9 @@
 #include "engine/content/Asset.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/Media.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjRef.h"
+#include "game/frame/messages/UIEventListener.h"
 #include "game/meta/lootbox/RarityInfo.h"
 
 #include <cstdint>
@@ -17,8 +20,10 @@ public:
     std::string Title;
     ::game::RarityType RarityType;
     engine::Sprite Sprite;
-    // WeaponPrefab (the weapon object's template) and EquipEvent (the message sent on equip, by
-    // class name) join once templates and message types can be named in content.
+    /// The weapon object's template (its weapon view lives on the root).
+    engine::ObjRef<engine::GameObject> WeaponPrefab;
+    /// The message class sent on every equip.
+    UIEventType EquipEvent;
     int32_t AimAnimationParameter = 0;     // kept with the configuration; nothing reads it
     int32_t AttackAnimationParameter = 0;  // kept with the configuration; nothing reads it
     bool ShowInHud = true;
@@ -33,6 +38,8 @@ public:
         v("Title", Title);
         v("RarityType", RarityType);
         v("Sprite", Sprite);
+        v("WeaponPrefab", WeaponPrefab);
+        v("EquipEvent", EquipEvent);
         v("AimAnimationParameter", AimAnimationParameter);
         v("AttackAnimationParameter", AttackAnimationParameter);
         v("ShowInHud", ShowInHud);

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsFactory.h"
+#include "game/services/audio/AudioSystem.h"
 
 #include <unordered_set>
 
@@ -61,7 +62,9 @@ void Lobby::Awake() {
     if (!_instance) _instance = engine::ObjRef<Lobby>(this);
 }
 
-void Lobby::Start() { World(); }
+void Lobby::Start() {
+    World();
+}
 
 engine::EcsWorld& Lobby::World() {
     if (_world) return *_world;
@@ -73,8 +76,9 @@ engine::EcsWorld& Lobby::World() {
     // The lobby publishes before any system exists.
     Facade::SharedData = _sharedData;
     _updateSystems = std::make_unique<engine::EcsSystems>(_world, _sharedData);
-    // The audio system and the shop preview rotation (with the frame-end deletion of its
-    // requests) go first here once those features exist.
+    _updateSystems->Add<Audio::AudioSystem>();
+    // The shop preview rotation (with the frame-end deletion of its requests) goes here once
+    // that feature exists.
     _updateSystems->Add(_sharedData->EventsBus->GetDestroyEventsSystem(16));
     if (LobbySceneData* sceneData = _sceneData.Get()) _updateSystems->Inject(sceneData);
     _updateSystems->Init();

@@ -5,6 +5,8 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/LayerMask.h"
 #include "engine/reflect/Color.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjRef.h"
 #include "game/characters/player/PlayerConfig.h"
 #include "game/characters/ragdoll/RagdollConfig.h"
 #include "game/characters/stats/StatsConfig.h"
@@ -38,14 +40,14 @@ public:
     engine::AssetRef<::game::MapsConfig> MapsConfig;
     engine::AssetRef<::game::RagdollConfig> RagdollConfig;
     engine::AssetRef<::game::HideAndSeekConfig> HideAndSeekConfig;
-    engine::AssetRef<::game::AudioConfig> AudioConfig;
+    engine::AssetRef<::game::Audio::AudioConfig> AudioConfig;
     engine::AssetRef<::game::AdsSettings> AdsSettings;
     engine::AssetRef<::game::AnalyticsSettings> AnalyticsSettings;
     engine::AssetRef<::game::PetSpawnConfig> PetSpawnConfig;
     engine::AssetRef<::game::CheatsSettings> CheatsSettings;
     float AgroUnitStopDistanceFromAttackRadiusMultiplier = 0.8f;
-    // flyTextPrefab (the floating damage number's template) joins here once content can name
-    // object templates.
+    /// The floating damage number's template.
+    engine::ObjRef<engine::GameObject> flyTextPrefab;
     float flyTextTime = 0.5f;  ///< seconds
     float flyTextStartY = 1.0f;
     float flyTextOffsetY = 1.0f;
@@ -95,6 +97,7 @@ public:
         v("PetSpawnConfig", PetSpawnConfig);
         v("CheatsSettings", CheatsSettings);
         v("AgroUnitStopDistanceFromAttackRadiusMultiplier", AgroUnitStopDistanceFromAttackRadiusMultiplier);
+        v("flyTextPrefab", flyTextPrefab);
         v("flyTextTime", flyTextTime);
         v("flyTextStartY", flyTextStartY);
         v("flyTextOffsetY", flyTextOffsetY);

@@ -1,10 +1,16 @@
 #pragma once
 /// One-shot sound requests.
+#include "game/frame/conditions/EnumValue.h"
 
-namespace game {
+namespace game::Audio {
 
-/// A request on an entity of its own, alive for one frame. (Which sound to play, its
-/// SoundDataType, joins with the audio configuration.)
-struct SpawnSound {};
+/// The sound kinds are named by the audio table (they sit with the other text enumerations).
+using ::game::SoundDataType;
 
-}  // namespace game
+/// Asks for one sound of the audio table. Lives on an entity of its own for one frame: the
+/// pipeline deletes every request after its sound group.
+struct SpawnSound {
+    SoundDataType DataType;
+};
+
+}  // namespace game::Audio

@@ -99,7 +99,7 @@ const std::vector<ModeOutlineRow>& HideAndSeekOutline() {
         Both(47, 40, SystemRow("SoundActivatorSystem", "SoundOrEffectSystems")),
         Both(48, 41, SystemRow("FootstepSystem", "SoundOrEffectSystems")),
         Both(49, 42, SystemRow("AudioSystem", "SoundOrEffectSystems")),
-        Both(50, 43, DeleteRow<SpawnSound>()),
+        Both(50, 43, DeleteRow<Audio::SpawnSound>()),
         Both(51, 44, DeleteRow<SpawnEffect>()),
         Both(52, 45, SystemRow("GameObjectDestroySystem")),
         Both(53, 46, DeleteRow<GameObjectDestroy>()),

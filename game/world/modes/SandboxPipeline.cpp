@@ -132,7 +132,7 @@ const std::vector<PipelineRow>& SandboxPipelineRows() {
         SystemRow("VehicleSoundSystem", "SoundOrEffectSystems"),
         SystemRow("FootstepSystem", "SoundOrEffectSystems"),
         SystemRow("AudioSystem", "SoundOrEffectSystems"),
-        DeleteRow<SpawnSound>(),
+        DeleteRow<Audio::SpawnSound>(),
         DeleteRow<SpawnEffect>(),
         SystemRow("DestroyableRayFireSystem"),  // breaks objects before they are destroyed
         SystemRow("GameObjectDestroySystem"),

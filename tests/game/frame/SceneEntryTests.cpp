@@ -1,7 +1,9 @@
 #include "engine/scene/SceneTestSupport.h"
+#include "game/GameTestSupport.h"
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsFactory.h"
 #include "game/frame/entry/AGame.h"
+#include "game/services/audio/AudioSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,8 @@ struct OtherProbe : AEcsComponent {
 struct SeeSharedDataSystem : IEcsInitSystem, IEcsRunSystem {
     explicit SeeSharedDataSystem(std::vector<std::string>& log) : Log(&log) {}
     void Init(EcsSystems& systems) override {
-        Log->push_back(Facade::SharedData.get() == systems.GetSharedRaw() ? "init:published" : "init:not-published");
+        Log->push_back(Facade::SharedData.get() == systems.GetSharedRaw() ? "init:published"
+                                                                          : "init:not-published");
     }
     void Run(EcsSystems&) override { Log->push_back("run"); }
     std::vector<std::string>* Log;
@@ -43,12 +46,9 @@ protected:
     void SetupSystems() override { _updateSystems->Add<SeeSharedDataSystem>(*Log); }
 };
 
-class SceneEntry : public engine::test::SceneTest {
+// The game's types are registered: the lobby's audio system reads the settings.
+class SceneEntry : public game::test::GameTest {
 protected:
-    void TearDown() override {
-        SceneTest::TearDown();
-        Facade::SharedData.reset();
-    }
     std::vector<std::string> log;
 };
 
@@ -115,7 +115,9 @@ TEST_F(SceneEntry, LobbyPublishesBeforeItsSystemsAndClearsOnlyItsOwnInstance) {
     EXPECT_TRUE(Lobby::IsLobby());
     EXPECT_EQ(Facade::SharedData, lobby->SharedData());
     ASSERT_NE(lobby->UpdateSystems(), nullptr);
-    EXPECT_EQ(lobby->UpdateSystems()->GetAllSystems().size(), 1u);  // the event bus's clean-up step
+    // The audio system, then the event bus's clean-up step.
+    ASSERT_EQ(lobby->UpdateSystems()->GetAllSystems().size(), 2u);
+    EXPECT_NE(dynamic_cast<Audio::AudioSystem*>(lobby->UpdateSystems()->GetAllSystems()[0]), nullptr);
 
     // A second lobby that never became the instance does not clear the first one when it goes.
     GameObject* second = GameObject::Create("second");

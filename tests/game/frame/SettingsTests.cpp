@@ -2,6 +2,7 @@
 #include "game/GameTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "game/frame/messages/UIEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,9 @@ TEST_F(Settings, WeaponsLoadOnceInPathOrder) {
     Write("Weapons/b.json", R"({"$type": "WeaponConfig", "Id": "b"})");
     Write("Weapons/A.json", R"({"$type": "WeaponConfig", "Id": "A", "HasAmmo": true})");
     Write("Weapons/Melee/axe.json",
-          R"({"$type": "WeaponConfig", "Id": "axe", "SwitchWeaponConfig": {"$asset": "Weapons/b"}})");
+          R"({"$type": "WeaponConfig", "Id": "axe", "SwitchWeaponConfig": {"$asset": "Weapons/b"},
+              "WeaponPrefab": {"$template": "Views/Axe"}, "EquipEvent": {"typeName": "UIEvent_EquipWeapon2"}})");
+    Write("Views/Axe.json", R"({"name": "AxeView"})");
     Write("Items/NotAWeapon.json", R"({"$type": "WeaponConfig", "Id": "elsewhere"})");
     const auto& weapons = AssetsManager::WeaponConfigs();
     std::vector<std::string> ids;
@@ -148,6 +151,12 @@ TEST_F(Settings, WeaponsLoadOnceInPathOrder) {
     EXPECT_EQ(weapons[0]->AmmoCount, 10);
     EXPECT_TRUE(weapons[0]->ShowInHud);
     EXPECT_EQ(weapons[1]->SwitchWeaponConfig.Get(), weapons[2].get());
+    // The weapon names its view's template and the message class its equipping sends.
+    ASSERT_TRUE(weapons[1]->WeaponPrefab);
+    EXPECT_EQ(weapons[1]->WeaponPrefab->Name(), "AxeView");
+    EXPECT_EQ(weapons[1]->EquipEvent.Type(), std::type_index(typeid(UIEvent_EquipWeapon2)));
+    EXPECT_FALSE(weapons[0]->WeaponPrefab);
+    EXPECT_FALSE(weapons[0]->EquipEvent.Type().has_value());
     EXPECT_EQ(&AssetsManager::WeaponConfigs(), &weapons);
 }
 

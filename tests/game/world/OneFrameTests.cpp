@@ -49,22 +49,22 @@ TEST_P(LateRequest, AddedAfterItsDeletionRowLivesToThatRowOfTheNextFrame) {
     ScopedStandIn reader(GetParam().ReaderRow, [&](EcsSystems& systems) {
         ++frame;
         seen.push_back(std::to_string(frame) + ":" +
-                       std::to_string(systems.GetWorld().GetPool<SpawnSound>().Count()));
+                       std::to_string(systems.GetWorld().GetPool<Audio::SpawnSound>().Count()));
     });
     ScopedStandIn late(GetParam().LateRow, [&](EcsSystems& systems) {
         if (frame != 2) return;
         // After the frame's deletion of SpawnSound: this request is read in frame 3.
         EcsWorld& world = systems.GetWorld();
-        world.GetPool<SpawnSound>().Add(world.NewEntity());
+        world.GetPool<Audio::SpawnSound>().Add(world.NewEntity());
     });
     AGame* entry = BootAny(GetParam().Scene);
     ASSERT_NE(entry, nullptr);
     EcsWorld& world = entry->UpdateSystems()->GetWorld();
 
     Frame(2);
-    EXPECT_EQ(world.GetPool<SpawnSound>().Count(), 1u);  // survived the end of frame 2
+    EXPECT_EQ(world.GetPool<Audio::SpawnSound>().Count(), 1u);  // survived the end of frame 2
     Frame();
-    EXPECT_EQ(world.GetPool<SpawnSound>().Count(), 0u);  // gone at its row in frame 3
+    EXPECT_EQ(world.GetPool<Audio::SpawnSound>().Count(), 0u);  // gone at its row in frame 3
     Frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"1:0", "2:0", "3:1", "4:0"}));
 }
@@ -72,17 +72,17 @@ TEST_P(LateRequest, AddedAfterItsDeletionRowLivesToThatRowOfTheNextFrame) {
 TEST_F(OneFrame, RequestAddedBeforeItsDeletionRowIsGoneAtTheEndOfThatFrame) {
     ScopedStandIn early("FootstepSystem", [](EcsSystems& systems) {
         EcsWorld& world = systems.GetWorld();
-        world.GetPool<SpawnSound>().Add(world.NewEntity());
+        world.GetPool<Audio::SpawnSound>().Add(world.NewEntity());
     });
     size_t seenByAudio = 0;
     ScopedStandIn audio("AudioSystem", [&](EcsSystems& systems) {
-        seenByAudio = systems.GetWorld().GetPool<SpawnSound>().Count();
+        seenByAudio = systems.GetWorld().GetPool<Audio::SpawnSound>().Count();
     });
     AGame* entry = BootAny(kSandboxScene);
     ASSERT_NE(entry, nullptr);
     Frame();
     EXPECT_EQ(seenByAudio, 1u);
-    EXPECT_EQ(entry->UpdateSystems()->GetWorld().GetPool<SpawnSound>().Count(), 0u);
+    EXPECT_EQ(entry->UpdateSystems()->GetWorld().GetPool<Audio::SpawnSound>().Count(), 0u);
 }
 
 namespace {
