@@ -14,6 +14,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/input/UIPointerFeed.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/render/GlRenderBackend.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
         if (!options.Screenshot.empty()) platform.Backend->KeepPictures(true);
         engine::SceneRenderer renderer(std::move(platform.Backend), &loop);
         engine::InputDriver input(loop);
+        engine::UIPointerFeed pointerFeed;
         if (platform.Window)
             input.Add(std::make_unique<engine::SdlInputBackend>(platform.Window->Handle(),
                                                                 platform.Window->DrawableWidth()));

@@ -7,6 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UIInput.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,6 +26,8 @@ EngineLoop::EngineLoop() {
     g_current = this;
     Time::Reset();
     RoutineScheduler::Main().StopAll();
+    TweenEngine::Main().Clear();
+    UIInput::Reset();
 }
 
 EngineLoop::~EngineLoop() {
@@ -67,6 +71,7 @@ void EngineLoop::RunFrame(float dt) {
     SceneRuntime::RunStarts();
     SceneRuntime::RunUpdates();
     RoutineScheduler::Main().Tick();
+    TweenEngine::Main().Tick();
     Tweens.Invoke();
     SceneRuntime::RunLateUpdates();
     Render.Invoke();
@@ -97,6 +102,8 @@ void EngineLoop::Shutdown() {
     SendQuit();
     SceneManager::Shutdown();
     RoutineScheduler::Main().StopAll();
+    TweenEngine::Main().Clear();
+    UIInput::Reset();
     Application::Reset();
     PlatformEvents.Clear();
     PhysicsStep.Clear();

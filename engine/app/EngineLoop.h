@@ -5,11 +5,11 @@
 /// → render → deferred destroys → pending scene loads. Pending starts also run just before the
 /// fixed steps, so a component's first FixedUpdate comes after its Start.
 ///
-/// One loop exists at a time. Constructing it starts from a clean clock and routine scheduler;
-/// destroying it (or Shutdown) is a real quit: OnApplicationQuit (unless already sent), then every
-/// object is destroyed with its OnDisable/OnDestroy, then scenes, sources, listeners, start-up hooks
-/// and application state are forgotten. Tests keep what components write to alive longer than the
-/// loop (declare it first).
+/// One loop exists at a time. Constructing it starts from a clean clock, routine scheduler, tween
+/// engine and pointer state; destroying it (or Shutdown) is a real quit: OnApplicationQuit (unless
+/// already sent), then every object is destroyed with its OnDisable/OnDestroy, then scenes,
+/// sources, listeners, start-up hooks and application state are forgotten. Tests keep what
+/// components write to alive longer than the loop (declare it first).
 #include "engine/scene/ListenerList.h"
 
 #include <cstdint>

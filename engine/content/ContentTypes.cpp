@@ -15,6 +15,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ void RegisterContentTypes() {
     RegisterLayerMaskCodec();
     RegisterMediaCodecs();
     RegisterAudioClipCodec();
+    RegisterUITypes();
 }
 
 }  // namespace engine

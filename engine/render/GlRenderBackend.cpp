@@ -136,6 +136,7 @@ struct GlRenderBackend::State {
     GLuint White = 0, Magenta = 0, Font = 0;
     std::unordered_map<const Mesh*, GpuMesh> Meshes;
     std::unordered_map<std::string, GLuint> Textures;
+    std::unordered_map<GLuint, glm::ivec2> TextureSizes;
     std::unordered_map<uint64_t, GpuTarget> Targets;
     GpuTarget Screen;      // used only when the resolution differs from the window's
     GLuint ScreenFbo = 0;  // where screen cameras draw this frame: 0 is the window itself
@@ -176,6 +177,7 @@ struct GlRenderBackend::State {
                             pixels + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4);
             stbi_image_free(pixels);
             tex = MakeTexture(w, h, flipped.data(), true);
+            TextureSizes[tex] = {w, h};
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         } else {
@@ -501,7 +503,18 @@ struct GlRenderBackend::State {
         };
         for (const UIQuad& q : ui.Quads) {
             GLuint tex = White;
-            if (q.From == UIQuad::Source::Image) tex = FileTexture(q.Image);
+            glm::vec2 uv[4] = {q.Uv[0], q.Uv[1], q.Uv[2], q.Uv[3]};
+            if (q.From == UIQuad::Source::Image) {
+                tex = FileTexture(q.Image);
+                const auto size = TextureSizes.find(tex);
+                if (q.SpriteRect && size != TextureSizes.end()) {
+                    // The sprite's part of the sheet: its rectangle runs from the top left.
+                    const SpriteRect& r = *q.SpriteRect;
+                    const glm::vec2 sheet(size->second);
+                    for (glm::vec2& t : uv)
+                        t = {(r.x + t.x * r.width) / sheet.x, 1.0f - (r.y + (1.0f - t.y) * r.height) / sheet.y};
+                }
+            }
             if (q.From == UIQuad::Source::RenderTexture) tex = q.Render ? Target(*q.Render).Color : Magenta;
             if (q.From == UIQuad::Source::Font) tex = FontTexture();
             const bool isFont = q.From == UIQuad::Source::Font;
@@ -511,10 +524,10 @@ struct GlRenderBackend::State {
                 alpha = isFont;
             }
             const glm::vec4 c{q.Tint.r, q.Tint.g, q.Tint.b, q.Tint.a};
-            const DynamicDraw::Vertex v[4] = {{glm::vec3(q.Corners[0], 0), q.Uv[0], c},
-                                              {glm::vec3(q.Corners[1], 0), q.Uv[1], c},
-                                              {glm::vec3(q.Corners[2], 0), q.Uv[2], c},
-                                              {glm::vec3(q.Corners[3], 0), q.Uv[3], c}};
+            const DynamicDraw::Vertex v[4] = {{glm::vec3(q.Corners[0], 0), uv[0], c},
+                                              {glm::vec3(q.Corners[1], 0), uv[1], c},
+                                              {glm::vec3(q.Corners[2], 0), uv[2], c},
+                                              {glm::vec3(q.Corners[3], 0), uv[3], c}};
             vertices.insert(vertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         }
         flush();

@@ -10,6 +10,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/UICanvasRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -278,6 +279,7 @@ void SceneRenderer::RenderFrame() {
     });
     for (Camera* camera : cameras) _frame.Passes.push_back(BuildPass(*camera));
     _frame.UI.Clear();
+    UICanvasRenderer::AddCanvases(_frame.UI);
     DrawUI.Invoke(_frame.UI);
     _backend->DrawFrame(_frame);
     // Shared materials of renderers gone long ago are dropped now and then.

@@ -1,7 +1,7 @@
 #pragma once
 /// Turns the scene into a frame for the installed back end: every enabled camera (render-texture
 /// cameras first, then the screen's, each group by depth) gets a pass with the renderers its
-/// culling mask and view take in, the UI overlay goes on top. Runs in the loop's render step.
+/// culling mask and view take in; the UI canvases go on top. Runs in the loop's render step.
 #include "engine/render/FrameDrawList.h"
 #include "engine/render/IRenderBackend.h"
 #include "engine/scene/ListenerList.h"
@@ -33,7 +33,8 @@ public:
     IRenderBackend& Backend() { return *_backend; }
     const FrameDrawList& LastFrame() const { return _frame; }
 
-    /// Called with the frame's UI list, to fill it, after the passes are built.
+    /// Called with the frame's UI list after the passes are built and the UI canvases are in it:
+    /// what listeners add draws on top.
     ListenerList<UIDrawList&> DrawUI;
 
 private:

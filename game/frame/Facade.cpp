@@ -2,6 +2,7 @@
 
 #include "game/frame/save/GameStateManager.h"
 #include "game/frame/settings/AssetsManager.h"
+#include "game/frame/ui/UIMain.h"
 
 namespace game {
 
@@ -11,6 +12,10 @@ GameSettings& Facade::Settings() {
 
 GameState& Facade::State() {
     return GameStateManager::GameState();
+}
+
+UIMain* Facade::UI() {
+    return UIMain::Instance();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 /// The static access point for code outside the systems: the settings, the game state and the
-/// running scene's shared data (the screen manager and the catalogue look-ups join as they land).
+/// running scene's shared data and the screen manager (the catalogue look-ups join as they land).
 #include "game/frame/entry/SharedData.h"
 
 #include <memory>
@@ -8,6 +8,7 @@
 namespace game {
 
 class GameSettings;
+class UIMain;
 struct GameState;
 
 class Facade {
@@ -16,6 +17,8 @@ public:
     static GameSettings& Settings();
     /// The persisted game state (GameStateManager::GameState), loaded on first use.
     static GameState& State();
+    /// The running scene's screen manager (UIMain::Instance), or none.
+    static UIMain* UI();
     /// The running scene's shared data; written only by the scene entries.
     static inline std::shared_ptr<ASharedData> SharedData;
 };

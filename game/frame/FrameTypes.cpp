@@ -11,6 +11,13 @@
 #include "game/frame/save/AutoSaveController.h"
 #include "game/frame/settings/GameSettings.h"
 #include "game/frame/startup/Startup.h"
+#include "game/frame/ui/ActivateView.h"
+#include "game/frame/ui/AnimBackground.h"
+#include "game/frame/ui/Billboard.h"
+#include "game/frame/ui/ButtonHold.h"
+#include "game/frame/ui/FPSCounter.h"
+#include "game/frame/ui/FlyText.h"
+#include "game/frame/ui/SwitchToggle.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/frame/utils/UtilsTypes.h"
 #include "game/services/ads/Ads.h"
@@ -40,6 +47,18 @@ void RegisterFrameComponents() {
     RegisterComponent<GameStopper, Component>("GameStopper");
     RegisterComponent<UIComponent, Component>("UIComponent");
     RegisterComponent<UIMain, Component>("UIMain");
+    ENGINE_METHOD(UIComponent, Show);
+    ENGINE_METHOD(UIComponent, Hide);
+    RegisterComponent<FlyText, Component>("FlyText");
+    RegisterComponent<ActivateView, Component>("ActivateView");
+    RegisterComponent<UIPanel, ActivateView>("UIPanel");
+    ENGINE_METHOD(ActivateView, Show);
+    ENGINE_METHOD(ActivateView, Hide);
+    RegisterComponent<SwitchToggle, Component>("SwitchToggle");
+    RegisterComponent<ButtonHold, Component>("ButtonHold");
+    RegisterComponent<AnimBackground, Component>("AnimBackground");
+    RegisterComponent<Billboard, Component>("Billboard");
+    RegisterComponent<FPSCounter, Component>("FPSCounter");
     RegisterComponent<AutoSaveController, Component>("AutoSaveController");
     RegisterComponent<Ads, Component>("Ads");
     RegisterComponent<Analytics, Component>("Analytics");

@@ -14,6 +14,7 @@
 #include "game/combat/weapons/WeaponConfig.h"
 #include "game/frame/settings/CheatsSettings.h"
 #include "game/frame/settings/MapsConfig.h"
+#include "game/frame/ui/FlyText.h"
 #include "game/meta/inventory/ItemConfig.h"
 #include "game/meta/lootbox/RarityInfo.h"
 #include "game/meta/shop/ShopTabConfig.h"
@@ -52,8 +53,9 @@ public:
     float flyTextStartY = 1.0f;
     float flyTextOffsetY = 1.0f;
     float flyTextDistScaleMod = 0.05f;
-    // SelectAnotherObjectFlyTextPrefab and FirstUseRewardFlyTextPrefab (FlyText templates) join
-    // here with them.
+    /// The in-game screen's floating hints.
+    engine::ObjRef<FlyText> SelectAnotherObjectFlyTextPrefab;
+    engine::ObjRef<FlyText> FirstUseRewardFlyTextPrefab;
     float physicsDamageMod = 1.0f;
     float physicsDamageBarrier = 0.0f;
     float physicsKinematicMass = 10000.0f;
@@ -102,6 +104,8 @@ public:
         v("flyTextStartY", flyTextStartY);
         v("flyTextOffsetY", flyTextOffsetY);
         v("flyTextDistScaleMod", flyTextDistScaleMod);
+        v("SelectAnotherObjectFlyTextPrefab", SelectAnotherObjectFlyTextPrefab);
+        v("FirstUseRewardFlyTextPrefab", FirstUseRewardFlyTextPrefab);
         v("physicsDamageMod", physicsDamageMod);
         v("physicsDamageBarrier", physicsDamageBarrier);
         v("physicsKinematicMass", physicsKinematicMass);

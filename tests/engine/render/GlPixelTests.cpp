@@ -11,8 +11,17 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include "engine/content/Content.h"
 
 #include <SDL.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <cstdlib>
 
@@ -75,6 +84,16 @@ protected:
         renderer->SetSharedMaterial(std::make_shared<Material>(settings));
         return renderer;
     }
+    // A UI object with its bottom-left corner at `at` pixels (canvas scale 1).
+    GameObject* UIAt(GameObject* canvas, const char* name, glm::vec2 at, glm::vec2 size) {
+        GameObject* o = GameObject::Create(name);
+        o->GetTransform()->SetParent(canvas->GetTransform(), false);
+        RectTransform* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->sizeDelta = size;
+        rt->SetAnchoredPosition(at);
+        return o;
+    }
     // x, y in screen pixels from the bottom left.
     Rgb At(int x, int y) {
         const size_t i = (static_cast<size_t>(Picture.Height - 1 - y) * static_cast<size_t>(Picture.Width) +
@@ -115,13 +134,11 @@ TEST_F(GlPixels, ObjectsClearColourUiOnTopAndARenderTextureThroughARawImage) {
     preview->TargetTexture = std::make_shared<RenderTexture>(32, 32);
     MakeUnlit("Ball", PrimitiveType::Sphere, {100, 0, 0}, 1.0f, {1, 1, 1, 1});
 
-    // The UI: an image and a raw image showing that texture.
-    Renderer->DrawUI.Add([&](UIDrawList& ui) {
-        ui.AddRect({0, 0}, {20, 20}, {1, 1, 1, 1});
-        UIQuad& raw = ui.AddRect({120, 80}, {40, 40}, {1, 1, 1, 1});
-        raw.From = UIQuad::Source::RenderTexture;
-        raw.Render = preview->TargetTexture;
-    });
+    // The UI: an image and a raw image showing that texture, on a screen canvas.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    UIAt(canvas, "Image", {0, 0}, {20, 20})->AddComponent<Image>();
+    UIAt(canvas, "Preview", {120, 80}, {40, 40})->AddComponent<RawImage>()->renderTexture = preview->TargetTexture;
     Draw();
     EXPECT_TRUE(Is(At(80, 60), {255, 0, 0}));   // the box
     EXPECT_TRUE(Is(At(60, 100), {0, 0, 255}));  // the clear colour
@@ -178,6 +195,32 @@ TEST_F(GlPixels, ALoweredResolutionDrawsFewerPixelsOfTheSameView) {
     const float half = 30.0f / (std::tan(glm::radians(30.0f)) * 9.0f);  // its near face, 9 m away
     EXPECT_TRUE(Is(At(40 + static_cast<int>(half) - 2, 30), {255, 0, 0}));
     EXPECT_TRUE(Is(At(40 + static_cast<int>(half) + 2, 30), {0, 0, 255}));
+}
+
+TEST_F(GlPixels, ContentImagesAndSpritesOfASheetShowTheirPixels) {
+    // A sheet of two pixels, red then green, in a content folder of its own.
+    char pattern[] = "/tmp/sandbox-images-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::filesystem::create_directories(root + "/Images");
+    const uint8_t sheet[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(stbi_write_png((root + "/Images/Sheet.png").c_str(), 2, 1, 4, sheet, 8));
+    const std::string oldRoot = Content::Root();
+    Content::SetRoot(root);
+    MakeCamera("Eye", {0, 0, -10}, {0, 0, 0, 1});
+    MeshRenderer* wall = MakeUnlit("Wall", PrimitiveType::Quad, {0, 0, 0}, 20.0f, {1, 1, 1, 1}, "Images/Sheet.png");
+    wall->SharedMaterial()->SetTextureScale(Material::MainTextureProperty, {0.5f, 1.0f});  // the left half
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Image* icon = UIAt(canvas, "Icon", {10, 10}, {20, 20})->AddComponent<Image>();
+    icon->sprite.path = "Images/Sheet.png";
+    icon->sprite.rect = SpriteRect{1, 0, 1, 1};  // the green pixel
+    Draw();
+    Content::SetRoot(oldRoot);
+    std::filesystem::remove_all(root);
+    // Images are filtered: the middle of each texel is its own colour.
+    EXPECT_TRUE(Is(At(80, 60), {255, 0, 0}, 12));
+    EXPECT_TRUE(Is(At(20, 20), {0, 255, 0}, 12));
 }
 
 }  // namespace

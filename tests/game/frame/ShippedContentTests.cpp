@@ -4,6 +4,7 @@
 #include "engine/content/Content.h"
 #include "game/frame/entry/AGame.h"
 #include "game/frame/save/GameStateManager.h"
+#include "game/frame/ui/UIMain.h"
 #include "game/services/ads/Ads.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +46,30 @@ TEST_F(ShippedContent, TheBootSceneReachesTheLobbyAfterItsWaitsWithoutAnError) {
     for (const char* name : {"~LoadingManager", "~Global", "~Ads", "~Analytics", "~AutoSaveController"})
         EXPECT_NE(GameObject::Find(name), nullptr) << name;
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
+}
+
+TEST_F(ShippedContent, EverySceneWithScreensHasAManagerOnAScreenCanvasWithItsHoldersAndAnIdleBlackImage) {
+    for (const char* scene : {"Lobby", "Map_Sandbox", "HideAndSeek", "Kelto"}) {
+        SCOPED_TRACE(scene);
+        LogCapture log;
+        Loop->Boot(scene);
+        Frame();
+        UIMain* ui = UIMain::Instance();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(ui->Canvas(), nullptr);
+        EXPECT_TRUE(ui->Canvas()->IsScreenSpace());
+        ASSERT_TRUE(ui->uiHolder && ui->uiHolderPopup && ui->blackImage);
+        EXPECT_EQ(ui->uiHolder->Parent(), ui->GetTransform());
+        EXPECT_EQ(ui->uiHolderPopup->Parent(), ui->GetTransform());
+        // Popups go above the normal screens: the popup holder comes later in draw order.
+        EXPECT_GT(ui->uiHolderPopup->GetSiblingIndex(), ui->uiHolder->GetSiblingIndex());
+        EXPECT_FALSE(ui->blackImage->GetGameObject()->ActiveSelf());
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
+        Loop.reset();
+        Loop = std::make_unique<EngineLoop>();
+        Time::SetFixedDeltaTime(engine::test::kFrame);
+        LoadContentTables();
+        Content::InstallScenes();
+        Application::AddStartupHook(&LoadingManager::Initialization);
+    }
 }
