@@ -512,7 +512,8 @@ struct GlRenderBackend::State {
                     const SpriteRect& r = *q.SpriteRect;
                     const glm::vec2 sheet(size->second);
                     for (glm::vec2& t : uv)
-                        t = {(r.x + t.x * r.width) / sheet.x, 1.0f - (r.y + (1.0f - t.y) * r.height) / sheet.y};
+                        t = {(r.x + t.x * r.width) / sheet.x,
+                             1.0f - (r.y + (1.0f - t.y) * r.height) / sheet.y};
                 }
             }
             if (q.From == UIQuad::Source::RenderTexture) tex = q.Render ? Target(*q.Render).Color : Magenta;

@@ -54,7 +54,8 @@ glm::vec2 RayToEdge(glm::vec2 pivot, float angle) {
 
 // A radial fill: triangles from the pivot swept over `sweep` radians from `start`, each a quad
 // with a repeated corner. Corners of the square inside the sweep are sampled exactly.
-void EmitRadial(UIDrawList& list, const UIQuad& style, const Frame& f, glm::vec2 pivot, float start, float sweep) {
+void EmitRadial(UIDrawList& list, const UIQuad& style, const Frame& f, glm::vec2 pivot, float start,
+                float sweep) {
     if (std::abs(sweep) < 1e-5f) return;
     std::vector<float> angles{start, start + sweep};
     const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -63,7 +64,8 @@ void EmitRadial(UIDrawList& list, const UIQuad& style, const Frame& f, glm::vec2
         if (glm::length(d) < 1e-6f) continue;
         float a = std::atan2(d.y, d.x);
         // Bring the corner's angle into the sweep's turn.
-        while (sweep > 0 ? a < start : a > start) a += sweep > 0 ? glm::two_pi<float>() : -glm::two_pi<float>();
+        while (sweep > 0 ? a < start : a > start)
+            a += sweep > 0 ? glm::two_pi<float>() : -glm::two_pi<float>();
         while (sweep > 0 ? a > start + glm::two_pi<float>() : a < start - glm::two_pi<float>())
             a -= sweep > 0 ? glm::two_pi<float>() : -glm::two_pi<float>();
         if (sweep > 0 ? a < start + sweep : a > start + sweep) angles.push_back(a);
@@ -123,10 +125,12 @@ void EmitImage(UIDrawList& list, UIQuad style, const Frame& f, const Image& imag
 void EmitText(UIDrawList& list, const UIDrawItem& item, const Text& text) {
     const FontAtlas& font = FontAtlas::Default();
     // Labels are laid out unrotated in the widget's screen box.
-    const glm::vec2 lo = glm::min(glm::min(item.corners[0], item.corners[1]), glm::min(item.corners[2], item.corners[3]));
-    const glm::vec2 hi = glm::max(glm::max(item.corners[0], item.corners[1]), glm::max(item.corners[2], item.corners[3]));
-    const float scale = std::max(1e-3f, glm::length(item.corners[3] - item.corners[0]) /
-                                            std::max(1e-3f, text.Rect().width));
+    const glm::vec2 lo =
+        glm::min(glm::min(item.corners[0], item.corners[1]), glm::min(item.corners[2], item.corners[3]));
+    const glm::vec2 hi =
+        glm::max(glm::max(item.corners[0], item.corners[1]), glm::max(item.corners[2], item.corners[3]));
+    const float scale =
+        std::max(1e-3f, glm::length(item.corners[3] - item.corners[0]) / std::max(1e-3f, text.Rect().width));
     const float size = static_cast<float>(text.fontSize) * scale;
     // Lines, each a list of runs.
     std::vector<std::vector<TextRun>> lines(1);
@@ -146,7 +150,8 @@ void EmitText(UIDrawList& list, const UIDrawItem& item, const Text& text) {
     }
     auto widthOf = [&](const std::vector<TextRun>& line) {
         float w = 0.0f;
-        for (const TextRun& r : line) w += r.kind == TextRun::Kind::Sprite ? size : font.MeasureWidth(r.value, size);
+        for (const TextRun& r : line)
+            w += r.kind == TextRun::Kind::Sprite ? size : font.MeasureWidth(r.value, size);
         return w;
     };
     const int anchor = static_cast<int>(text.alignment);
@@ -195,7 +200,8 @@ void Clip(UIDrawList& list, size_t first, const UIRect& clip) {
         const glm::vec2 uvA = q.Uv[0], uvC = q.Uv[2];
         auto remap = [&](glm::vec2 p) {
             const glm::vec2 d = c - a;
-            const glm::vec2 t = (p - a) / glm::vec2(std::abs(d.x) > 1e-6f ? d.x : 1.0f, std::abs(d.y) > 1e-6f ? d.y : 1.0f);
+            const glm::vec2 t =
+                (p - a) / glm::vec2(std::abs(d.x) > 1e-6f ? d.x : 1.0f, std::abs(d.y) > 1e-6f ? d.y : 1.0f);
             return uvA + t * (uvC - uvA);
         };
         const glm::vec2 corners[4] = {{nlo.x, nlo.y}, {nhi.x, nlo.y}, {nhi.x, nhi.y}, {nlo.x, nhi.y}};

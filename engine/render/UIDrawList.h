@@ -21,7 +21,7 @@ struct UIQuad {
     glm::vec2 Corners[4];  ///< bottom-left, bottom-right, top-right, top-left, in pixels
     glm::vec2 Uv[4]{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     engine::Color Tint;
-    engine::Texture Image;                  ///< for Source::Image
+    engine::Texture Image;  ///< for Source::Image
     /// For Source::Image: the part of the image (pixels from its top left) the uv run over.
     std::optional<engine::SpriteRect> SpriteRect;
     std::shared_ptr<RenderTexture> Render;  ///< for Source::RenderTexture

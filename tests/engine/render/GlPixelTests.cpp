@@ -138,7 +138,8 @@ TEST_F(GlPixels, ObjectsClearColourUiOnTopAndARenderTextureThroughARawImage) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     UIAt(canvas, "Image", {0, 0}, {20, 20})->AddComponent<Image>();
-    UIAt(canvas, "Preview", {120, 80}, {40, 40})->AddComponent<RawImage>()->renderTexture = preview->TargetTexture;
+    UIAt(canvas, "Preview", {120, 80}, {40, 40})->AddComponent<RawImage>()->renderTexture =
+        preview->TargetTexture;
     Draw();
     EXPECT_TRUE(Is(At(80, 60), {255, 0, 0}));   // the box
     EXPECT_TRUE(Is(At(60, 100), {0, 0, 255}));  // the clear colour
@@ -208,7 +209,8 @@ TEST_F(GlPixels, ContentImagesAndSpritesOfASheetShowTheirPixels) {
     const std::string oldRoot = Content::Root();
     Content::SetRoot(root);
     MakeCamera("Eye", {0, 0, -10}, {0, 0, 0, 1});
-    MeshRenderer* wall = MakeUnlit("Wall", PrimitiveType::Quad, {0, 0, 0}, 20.0f, {1, 1, 1, 1}, "Images/Sheet.png");
+    MeshRenderer* wall =
+        MakeUnlit("Wall", PrimitiveType::Quad, {0, 0, 0}, 20.0f, {1, 1, 1, 1}, "Images/Sheet.png");
     wall->SharedMaterial()->SetTextureScale(Material::MainTextureProperty, {0.5f, 1.0f});  // the left half
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();

@@ -75,7 +75,7 @@ TEST_F(UIDrawing, FillAmountsCutTheImage) {
     };
     const std::vector<Case> cases{{FillMethod::Horizontal, 0, 0.25f}, {FillMethod::Horizontal, 1, 0.5f},
                                   {FillMethod::Vertical, 0, 0.75f},   {FillMethod::Radial360, 0, 0.25f},
-                                  {FillMethod::Radial360, 2, 0.625f},   {FillMethod::Radial180, 0, 0.5f},
+                                  {FillMethod::Radial360, 2, 0.625f}, {FillMethod::Radial180, 0, 0.5f},
                                   {FillMethod::Radial90, 0, 0.5f},    {FillMethod::Radial360, 0, 1.0f}};
     // Radial fills go by angle; at these amounts they end on a corner or an edge's middle, where
     // the covered share of the square equals the amount.
