@@ -655,12 +655,20 @@ void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {
         if (s.Screen.Width != width || s.Screen.Height != height) s.Allocate(s.Screen, width, height, true);
         s.ScreenFbo = s.Screen.Fbo;
     }
-    // Screen areas no camera covers stay black.
+    // Screen areas no camera covers stay black; a first camera that clears all of it saves the pass.
+    const auto firstScreen =
+        std::find_if(frame.Passes.begin(), frame.Passes.end(), [](const CameraPass& p) { return !p.Target; });
+    const bool coveredByFirst =
+        firstScreen != frame.Passes.end() && firstScreen->Clear == CameraClearFlags::SolidColor &&
+        firstScreen->Viewport.X <= 0 && firstScreen->Viewport.Y <= 0 &&
+        firstScreen->Viewport.Width >= width && firstScreen->Viewport.Height >= height;
     glBindFramebuffer(GL_FRAMEBUFFER, s.ScreenFbo);
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!coveredByFirst) {
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (const CameraPass& pass : frame.Passes) s.Draw(pass);
     s.DrawUI(frame.UI, width, height);
 
