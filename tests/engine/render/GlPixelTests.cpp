@@ -18,6 +18,8 @@
 #include "engine/content/Content.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <stb_image_write.h>
 #include <unistd.h>
 
@@ -29,6 +31,19 @@ using namespace engine;
 using namespace engine::test;
 
 namespace {
+
+// Mesa's driver is unloaded at exit, before the leak check, which then cannot name the driver's
+// own start-up allocations; keeping it loaded lets tests/lsan.supp name them.
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 struct Rgb {
     int R, G, B;
@@ -47,6 +62,7 @@ protected:
         std::string reason;
         Window = SdlWindow::Create(options, &reason);
         if (!Window) GTEST_SKIP() << "no OpenGL context can be made here: " << reason;
+        KeepGlDriverLoaded();
         Screen::SetResolution(160, 120, false);
         auto backend = std::make_unique<GlRenderBackend>(*Window);
         Backend = backend.get();
