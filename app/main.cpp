@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineLoop.h"
+#include "engine/app/FrameLimiter.h"
 #include "engine/app/SceneDump.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/content/Content.h"
@@ -10,17 +11,28 @@
 #include "engine/content/ContentValidation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputDriver.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/input/UIPointerFeed.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SdlWindow.h"
 #include "game/GameModule.h"
 
-#include <chrono>
+#include <SDL.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace {
 
@@ -36,6 +48,51 @@ std::string DefaultContentDir() {
 #else
     return (std::filesystem::current_path() / "content").string();
 #endif
+}
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A window where a display exists (or a video driver was named, like SDL's offscreen one); a
+// screenshot asks for pixels, so it goes to the offscreen driver when there is no display.
+bool WantsWindow(const engine::CommandLineOptions& options) {
+    if (options.Headless) return false;
+    if (HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("SDL_VIDEODRIVER")) return true;
+    if (!options.Screenshot.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        return true;
+    }
+    return false;
+}
+
+struct Platform {
+    std::unique_ptr<engine::SdlWindow> Window;
+    std::unique_ptr<engine::IRenderBackend> Backend;
+};
+
+Platform MakePlatform(const engine::CommandLineOptions& options) {
+    Platform p;
+    if (WantsWindow(options)) {
+        std::string reason;
+        engine::SdlWindow::Options windowOptions;
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        windowOptions.Hidden = driver && std::string(driver) == "offscreen";
+        p.Window = engine::SdlWindow::Create(windowOptions, &reason);
+        if (p.Window) {
+            try {
+                p.Backend = std::make_unique<engine::GlRenderBackend>(*p.Window);
+                engine::Log::Info("sandbox: OpenGL on '{}'", p.Window->RendererName());
+            } catch (const std::exception& e) {
+                reason = e.what();
+                p.Window.reset();
+            }
+        }
+        if (!p.Backend) engine::Log::Warning("sandbox: no window ({}); running headless", reason);
+    }
+    if (!p.Backend) p.Backend = std::make_unique<engine::HeadlessRenderBackend>();
+    return p;
 }
 
 }  // namespace
@@ -75,7 +132,18 @@ int main(int argc, char** argv) {
     engine::Log::SetFile((std::filesystem::path(options.DataDir) / "sandbox.log").string());
     engine::Log::Info("sandbox {}: content '{}', data '{}'", engine::Application::Version(),
                       options.ContentDir, options.DataDir);
-    if (!options.Headless) engine::Log::Warning("sandbox: no window back end yet; running headless");
+
+    std::unique_ptr<engine::ScriptedInput> script;
+    if (!options.InputScript.empty()) {
+        script = engine::ScriptedInput::Load(options.InputScript, &error);
+        if (!script) {
+            std::fprintf(stderr, "sandbox: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    Platform platform = MakePlatform(options);
+    if (!options.Screenshot.empty() && platform.Backend->IsHeadless())
+        engine::Log::Warning("sandbox: --screenshot needs the OpenGL back end; no picture will be written");
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -94,26 +162,45 @@ int main(int argc, char** argv) {
         engine::Application::SetContentPath(options.ContentDir);
         engine::Application::SetPersistentDataPath(options.DataDir);
         engine::Content::InstallScenes();
+        if (platform.Window)
+            engine::Screen::SetResolution(platform.Window->DrawableWidth(), platform.Window->DrawableHeight(),
+                                          false);
+        if (!options.Screenshot.empty()) platform.Backend->KeepPictures(true);
+        engine::SceneRenderer renderer(std::move(platform.Backend), &loop);
+        engine::InputDriver input(loop);
+        engine::UIPointerFeed pointerFeed;
+        if (platform.Window)
+            input.Add(std::make_unique<engine::SdlInputBackend>(platform.Window->Handle(),
+                                                                platform.Window->DrawableWidth()));
+        if (script) input.Add(std::move(script));
         loop.Boot(options.Scene);
 
-        // A bounded run goes as fast as it can; an open-ended one keeps to real time.
+        // A bounded run goes as fast as it can with exact frame times; an open-ended one keeps to
+        // the target frame rate and, in a window, runs on real time.
         const bool paced = options.Frames < 0;
-        auto next = std::chrono::steady_clock::now();
+        engine::FrameLimiter limiter;
+        float dt = options.Dt;
         while ((options.Frames < 0 || framesRun < options.Frames) && !engine::Application::IsQuitting()) {
             if (g_stopRequested) engine::Application::Quit();
-            loop.RunFrame(options.Dt);
+            loop.RunFrame(dt);
             ++framesRun;
             if (paced) {
                 const int fps = engine::Application::TargetFrameRate();
-                const double seconds = fps > 0 ? 1.0 / fps : options.Dt;
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(seconds));
-                std::this_thread::sleep_until(next);
+                const double real =
+                    limiter.EndFrame(fps > 0 ? fps : static_cast<int>(1.0f / options.Dt + 0.5f));
+                // A stall (a dragged window, a breakpoint) is not one huge step.
+                if (platform.Window) dt = static_cast<float>(std::clamp(real, 1e-4, 0.1));
             }
+        }
+        if (!options.Screenshot.empty() && !renderer.Backend().IsHeadless()) {
+            engine::PixelImage picture;
+            if (renderer.Backend().ReadScreen(picture) && engine::WritePng(options.Screenshot, picture))
+                engine::Log::Info("sandbox: frame {} written to '{}'", framesRun, options.Screenshot);
         }
         if (!options.DumpScene.empty()) engine::WriteSceneDump(options.DumpScene);
         engine::Log::Info("sandbox: {} frames run", framesRun);
     }
+    platform.Window.reset();
     engine::AudioEngine::Close();
     engine::Log::SetFile("");
     return 0;

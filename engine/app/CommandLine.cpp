@@ -10,6 +10,7 @@ namespace engine {
 std::string CommandLineUsage() {
     return "usage: sandbox [--headless] [--frames N] [--scene NAME] [--content DIR] [--data-dir DIR]\n"
            "               [--dt SECONDS] [--dump-scene FILE] [--validate-content]\n"
+           "               [--screenshot PATH] [--input-script FILE]\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --scene NAME       start in this scene instead of the boot scene\n"
@@ -18,7 +19,9 @@ std::string CommandLineUsage() {
            "  --dt SECONDS       frame time of each frame (default 1/60)\n"
            "  --dump-scene FILE  write every live object as JSON when the run ends\n"
            "  --validate-content load every scene, template and asset and run their checks;\n"
-           "                     exit non-zero on any problem\n";
+           "                     exit non-zero on any problem\n"
+           "  --screenshot PATH  write the last frame's picture as a PNG (with --frames N: frame N)\n"
+           "  --input-script FILE  feed the input steps of this JSON file at their frames\n";
 }
 
 std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
@@ -36,7 +39,8 @@ std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* 
         } else if (arg == "--validate-content") {
             options.ValidateContent = true;
         } else if (arg == "--frames" || arg == "--dt" || arg == "--scene" || arg == "--content" ||
-                   arg == "--data-dir" || arg == "--dump-scene") {
+                   arg == "--data-dir" || arg == "--dump-scene" || arg == "--screenshot" ||
+                   arg == "--input-script") {
             if (!hasValue) return fail("option '" + std::string(arg) + "' needs a value");
             const std::string v = value();
             if (arg == "--frames") {
@@ -58,6 +62,10 @@ std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* 
                 options.ContentDir = v;
             } else if (arg == "--data-dir") {
                 options.DataDir = v;
+            } else if (arg == "--screenshot") {
+                options.Screenshot = v;
+            } else if (arg == "--input-script") {
+                options.InputScript = v;
             } else {
                 options.DumpScene = v;
             }

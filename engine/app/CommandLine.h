@@ -14,6 +14,8 @@ struct CommandLineOptions {
     float Dt = 1.0f / 60.0f;
     std::string DumpScene;
     bool ValidateContent = false;  // load and check all content, then exit
+    std::string Screenshot;        // PNG of the last frame
+    std::string InputScript;       // scripted input steps
 };
 
 /// The options, or nothing (with the reason in `error`) for an unknown flag, a missing value or a

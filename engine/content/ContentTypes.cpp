@@ -12,6 +12,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/UITypes.h"
 
 namespace engine {
@@ -39,6 +45,18 @@ void RegisterContentTypes() {
     ENGINE_REGISTER_ROOT(ViewportRect);
     RegisterComponent<Camera, Component>("Camera");
     RegisterObjRefCodec<Camera>("Camera");
+    ENGINE_REGISTER_ROOT(MaterialSettings);
+    RegisterComponent<Renderer, Component>("Renderer");
+    RegisterComponent<MeshRenderer, Renderer>("MeshRenderer");
+    RegisterComponent<LineRenderer, Renderer>("LineRenderer");
+    RegisterComponent<ParticleSystem, Renderer>("ParticleSystem");
+    RegisterComponent<MeshFilter, Component>("MeshFilter");
+    RegisterComponent<Light, Component>("Light");
+    RegisterComponent<RenderEnvironment, Component>("RenderEnvironment");
+    RegisterComponent<Outline, Component>("Outline");
+    RegisterComponent<DollyPath, Component>("DollyPath");
+    RegisterComponent<VirtualCamera, Component>("VirtualCamera");
+    RegisterComponent<CameraBrain, Component>("CameraBrain");
     ENGINE_REGISTER_TYPE(AudioMixer, Asset);
     ENGINE_REGISTER_TYPE(AudioMixerGroup, Asset);
     RegisterComponent<AudioSource, Component>("AudioSource");

@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include "engine/app/Application.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -38,12 +40,24 @@ void Camera::OnDisable() {
     std::erase(EnabledCameras(), this);
 }
 
+void Camera::Render() {
+    if (SceneRenderer* renderer = SceneRenderer::Current()) renderer->RenderCameraNow(*this);
+}
+
+int Camera::TargetWidth() const {
+    return TargetTexture ? TargetTexture->Width() : Screen::Width();
+}
+
+int Camera::TargetHeight() const {
+    return TargetTexture ? TargetTexture->Height() : Screen::Height();
+}
+
 int Camera::PixelWidth() const {
-    return std::max(1, static_cast<int>(std::lround(Screen::Width() * std::clamp(Rect.Width, 0.0f, 1.0f))));
+    return std::max(1, static_cast<int>(std::lround(TargetWidth() * std::clamp(Rect.Width, 0.0f, 1.0f))));
 }
 
 int Camera::PixelHeight() const {
-    return std::max(1, static_cast<int>(std::lround(Screen::Height() * std::clamp(Rect.Height, 0.0f, 1.0f))));
+    return std::max(1, static_cast<int>(std::lround(TargetHeight() * std::clamp(Rect.Height, 0.0f, 1.0f))));
 }
 
 float Camera::Aspect() const {
@@ -74,13 +88,13 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     const glm::vec3 viewport = WorldToViewportPoint(world);
-    return {(Rect.X + viewport.x * Rect.Width) * Screen::Width(),
-            (Rect.Y + viewport.y * Rect.Height) * Screen::Height(), viewport.z};
+    return {(Rect.X + viewport.x * Rect.Width) * TargetWidth(),
+            (Rect.Y + viewport.y * Rect.Height) * TargetHeight(), viewport.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
-    const float vx = (screen.x / Screen::Width() - Rect.X) / Rect.Width;
-    const float vy = (screen.y / Screen::Height() - Rect.Y) / Rect.Height;
+    const float vx = (screen.x / TargetWidth() - Rect.X) / Rect.Width;
+    const float vy = (screen.y / TargetHeight() - Rect.Y) / Rect.Height;
     const float halfHeight = std::tan(glm::radians(std::clamp(FieldOfView, 1e-3f, 179.0f)) * 0.5f);
     const glm::vec3 local{(vx * 2.0f - 1.0f) * halfHeight * Aspect() * screen.z,
                           (vy * 2.0f - 1.0f) * halfHeight * screen.z, screen.z};

@@ -3,10 +3,13 @@
 /// the origin at the bottom left of the screen and z the distance in front of the camera; viewport
 /// points are the same in [0, 1]. The drawing back ends read the fields; game code uses the
 /// conversions.
+#include "engine/content/LayerMask.h"
+#include "engine/reflect/Color.h"
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -33,6 +36,13 @@ struct ViewportRect {
     }
 };
 
+class RenderTexture;
+
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
+ENGINE_ENUM_NAMES(CameraClearFlags, {{CameraClearFlags::SolidColor, "SolidColor"},
+                                     {CameraClearFlags::Depth, "Depth"},
+                                     {CameraClearFlags::Nothing, "Nothing"}});
+
 class Camera : public Component {
 public:
     static constexpr const char* MainCameraTag = "MainCamera";
@@ -43,6 +53,12 @@ public:
     ViewportRect Rect;
     /// Cameras draw in ascending order of depth; the last one ends up on top.
     float Depth = 0.0f;
+    CameraClearFlags ClearFlags = CameraClearFlags::SolidColor;
+    engine::Color BackgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    /// Layers this camera draws.
+    LayerMask CullingMask = LayerMask::Everything();
+    /// Drawn into this texture instead of the screen; its size then sets the camera's pixel size.
+    std::shared_ptr<RenderTexture> TargetTexture;
 
     template <class V>
     void Visit(V& v) {
@@ -51,13 +67,23 @@ public:
         v("FarClipPlane", FarClipPlane);
         v("Rect", Rect);
         v("Depth", Depth);
+        v("ClearFlags", ClearFlags);
+        v("BackgroundColor", BackgroundColor);
+        v("CullingMask", CullingMask);
     }
+
+    /// Draws this camera now, even while it is disabled (into its target texture, or onto the
+    /// screen under the frame's picture). Without a renderer it does nothing.
+    void Render();
 
     /// The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* Main();
     /// Enabled cameras on active objects, in the order they were enabled.
     static const std::vector<Camera*>& AllCameras();
 
+    /// Pixel size of what the camera draws into: its target texture, else the screen.
+    int TargetWidth() const;
+    int TargetHeight() const;
     int PixelWidth() const;
     int PixelHeight() const;
     float Aspect() const;

@@ -8,10 +8,13 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class RenderTexture;
 
 class Graphic : public Component {
 public:
@@ -80,6 +83,8 @@ class RawImage : public Graphic {
 public:
     Texture texture;
     UIRect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Set at run time: a camera's render texture, shown instead of `texture`.
+    std::shared_ptr<RenderTexture> renderTexture;
 
     template <class V>
     void Visit(V& v) {

@@ -1,6 +1,7 @@
 #include "game/characters/CharacterSystems.h"
 
 #include "game/characters/input/PlayerInputLockSystem.h"
+#include "game/characters/input/PlayerInputSystem.h"
 #include "game/characters/movement/CharacterMovementSystem.h"
 #include "game/characters/playerspawn/PlayerSpawnSystems.h"
 #include "game/frame/ecs/SystemRegistry.h"
@@ -15,6 +16,7 @@ void RegisterCharacterSystems() {
             return std::make_unique<SpawnPlayerSystem>(AssetsManager::Settings().PlayerConfig.Get());
         });
     SystemRegistry::Register<SpawnPlayerCameraSystem>("SpawnPlayerCameraSystem");
+    SystemRegistry::Register<PlayerInputSystem>("PlayerInputSystem");
     SystemRegistry::Register<PlayerInputLockSystem>("PlayerInputLockSystem");
     SystemRegistry::Register<CharacterMovementSystem>("CharacterMovementSystem");
 }

@@ -167,20 +167,20 @@ void WorldImpl::GatherContacts() {
         return ObjRef<Rigidbody>(c->Body ? c->Body->Owner : nullptr);
     };
 
-    // Triggers: per collider pair.
+    // Triggers: per collider pair. A pair no longer touching exits, unless both sides sleep.
     g_next.clear();
+    const auto retireGone = [&](const TrackedPair& gone) {
+        ColliderRecord* a = gone.ColliderA ? RecordOf(*gone.ColliderA.Get()) : nullptr;
+        ColliderRecord* b = gone.ColliderB ? RecordOf(*gone.ColliderB.Get()) : nullptr;
+        if (a && b && asleep(a) && asleep(b))
+            g_next.push_back(gone);
+        else
+            TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
+    };
     size_t j = 0;
     for (size_t i = 0; i < g_triggerCands.size();) {
         const Candidate& c = g_triggerCands[i];
-        while (j < TriggerPairs.size() && TriggerPairs[j].Key < c.Key) {
-            const TrackedPair& gone = TriggerPairs[j++];
-            ColliderRecord* a = gone.ColliderA ? RecordOf(*gone.ColliderA.Get()) : nullptr;
-            ColliderRecord* b = gone.ColliderB ? RecordOf(*gone.ColliderB.Get()) : nullptr;
-            if (a && b && asleep(a) && asleep(b))
-                g_next.push_back(gone);
-            else
-                TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
-        }
+        while (j < TriggerPairs.size() && TriggerPairs[j].Key < c.Key) retireGone(TriggerPairs[j++]);
         TrackedPair pair{c.Key, 0, 0, c.A->Owner, c.B->Owner, bodyRef(c.A), bodyRef(c.B)};
         if (j < TriggerPairs.size() && TriggerPairs[j].Key == c.Key)
             ++j;
@@ -189,15 +189,7 @@ void WorldImpl::GatherContacts() {
         g_next.push_back(pair);
         while (i < g_triggerCands.size() && g_triggerCands[i].Key == pair.Key) ++i;
     }
-    for (; j < TriggerPairs.size(); ++j) {
-        const TrackedPair& gone = TriggerPairs[j];
-        ColliderRecord* a = gone.ColliderA ? RecordOf(*gone.ColliderA.Get()) : nullptr;
-        ColliderRecord* b = gone.ColliderB ? RecordOf(*gone.ColliderB.Get()) : nullptr;
-        if (a && b && asleep(a) && asleep(b))
-            g_next.push_back(gone);
-        else
-            TriggerQueue.push_back({false, gone.ColliderA, gone.ColliderB, gone.BodyA, gone.BodyB});
-    }
+    for (; j < TriggerPairs.size(); ++j) retireGone(TriggerPairs[j]);
     std::sort(g_next.begin(), g_next.end());
     TriggerPairs.swap(g_next);
 

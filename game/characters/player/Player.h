@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ObjRef.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/ecs/AEcsComponent.h"
@@ -18,6 +19,8 @@ public:
     engine::ObjRef<engine::CapsuleCollider> _capsuleCollider;
     engine::ObjRef<engine::Rigidbody> _rigidbody;
     engine::ObjRef<engine::Animator> _animator;
+    /// The player's own body mesh: hidden in first person.
+    engine::ObjRef<engine::MeshRenderer> _meshRenderer;
 
     /// Set by the factory; configuration assets live for the whole process.
     const ::game::PlayerConfig* PlayerConfig = nullptr;
@@ -33,6 +36,7 @@ public:
         v("_capsuleCollider", _capsuleCollider);
         v("_rigidbody", _rigidbody);
         v("_animator", _animator);
+        v("_meshRenderer", _meshRenderer);
     }
 };
 

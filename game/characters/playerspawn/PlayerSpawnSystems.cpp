@@ -86,7 +86,7 @@ void SpawnPlayerCameraSystem::Run(engine::EcsSystems&) {
     for (int entity : *_filter) {
         if (!map) continue;  // no current map: keep the template's far plane
         FPSCameraHolder* holder = _holders->Get(entity).Value.Get();
-        engine::Camera* camera = holder ? holder->Camera.Get() : nullptr;
+        engine::VirtualCamera* camera = holder ? holder->Camera.Get() : nullptr;
         if (!camera) {
             engine::Log::Error("SpawnPlayerCameraSystem: the player's FPSCameraHolder has no Camera");
             continue;

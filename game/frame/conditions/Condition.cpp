@@ -6,10 +6,8 @@
 #include "engine/scene/SceneManager.h"
 
 namespace game {
-namespace {
-
-bool ValidateList(const std::vector<std::unique_ptr<Condition>>& conditions, const std::string& sPrefix) {
-    for (const auto& condition : conditions) {
+bool ConditionList::Validate(const std::string& sPrefix, Mode) {
+    for (const auto& condition : _conditions) {
         if (!condition) {
             engine::Log::Error(sPrefix + "; Condition is null");
             return false;
@@ -18,26 +16,16 @@ bool ValidateList(const std::vector<std::unique_ptr<Condition>>& conditions, con
     return true;
 }
 
-}  // namespace
-
 bool Condition_Or::IsDone() const {
     for (const auto& condition : _conditions)
         if (condition && condition->IsDone()) return true;
     return false;
 }
 
-bool Condition_Or::Validate(const std::string& sPrefix, Mode) {
-    return ValidateList(_conditions, sPrefix);
-}
-
 bool Condition_And::IsDone() const {
     for (const auto& condition : _conditions)
         if (!condition || !condition->IsDone()) return false;
     return true;
-}
-
-bool Condition_And::Validate(const std::string& sPrefix, Mode) {
-    return ValidateList(_conditions, sPrefix);
 }
 
 bool Condition_Not::IsDone() const {

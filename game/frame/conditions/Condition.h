@@ -16,15 +16,13 @@ public:
     bool Validate(const std::string& sPrefix, Mode mode) override = 0;
 };
 
-/// Done as soon as one listed condition is done, asked in list order; not done when empty.
-class Condition_Or : public Condition {
+/// A list of conditions combined by the derived kind; a missing entry counts as not done.
+class ConditionList : public Condition {
 public:
-    Condition_Or() = default;
-    explicit Condition_Or(std::vector<std::unique_ptr<Condition>> conditions)
+    ConditionList() = default;
+    explicit ConditionList(std::vector<std::unique_ptr<Condition>> conditions)
         : _conditions(std::move(conditions)) {}
 
-    /// A missing entry counts as not done.
-    bool IsDone() const override;
     /// False, with sPrefix + "; Condition is null", at the first missing entry.
     bool Validate(const std::string& sPrefix, Mode mode) override;
 
@@ -35,31 +33,22 @@ public:
         v("_conditions", _conditions);
     }
 
-private:
+protected:
     std::vector<std::unique_ptr<Condition>> _conditions;
 };
 
-/// Not done as soon as one listed condition is not done, asked in list order; done when empty.
-class Condition_And : public Condition {
+/// Done as soon as one listed condition is done, asked in list order; not done when empty.
+class Condition_Or : public ConditionList {
 public:
-    Condition_And() = default;
-    explicit Condition_And(std::vector<std::unique_ptr<Condition>> conditions)
-        : _conditions(std::move(conditions)) {}
-
-    /// A missing entry counts as not done.
+    using ConditionList::ConditionList;
     bool IsDone() const override;
-    /// False, with sPrefix + "; Condition is null", at the first missing entry.
-    bool Validate(const std::string& sPrefix, Mode mode) override;
+};
 
-    std::vector<std::unique_ptr<Condition>>& Conditions() { return _conditions; }
-
-    template <class V>
-    void Visit(V& v) {
-        v("_conditions", _conditions);
-    }
-
-private:
-    std::vector<std::unique_ptr<Condition>> _conditions;
+/// Not done as soon as one listed condition is not done, asked in list order; done when empty.
+class Condition_And : public ConditionList {
+public:
+    using ConditionList::ConditionList;
+    bool IsDone() const override;
 };
 
 /// The negation of the inner condition.

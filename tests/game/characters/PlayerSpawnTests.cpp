@@ -2,7 +2,7 @@
 // from its stats, the weapon requests, the map's far clip plane and the spawn message.
 #include "../world/ModeTestSupport.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
 #include "game/characters/camera/FPSCameraHolder.h"
 #include "game/characters/health/Health.h"
 #include "game/characters/player/Player.h"
@@ -27,9 +27,9 @@ namespace {
 
 constexpr const char* kFullPlayer = R"({"name": "Player", "components": [
     {"$type": "Player"}, {"$type": "Health", "_maxHp": 50}, {"$type": "WeaponHolder"},
-    {"$type": "FPSCameraHolder", "Camera": {"$obj": "camera", "$comp": "Camera"}}],
+    {"$type": "FPSCameraHolder", "Camera": {"$obj": "camera", "$comp": "VirtualCamera"}}],
   "children": [{"name": "Pivot", "position": [0, 0.7, 0], "children": [
-    {"id": "camera", "name": "Camera", "components": [{"$type": "Camera", "FarClipPlane": 123}]}]}]})";
+    {"id": "camera", "name": "Camera", "components": [{"$type": "VirtualCamera", "FarClipPlane": 123}]}]}]})";
 
 class PlayerSpawn : public ModeTest {
 protected:
@@ -167,7 +167,7 @@ TEST_F(PlayerSpawn, TheCameraGetsTheMapsFarClipPlane) {
         {"$type": "MapConfig", "SceneName": "SandboxMap", "PlayerFarClipPlane": 777}]})");
     BootSandbox();
     Frame();
-    const auto cameras = Object::FindObjectsOfType<Camera>();
+    const auto cameras = Object::FindObjectsOfType<VirtualCamera>();
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(cameras[0]->FarClipPlane, 777.0f);
 }
@@ -179,7 +179,7 @@ TEST_F(PlayerSpawn, WithoutACurrentMapTheTemplatesFarPlaneStays) {
     LogCapture capture;
     Loop->Boot("Unlisted");
     Frame(2);
-    const auto cameras = Object::FindObjectsOfType<Camera>();
+    const auto cameras = Object::FindObjectsOfType<VirtualCamera>();
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(cameras[0]->FarClipPlane, 123.0f);
     EXPECT_EQ(Players().size(), 1u);
@@ -189,8 +189,8 @@ TEST_F(PlayerSpawn, WithoutACurrentMapTheTemplatesFarPlaneStays) {
 
 TEST_F(PlayerSpawn, ATemplateWithoutAWeaponHolderGivesNoWeaponsNoFarPlaneButStillTheMessage) {
     Write("Player.json", R"({"name": "Player", "components": [{"$type": "Player"}, {"$type": "Health"},
-        {"$type": "FPSCameraHolder", "Camera": {"$obj": "camera", "$comp": "Camera"}}],
-      "children": [{"id": "camera", "name": "Camera", "components": [{"$type": "Camera", "FarClipPlane": 123}]}]})");
+        {"$type": "FPSCameraHolder", "Camera": {"$obj": "camera", "$comp": "VirtualCamera"}}],
+      "children": [{"id": "camera", "name": "Camera", "components": [{"$type": "VirtualCamera", "FarClipPlane": 123}]}]})");
     Write("WeaponsConfig.json", R"({"$type": "WeaponsConfig", "StartWeapons": [{"$asset": "Weapons/Axe"}]})");
     Write("Weapons/Axe.json", R"({"$type": "WeaponConfig", "Id": "axe"})");
     Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
@@ -199,7 +199,7 @@ TEST_F(PlayerSpawn, ATemplateWithoutAWeaponHolderGivesNoWeaponsNoFarPlaneButStil
     Frame();
     EXPECT_EQ(Players().size(), 1u);
     EXPECT_TRUE(Requests.empty());
-    const auto cameras = Object::FindObjectsOfType<Camera>();
+    const auto cameras = Object::FindObjectsOfType<VirtualCamera>();
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(cameras[0]->FarClipPlane, 123.0f);
     EXPECT_EQ(SpawnedMessages, 1);

@@ -1,0 +1,97 @@
+// Frame time of a map of primitive objects drawn at 1280x720 with the OpenGL back end (software
+// GL through SDL's offscreen driver when there is no display). Objects of four shapes and four
+// materials on a grid, a lit ground, a directional light and fog, seen by one camera.
+#include <epoxy/gl.h>
+
+#include "engine/app/Application.h"
+#include "engine/app/EngineLoop.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using namespace engine;
+
+void AddPrimitive(PrimitiveType type, glm::vec3 position, glm::vec3 scale, Color color) {
+    GameObject* object = GameObject::Create("Prop");
+    object->GetTransform()->SetPosition(position);
+    object->GetTransform()->SetLocalScale(scale);
+    object->AddComponent<MeshFilter>()->Primitive = type;
+    MaterialSettings settings;
+    settings.Color = color;
+    object->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Shared(settings));
+}
+
+void BM_RenderPrimitives(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SdlWindow::Options options;
+    options.Hidden = true;
+    std::string reason;
+    auto window = SdlWindow::Create(options, &reason);
+    if (!window) {
+        state.SkipWithError(("no OpenGL context: " + reason).c_str());
+        return;
+    }
+    int drawCalls = 0;
+    {
+        EngineLoop loop;
+        Screen::SetResolution(1280, 720, false);
+        auto backend = std::make_unique<GlRenderBackend>(*window);
+        GlRenderBackend* gl = backend.get();
+        SceneRenderer renderer(std::move(backend), &loop);
+
+        GameObject* eye = GameObject::Create("Camera");
+        eye->SetTag(Camera::MainCameraTag);
+        eye->GetTransform()->SetPosition({0, 18, -40});
+        eye->GetTransform()->SetEulerAngles({28, 0, 0});
+        eye->AddComponent<Camera>()->FarClipPlane = 300;
+        GameObject* sun = GameObject::Create("Sun");
+        sun->GetTransform()->SetEulerAngles({50, -30, 0});
+        sun->AddComponent<Light>();
+        RenderEnvironment* env = GameObject::Create("Environment")->AddComponent<RenderEnvironment>();
+        env->Fog = true;
+        AddPrimitive(PrimitiveType::Box, {0, -0.5f, 20}, {120, 1, 120}, {0.4f, 0.55f, 0.35f, 1});
+
+        const PrimitiveType shapes[4] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                         PrimitiveType::Capsule};
+        const Color colors[4] = {
+            {0.8f, 0.3f, 0.2f, 1}, {0.2f, 0.5f, 0.8f, 1}, {0.7f, 0.7f, 0.2f, 1}, {0.6f, 0.6f, 0.65f, 1}};
+        const int count = static_cast<int>(state.range(0));
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+        const float spacing = 80.0f / static_cast<float>(side);
+        for (int i = 0; i < count; ++i) {
+            const float x = (static_cast<float>(i % side) - side / 2.0f) * spacing;
+            const float z = static_cast<float>(i / side) * spacing;
+            AddPrimitive(shapes[i % 4], {x, 0.5f, z}, glm::vec3(spacing * 0.6f), colors[(i / 4) % 4]);
+        }
+        loop.RunFrame(1.0f / 60);  // uploads
+        glFinish();
+        for (auto _ : state) {
+            loop.RunFrame(1.0f / 60);
+            glFinish();
+        }
+        drawCalls = gl->LastDrawCalls();
+    }
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderPrimitives)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

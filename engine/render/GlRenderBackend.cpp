@@ -1,0 +1,723 @@
+#include <epoxy/gl.h>
+
+#include "engine/render/GlRenderBackend.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SdlWindow.h"
+
+#include <stb_image.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Lighting and fog are worked out per vertex: software GL shades pixels on every core but the
+// pixel count is what costs, so the pixel shader stays short.
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+uniform mat4 uViewProjection;
+uniform mat4 uView;
+uniform float uExtrude;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec2 uFogRange;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out float vFog;
+void main() {
+    vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    float len = length(n);
+    n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    world.xyz += n * uExtrude;
+    gl_Position = uViewProjection * world;
+    vUv = aUv;
+    vColor = aColor;
+    vLight = uLit == 1 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
+    float depth = (uView * world).z;
+    vFog = uFog == 1 ? clamp((uFogRange.y - depth) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 1.0;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLight;
+in float vFog;
+uniform sampler2D uTexture;
+uniform vec4 uTextureST;
+uniform vec4 uColor;
+uniform int uRound;
+uniform int uAlphaTexture;
+uniform int uTextured;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * vColor;
+    if (uTextured == 1) {
+        vec4 t = texture(uTexture, vUv * uTextureST.xy + uTextureST.zw);
+        c *= uAlphaTexture == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t;
+    }
+    if (uRound == 1) c.a *= clamp(1.0 - length(vUv - vec2(0.5)) * 2.0, 0.0, 1.0);
+    c.rgb = mix(uFogColor, c.rgb * vLight, vFog);
+    fragColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("GlRenderBackend: shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> Source;
+    uint64_t Version = 0;
+    GLuint Vao = 0, Vbo = 0, Ibo = 0;
+    GLsizei IndexCount = 0;
+};
+
+struct GpuTarget {
+    GLuint Fbo = 0, Color = 0, Depth = 0;
+    int Width = 0, Height = 0;
+};
+
+struct Vertex {
+    glm::vec3 Position;
+    glm::vec3 Normal;
+    glm::vec2 Uv;
+    glm::vec4 Color;
+};
+
+struct Instance {
+    glm::mat4 Model;
+    glm::vec3 N0, N1, N2;
+};
+
+}  // namespace
+
+struct GlRenderBackend::State {
+    SdlWindow* Window = nullptr;
+    GLuint Program = 0;
+    GLint uViewProjection = -1, uView = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1,
+          uLit = -1, uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1,
+          uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
+    GLuint InstanceVbo = 0;
+    GLuint DynamicVao = 0, DynamicVbo = 0;
+    GLuint White = 0, Magenta = 0, Font = 0;
+    std::unordered_map<const Mesh*, GpuMesh> Meshes;
+    std::unordered_map<std::string, GLuint> Textures;
+    std::unordered_map<GLuint, glm::ivec2> TextureSizes;
+    std::unordered_map<uint64_t, GpuTarget> Targets;
+    GpuTarget Screen;      // used only when the resolution differs from the window's
+    GLuint ScreenFbo = 0;  // where screen cameras draw this frame: 0 is the window itself
+    bool KeepPicture = false;
+    PixelImage Picture;
+    std::vector<Instance> Instances;
+    int DrawCalls = 0;
+    int LastDrawCalls = 0;
+    int64_t Frames = 0;
+
+    GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        return tex;
+    }
+
+    GLuint FileTexture(const Texture& texture) {
+        if (texture.IsEmpty()) return White;
+        const auto it = Textures.find(texture.path);
+        if (it != Textures.end()) return it->second;
+        GLuint tex = Magenta;
+        const bool escapes = texture.path.find("..") != std::string::npos || texture.path.front() == '/';
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* pixels = nullptr;
+        if (!escapes)
+            pixels = stbi_load((Content::Root() + "/" + texture.path).c_str(), &w, &h, &channels, 4);
+        if (pixels) {
+            // Images are stored top row first; textures here have v = 0 at the bottom.
+            std::vector<uint8_t> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&flipped[static_cast<size_t>(y) * w * 4],
+                            pixels + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4);
+            stbi_image_free(pixels);
+            tex = MakeTexture(w, h, flipped.data(), true);
+            TextureSizes[tex] = {w, h};
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        } else {
+            Log::Warning("Texture not found: '{}'; drawn magenta", texture.path);
+        }
+        Textures.emplace(texture.path, tex);
+        return tex;
+    }
+
+    GpuTarget& Target(const RenderTexture& rt) {
+        GpuTarget& t = Targets[rt.Id()];
+        if (t.Fbo == 0) Allocate(t, rt.Width(), rt.Height(), rt.DepthBits() > 0);
+        return t;
+    }
+
+    void Allocate(GpuTarget& t, int w, int h, bool depth) {
+        Free(t);
+        t.Width = w;
+        t.Height = h;
+        glGenFramebuffers(1, &t.Fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
+        t.Color = MakeTexture(w, h, nullptr, true);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.Color, 0);
+        if (depth) {
+            glGenRenderbuffers(1, &t.Depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.Depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.Depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("GlRenderBackend: a {}x{} render target is incomplete", w, h);
+    }
+
+    static void Free(GpuTarget& t) {
+        if (t.Fbo) glDeleteFramebuffers(1, &t.Fbo);
+        if (t.Color) glDeleteTextures(1, &t.Color);
+        if (t.Depth) glDeleteRenderbuffers(1, &t.Depth);
+        t = {};
+    }
+
+    GLuint TextureOf(const Material::TextureSlot& slot) {
+        if (slot.Render) return Target(*slot.Render).Color;
+        return FileTexture(slot.File);
+    }
+
+    static void SetInstanceAttributes() {
+        for (int i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(sizeof(glm::vec4) * static_cast<size_t>(i)));
+            glVertexAttribDivisor(4 + i, 1);
+        }
+        for (int i = 0; i < 3; ++i) {
+            glEnableVertexAttribArray(8 + i);
+            glVertexAttribPointer(
+                8 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(sizeof(glm::mat4) + sizeof(glm::vec3) * static_cast<size_t>(i)));
+            glVertexAttribDivisor(8 + i, 1);
+        }
+    }
+
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
+        GpuMesh& g = Meshes[mesh.get()];
+        const bool stale = g.Source.expired() || g.Source.lock() != mesh;
+        if (g.Vao && !stale && g.Version == mesh->Version()) return g;
+        if (!g.Vao) {
+            glGenVertexArrays(1, &g.Vao);
+            glGenBuffers(1, &g.Vbo);
+            glGenBuffers(1, &g.Ibo);
+        }
+        g.Source = mesh;
+        g.Version = mesh->Version();
+        std::vector<Vertex> vertices(mesh->vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            vertices[i].Position = mesh->vertices[i];
+            vertices[i].Normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
+            vertices[i].Uv = i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(0);
+            vertices[i].Color = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1);
+        }
+        // Bad indices would read outside the buffer: they are dropped (whole triangles).
+        std::vector<GLuint> indices;
+        indices.reserve(mesh->triangles.size());
+        for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
+            bool ok = true;
+            for (size_t k = 0; k < 3; ++k) {
+                const int32_t index = mesh->triangles[i + k];
+                ok = ok && index >= 0 && static_cast<size_t>(index) < vertices.size();
+            }
+            if (ok)
+                for (size_t k = 0; k < 3; ++k) indices.push_back(static_cast<GLuint>(mesh->triangles[i + k]));
+        }
+        g.IndexCount = static_cast<GLsizei>(indices.size());
+        glBindVertexArray(g.Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(24));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(32));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+        SetInstanceAttributes();
+        glBindVertexArray(0);
+        return g;
+    }
+
+    void ForgetGoneResources() {
+        for (uint64_t id : RenderTexture::TakeReleasedIds()) {
+            const auto it = Targets.find(id);
+            if (it == Targets.end()) continue;
+            Free(it->second);
+            Targets.erase(it);
+        }
+        if (Frames % 300 != 0) return;
+        for (auto it = Meshes.begin(); it != Meshes.end();) {
+            if (it->second.Source.expired()) {
+                glDeleteVertexArrays(1, &it->second.Vao);
+                glDeleteBuffers(1, &it->second.Vbo);
+                glDeleteBuffers(1, &it->second.Ibo);
+                it = Meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void SetMaterial(const Material& m, bool lit) {
+        const Material::TextureSlot& main = m.MainTexture();
+        glActiveTexture(GL_TEXTURE0);
+        const GLuint texture = TextureOf(main);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(uTextured, texture != White ? 1 : 0);
+        glUniform4f(uTextureST, main.Scale.x, main.Scale.y, main.Offset.x, main.Offset.y);
+        const Color c = m.GetColor();
+        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        glUniform1i(uLit, lit && !m.Unlit ? 1 : 0);
+    }
+
+    void SetPassUniforms(const CameraPass& pass) {
+        const glm::mat4 vp = pass.Projection * pass.View;
+        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(uView, 1, GL_FALSE, glm::value_ptr(pass.View));
+        const glm::vec3 dir = glm::length(pass.Light.Direction) > 0 ? glm::normalize(pass.Light.Direction)
+                                                                    : glm::vec3(0, -1, 0);
+        glUniform3fv(uLightDirection, 1, glm::value_ptr(dir));
+        glUniform3fv(uLightColor, 1, glm::value_ptr(pass.Light.Color));
+        glUniform3fv(uAmbient, 1, glm::value_ptr(pass.Light.Ambient));
+        glUniform1i(uFog, pass.Light.Fog ? 1 : 0);
+        glUniform3fv(uFogColor, 1, glm::value_ptr(pass.Light.FogColor));
+        glUniform2f(uFogRange, pass.Light.FogStart, pass.Light.FogEnd);
+        glUniform1f(uExtrude, 0.0f);
+        glUniform1i(uRound, 0);
+        glUniform1i(uAlphaTexture, 0);
+    }
+
+    // Draws a run of equal material and mesh as one instanced call.
+    void DrawMeshes(const std::vector<MeshDraw>& draws, bool outline) {
+        size_t i = 0;
+        while (i < draws.size()) {
+            const MeshDraw& first = draws[i];
+            size_t end = i + 1;
+            if (outline) {
+                while (end < draws.size() && draws[end].MeshData == first.MeshData) ++end;
+            } else {
+                while (end < draws.size() && draws[end].MeshData == first.MeshData &&
+                       draws[end].MaterialData == first.MaterialData)
+                    ++end;
+            }
+            Instances.clear();
+            for (size_t k = i; k < end; ++k) {
+                if (outline && !draws[k].Outlined) continue;
+                const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(draws[k].Model)));
+                Instances.push_back({draws[k].Model, normal[0], normal[1], normal[2]});
+            }
+            if (!Instances.empty()) {
+                if (outline) {
+                    const Color c = first.OutlineColor;
+                    glUniform4f(uColor, c.r, c.g, c.b, c.a);
+                    glUniform1f(uExtrude, first.OutlineWidth);
+                } else {
+                    SetMaterial(*first.MaterialData, true);
+                }
+                GpuMesh& mesh = Upload(first.MeshData);
+                glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Instances.size() * sizeof(Instance)),
+                             Instances.data(), GL_STREAM_DRAW);
+                glBindVertexArray(mesh.Vao);
+                glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(Instances.size()));
+                ++DrawCalls;
+            }
+            i = end;
+        }
+    }
+
+    // Coloured triangles with no normals and the identity model (lines, particles, the UI).
+    void DrawTriangles(const std::vector<DynamicDraw::Vertex>& vertices) {
+        if (vertices.empty()) return;
+        glBindVertexArray(DynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, DynamicVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicDraw::Vertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        ++DrawCalls;
+    }
+
+    void Draw(const CameraPass& pass) {
+        GLuint fbo = ScreenFbo;
+        if (pass.Target) fbo = Target(*pass.Target).Fbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        const auto x = static_cast<GLint>(pass.Viewport.X), y = static_cast<GLint>(pass.Viewport.Y);
+        const auto w = static_cast<GLsizei>(pass.Viewport.Width),
+                   h = static_cast<GLsizei>(pass.Viewport.Height);
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        if (pass.Clear == CameraClearFlags::SolidColor) {
+            glClearColor(pass.Background.r, pass.Background.g, pass.Background.b, pass.Background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (pass.Clear == CameraClearFlags::Depth) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glUseProgram(Program);
+        SetPassUniforms(pass);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        // Front faces wind clockwise, as the game's left-handed space draws them.
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        DrawMeshes(pass.Opaque, false);
+
+        // Outlines: the back faces of the mesh pushed out along the normals, in one colour.
+        const bool anyOutline =
+            std::any_of(pass.Opaque.begin(), pass.Opaque.end(), [](const MeshDraw& d) { return d.Outlined; });
+        if (anyOutline) {
+            glCullFace(GL_FRONT);
+            glUniform1i(uLit, 0);
+            glBindTexture(GL_TEXTURE_2D, White);
+            glUniform1i(uTextured, 0);
+            glUniform4f(uTextureST, 1, 1, 0, 0);
+            std::vector<MeshDraw> outlined;
+            for (const MeshDraw& d : pass.Opaque)
+                if (d.Outlined) outlined.push_back(d);
+            std::stable_sort(outlined.begin(), outlined.end(), [](const MeshDraw& a, const MeshDraw& b) {
+                return a.OutlineWidth < b.OutlineWidth;
+            });
+            size_t i = 0;
+            while (i < outlined.size()) {
+                size_t end = i;
+                while (end < outlined.size() && outlined[end].OutlineWidth == outlined[i].OutlineWidth &&
+                       outlined[end].OutlineColor == outlined[i].OutlineColor)
+                    ++end;
+                DrawMeshes(std::vector<MeshDraw>(outlined.begin() + static_cast<std::ptrdiff_t>(i),
+                                                 outlined.begin() + static_cast<std::ptrdiff_t>(end)),
+                           true);
+                i = end;
+            }
+            glUniform1f(uExtrude, 0.0f);
+            glCullFace(GL_BACK);
+        }
+
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(pass.Transparent, false);
+        glDisable(GL_CULL_FACE);
+        for (const DynamicDraw& d : pass.Dynamic) {
+            SetMaterial(*d.MaterialData, false);
+            glUniform1i(uRound, d.What == DynamicDraw::Kind::Particles &&
+                                        d.MaterialData->MainTexture().File.IsEmpty() &&
+                                        !d.MaterialData->MainTexture().Render
+                                    ? 1
+                                    : 0);
+            DrawTriangles(d.Vertices);
+        }
+        glUniform1i(uRound, 0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void DrawUI(const UIDrawList& ui, int width, int height) {
+        if (ui.Quads.empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo);
+        glViewport(0, 0, width, height);
+        glUseProgram(Program);
+        const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
+        glUniformMatrix4fv(uView, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+        glUniform1i(uLit, 0);
+        glUniform1i(uFog, 0);
+        glUniform1i(uRound, 0);
+        glUniform1f(uExtrude, 0.0f);
+        glUniform4f(uColor, 1, 1, 1, 1);
+        glUniform4f(uTextureST, 1, 1, 0, 0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Runs of quads with the same texture go in one call, in drawing order.
+        std::vector<DynamicDraw::Vertex> vertices;
+        GLuint bound = 0;
+        bool alpha = false;
+        auto flush = [&] {
+            if (vertices.empty()) return;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, bound);
+            glUniform1i(uTextured, bound != White ? 1 : 0);
+            glUniform1i(uAlphaTexture, alpha ? 1 : 0);
+            DrawTriangles(vertices);
+            vertices.clear();
+        };
+        for (const UIQuad& q : ui.Quads) {
+            GLuint tex = White;
+            glm::vec2 uv[4] = {q.Uv[0], q.Uv[1], q.Uv[2], q.Uv[3]};
+            if (q.From == UIQuad::Source::Image) {
+                tex = FileTexture(q.Image);
+                const auto size = TextureSizes.find(tex);
+                if (q.SpriteRect && size != TextureSizes.end()) {
+                    // The sprite's part of the sheet: its rectangle runs from the top left.
+                    const SpriteRect& r = *q.SpriteRect;
+                    const glm::vec2 sheet(size->second);
+                    for (glm::vec2& t : uv)
+                        t = {(r.x + t.x * r.width) / sheet.x,
+                             1.0f - (r.y + (1.0f - t.y) * r.height) / sheet.y};
+                }
+            }
+            if (q.From == UIQuad::Source::RenderTexture) tex = q.Render ? Target(*q.Render).Color : Magenta;
+            if (q.From == UIQuad::Source::Font) tex = FontTexture();
+            const bool isFont = q.From == UIQuad::Source::Font;
+            if (tex != bound || isFont != alpha) {
+                flush();
+                bound = tex;
+                alpha = isFont;
+            }
+            const glm::vec4 c{q.Tint.r, q.Tint.g, q.Tint.b, q.Tint.a};
+            const DynamicDraw::Vertex v[4] = {{glm::vec3(q.Corners[0], 0), uv[0], c},
+                                              {glm::vec3(q.Corners[1], 0), uv[1], c},
+                                              {glm::vec3(q.Corners[2], 0), uv[2], c},
+                                              {glm::vec3(q.Corners[3], 0), uv[3], c}};
+            vertices.insert(vertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        }
+        flush();
+        glUniform1i(uAlphaTexture, 0);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    GLuint FontTexture() {
+        if (Font) return Font;
+        const FontAtlas& atlas = FontAtlas::Default();
+        glGenTextures(1, &Font);
+        glBindTexture(GL_TEXTURE_2D, Font);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::AtlasSize, FontAtlas::AtlasSize, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.Pixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return Font;
+    }
+};
+
+GlRenderBackend::GlRenderBackend(SdlWindow& window) : _s(std::make_unique<State>()) {
+    State& s = *_s;
+    s.Window = &window;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    s.Program = glCreateProgram();
+    glAttachShader(s.Program, vs);
+    glAttachShader(s.Program, fs);
+    glLinkProgram(s.Program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(s.Program, GL_LINK_STATUS, &linked);
+    if (!linked) throw std::runtime_error("GlRenderBackend: the shader program does not link");
+    const auto loc = [&](const char* name) { return glGetUniformLocation(s.Program, name); };
+    s.uViewProjection = loc("uViewProjection");
+    s.uView = loc("uView");
+    s.uExtrude = loc("uExtrude");
+    s.uTexture = loc("uTexture");
+    s.uTextureST = loc("uTextureST");
+    s.uColor = loc("uColor");
+    s.uLit = loc("uLit");
+    s.uRound = loc("uRound");
+    s.uAlphaTexture = loc("uAlphaTexture");
+    s.uTextured = loc("uTextured");
+    s.uLightDirection = loc("uLightDirection");
+    s.uLightColor = loc("uLightColor");
+    s.uAmbient = loc("uAmbient");
+    s.uFog = loc("uFog");
+    s.uFogColor = loc("uFogColor");
+    s.uFogRange = loc("uFogRange");
+    glUseProgram(s.Program);
+    glUniform1i(s.uTexture, 0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    s.White = s.MakeTexture(1, 1, white, false);
+    const uint8_t magenta[4] = {255, 0, 255, 255};
+    s.Magenta = s.MakeTexture(1, 1, magenta, false);
+    glGenBuffers(1, &s.InstanceVbo);
+
+    // Lines, particles and the UI: position, uv and colour; the other inputs are constants.
+    glGenVertexArrays(1, &s.DynamicVao);
+    glGenBuffers(1, &s.DynamicVbo);
+    glBindVertexArray(s.DynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.DynamicVbo);
+    using V = DynamicDraw::Vertex;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, Position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, Uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, Color)));
+    glBindVertexArray(0);
+    // Constant attributes are global state: the identity model and normal matrices.
+    glVertexAttrib3f(1, 0, 1, 0);
+    glVertexAttrib4f(4, 1, 0, 0, 0);
+    glVertexAttrib4f(5, 0, 1, 0, 0);
+    glVertexAttrib4f(6, 0, 0, 1, 0);
+    glVertexAttrib4f(7, 0, 0, 0, 1);
+    glVertexAttrib3f(8, 1, 0, 0);
+    glVertexAttrib3f(9, 0, 1, 0);
+    glVertexAttrib3f(10, 0, 0, 1);
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    State& s = *_s;
+    for (auto& [mesh, g] : s.Meshes) {
+        glDeleteVertexArrays(1, &g.Vao);
+        glDeleteBuffers(1, &g.Vbo);
+        glDeleteBuffers(1, &g.Ibo);
+    }
+    for (auto& [id, t] : s.Targets) State::Free(t);
+    State::Free(s.Screen);
+    for (auto& [path, tex] : s.Textures)
+        if (tex != s.Magenta) glDeleteTextures(1, &tex);
+    const GLuint textures[3] = {s.White, s.Magenta, s.Font};
+    glDeleteTextures(3, textures);
+    glDeleteBuffers(1, &s.InstanceVbo);
+    glDeleteBuffers(1, &s.DynamicVbo);
+    glDeleteVertexArrays(1, &s.DynamicVao);
+    glDeleteProgram(s.Program);
+}
+
+void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {
+    State& s = *_s;
+    ++s.Frames;
+    s.DrawCalls = 0;
+    s.ForgetGoneResources();
+    const int width = std::max(1, frame.ScreenWidth), height = std::max(1, frame.ScreenHeight);
+    const int dw = s.Window->DrawableWidth(), dh = s.Window->DrawableHeight();
+    // At the window's own size the cameras draw straight into it (a copy of the picture costs as
+    // much as drawing it in software GL); a lowered resolution draws into a picture of its own that
+    // is scaled up at the end.
+    const bool direct = width == dw && height == dh;
+    if (direct) {
+        if (s.Screen.Fbo) State::Free(s.Screen);
+        s.ScreenFbo = 0;
+    } else {
+        if (s.Screen.Width != width || s.Screen.Height != height) s.Allocate(s.Screen, width, height, true);
+        s.ScreenFbo = s.Screen.Fbo;
+    }
+    // Screen areas no camera covers stay black; a first camera that clears all of it saves the pass.
+    const auto firstScreen =
+        std::find_if(frame.Passes.begin(), frame.Passes.end(), [](const CameraPass& p) { return !p.Target; });
+    const bool coveredByFirst =
+        firstScreen != frame.Passes.end() && firstScreen->Clear == CameraClearFlags::SolidColor &&
+        firstScreen->Viewport.X <= 0 && firstScreen->Viewport.Y <= 0 &&
+        firstScreen->Viewport.Width >= width && firstScreen->Viewport.Height >= height;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.ScreenFbo);
+    if (!coveredByFirst) {
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const CameraPass& pass : frame.Passes) s.Draw(pass);
+    s.DrawUI(frame.UI, width, height);
+
+    if (s.KeepPicture) {
+        // Read before the swap: afterwards the window's back buffer holds nothing defined.
+        PixelImage& out = s.Picture;
+        out.Width = width;
+        out.Height = height;
+        std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        out.Pixels.resize(rows.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.ScreenFbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        // GL reads the bottom row first; pictures here are top row first.
+        const size_t stride = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&out.Pixels[static_cast<size_t>(y) * stride],
+                        &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+    }
+    if (!direct) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Screen.Fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.Window->Swap();
+    s.LastDrawCalls = s.DrawCalls;
+}
+
+void GlRenderBackend::DrawPass(const CameraPass& pass) {
+    State& s = *_s;
+    s.Draw(pass);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderBackend::KeepPictures(bool keep) {
+    _s->KeepPicture = keep;
+    if (!keep) _s->Picture = {};
+}
+
+bool GlRenderBackend::ReadScreen(PixelImage& out) {
+    if (_s->Picture.Pixels.empty()) return false;
+    out = _s->Picture;
+    return true;
+}
+
+int GlRenderBackend::LastDrawCalls() const {
+    return _s->LastDrawCalls;
+}
+
+}  // namespace engine
