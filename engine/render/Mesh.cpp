@@ -42,12 +42,12 @@ void Mesh::RecalculateNormals() {
 
 Bounds Mesh::GetBounds() const {
     if (vertices.empty()) return {};
-    Bounds b{vertices[0], vertices[0]};
+    glm::vec3 min = vertices[0], max = vertices[0];
     for (const glm::vec3& v : vertices) {
-        b.Min = glm::min(b.Min, v);
-        b.Max = glm::max(b.Max, v);
+        min = glm::min(min, v);
+        max = glm::max(max, v);
     }
-    return b;
+    return Bounds::FromMinMax(min, max);
 }
 
 bool Mesh::IsValid() const {

@@ -3,6 +3,7 @@
 /// front, as the game's left-handed space has it), optional normals, uv and colours. Built at run
 /// time or taken from the shared primitive shapes. The drawing back ends upload a mesh again when
 /// its Version changes.
+#include "engine/physics/Bounds.h"
 #include "engine/reflect/Enum.h"
 
 #include <glm/glm.hpp>
@@ -21,13 +22,6 @@ ENGINE_ENUM_NAMES(PrimitiveType, {{PrimitiveType::None, "None"},
                                   {PrimitiveType::Cylinder, "Cylinder"},
                                   {PrimitiveType::Plane, "Plane"},
                                   {PrimitiveType::Quad, "Quad"}});
-
-struct Bounds {
-    glm::vec3 Min{0.0f};
-    glm::vec3 Max{0.0f};
-    glm::vec3 Center() const { return (Min + Max) * 0.5f; }
-    glm::vec3 Size() const { return Max - Min; }
-};
 
 class Mesh {
 public:

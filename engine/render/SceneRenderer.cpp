@@ -40,9 +40,9 @@ glm::vec4 Rgba(Color c) {
 bool Visible(const Bounds& local, const glm::mat4& clipFromLocal, const PixelRect& viewport,
              PixelRect& rect) {
     std::array<glm::vec4, 8> clip;
+    const glm::vec3 min = local.Min(), max = local.Max();
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner{(i & 1) ? local.Max.x : local.Min.x, (i & 2) ? local.Max.y : local.Min.y,
-                               (i & 4) ? local.Max.z : local.Min.z};
+        const glm::vec3 corner{(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
         clip[static_cast<size_t>(i)] = clipFromLocal * glm::vec4(corner, 1.0f);
     }
     for (int axis = 0; axis < 3; ++axis)

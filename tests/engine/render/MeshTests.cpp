@@ -23,7 +23,7 @@ TEST_P(Primitives, AreCompleteOutwardFacingAndSized) {
     EXPECT_EQ(mesh->uv.size(), mesh->vertices.size());
     const Bounds b = mesh->GetBounds();
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(b.Size()[axis], GetParam().Size[axis], 1e-4f) << axis;
-    EXPECT_NEAR(glm::length(b.Center()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(b.Center), 0.0f, 1e-4f);
     const bool flat = GetParam().Size.y == 0.0f || GetParam().Size.z == 0.0f;
     for (size_t i = 0; i < mesh->triangles.size(); i += 3) {
         const glm::vec3 a = mesh->vertices[static_cast<size_t>(mesh->triangles[i])];
