@@ -1,0 +1,14 @@
+#pragma once
+/// Entity records of the player's work on an interaction object.
+#include "engine/ecs/EcsPackedEntity.h"
+
+namespace game {
+
+/// On the player's entity while it works on an interaction object.
+struct InteractionObjectProgress {
+    engine::EcsPackedEntityWithWorld Current;  ///< the object worked on
+    float InteractionTime = 0.0f;              ///< seconds so far
+    float MaxInteractionTime = 0.0f;           ///< seconds needed
+};
+
+}  // namespace game
