@@ -128,6 +128,13 @@ glm::quat Quat::Slerp(glm::quat a, glm::quat b, float t) {
     return glm::normalize(glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f)));
 }
 
+glm::quat Quat::Lerp(glm::quat a, glm::quat b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    // q and -q are the same rotation: blend towards the one on a's side.
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return Normalize(a * (1.0f - t) + b * t);
+}
+
 glm::quat Quat::RotateTowards(glm::quat from, glm::quat to, float maxDegrees) {
     const float angle = Angle(from, to);
     if (angle <= 0.0f) return to;

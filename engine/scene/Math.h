@@ -56,6 +56,8 @@ struct Quat {
     /// Angle in degrees between two rotations.
     static float Angle(glm::quat a, glm::quat b);
     static glm::quat Slerp(glm::quat a, glm::quat b, float t);
+    /// Normalised linear blend along the shorter way; `t` is clamped to [0, 1].
+    static glm::quat Lerp(glm::quat a, glm::quat b, float t);
     static glm::quat RotateTowards(glm::quat from, glm::quat to, float maxDegrees);
     static glm::quat Normalize(glm::quat q);
 };

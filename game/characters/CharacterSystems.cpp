@@ -1,5 +1,8 @@
 #include "game/characters/CharacterSystems.h"
 
+#include "game/characters/camera/FPSCameraSystem.h"
+#include "game/characters/camera/PlayerAnimationSystem.h"
+#include "game/characters/camera/PlayerViewRenderSystem.h"
 #include "game/characters/input/PlayerInputLockSystem.h"
 #include "game/characters/input/PlayerInputSystem.h"
 #include "game/characters/movement/CharacterMovementSystem.h"
@@ -19,6 +22,9 @@ void RegisterCharacterSystems() {
     SystemRegistry::Register<PlayerInputSystem>("PlayerInputSystem");
     SystemRegistry::Register<PlayerInputLockSystem>("PlayerInputLockSystem");
     SystemRegistry::Register<CharacterMovementSystem>("CharacterMovementSystem");
+    SystemRegistry::Register<FPSCameraSystem>("FPSCameraSystem");
+    SystemRegistry::Register<PlayerViewRenderSystem>("PlayerViewRenderSystem");
+    SystemRegistry::Register<PlayerAnimationSystem>("PlayerAnimationSystem");
 }
 
 }  // namespace game

@@ -19,8 +19,8 @@ public:
     engine::ObjRef<engine::CapsuleCollider> _capsuleCollider;
     engine::ObjRef<engine::Rigidbody> _rigidbody;
     engine::ObjRef<engine::Animator> _animator;
-    /// The player's own body mesh: hidden in first person.
-    engine::ObjRef<engine::MeshRenderer> _meshRenderer;
+    /// The player's own body mesh: hidden in first person, shown while driving.
+    engine::ObjRef<engine::Renderer> _meshRenderer;
 
     /// Set by the factory; configuration assets live for the whole process.
     const ::game::PlayerConfig* PlayerConfig = nullptr;
