@@ -1,5 +1,6 @@
-// The program itself, headless, on the shipped sandbox map: W held for two seconds by an input
-// script walks the player about 20 units along its forward direction.
+// The program itself, headless, on the shipped sandbox map, driven by input scripts: W held for
+// two seconds walks the player about 20 units forward; dragging on the look pad turns the body
+// and tilts the camera.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -16,12 +18,16 @@ glm::vec3 Vec(const nlohmann::json& a) {
     return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()};
 }
 
-}  // namespace
+struct Placement {
+    glm::vec3 Position;
+    glm::vec3 Rotation;  // Euler degrees, each in [0, 360)
+};
 
-TEST(ScriptedWalk, HoldingWForTwoSecondsWalksTwentyUnitsForward) {
+// Runs 200 frames of 1/64 s with the script and returns the objects of the scene dump by path.
+std::map<std::string, Placement> RunScripted(const std::string& name, const std::string& script) {
     const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
-    if (!bin) GTEST_SKIP() << "run through ctest to find the sandbox program";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sandbox-scripted-walk";
+    if (!bin) return {};
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sandbox-scripted-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string source = SANDBOX_SOURCE_DIR;
@@ -29,22 +35,45 @@ TEST(ScriptedWalk, HoldingWForTwoSecondsWalksTwentyUnitsForward) {
     const std::string command = std::string(bin) + "/app/sandbox --headless --frames 200 --dt 0.015625" +
                                 " --scene Map_Sandbox --content " + source + "/content --data-dir " +
                                 (dir / "data").string() + " --input-script " + source +
-                                "/tests/game/characters/data/walk_forward.json --dump-scene " + dump + " > " +
+                                "/tests/game/characters/data/" + script + " --dump-scene " + dump + " > " +
                                 (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::map<std::string, Placement> objects;
     const nlohmann::json scene = nlohmann::json::parse(std::ifstream(dump));
-    const nlohmann::json* player = nullptr;
-    const nlohmann::json* spawn = nullptr;
-    for (const auto& object : scene.at("objects")) {
-        if (object.at("path") == "Player(Clone)") player = &object;
-        if (object.at("path") == "SpawnPlayerPoint") spawn = &object;
-    }
-    ASSERT_NE(player, nullptr);
-    ASSERT_NE(spawn, nullptr);
-    const glm::vec3 moved = Vec(player->at("position")) - Vec(spawn->at("position"));
+    for (const auto& object : scene.at("objects"))
+        objects[object.at("path").get<std::string>()] = {Vec(object.at("position")), Vec(object.at("rotation"))};
+    return objects;
+}
+
+}  // namespace
+
+TEST(ScriptedWalk, HoldingWForTwoSecondsWalksTwentyUnitsForward) {
+    if (!std::getenv("SANDBOX_TEST_BIN_DIR")) GTEST_SKIP() << "run through ctest to find the sandbox program";
+    const auto objects = RunScripted("walk", "walk_forward.json");
+    ASSERT_TRUE(objects.count("Player(Clone)"));
+    ASSERT_TRUE(objects.count("SpawnPlayerPoint"));
+    const glm::vec3 moved = objects.at("Player(Clone)").Position - objects.at("SpawnPlayerPoint").Position;
     // The spawn point faces +Z (no rotation), so forward is +Z.
     EXPECT_NEAR(moved.z, 20.0f, 0.5f);
     EXPECT_NEAR(moved.x, 0.0f, 0.05f);
     EXPECT_NEAR(moved.y, 0.0f, 0.05f);
+}
+
+TEST(ScriptedWalk, DraggingOnTheLookPadTurnsTheBodyAndTiltsTheCamera) {
+    if (!std::getenv("SANDBOX_TEST_BIN_DIR")) GTEST_SKIP() << "run through ctest to find the sandbox program";
+    // The mouse is held on the look pad, dragged far right for one second (a full push), then far
+    // up for a quarter of a second; the shipped template turns 120 degrees a second.
+    const auto objects = RunScripted("look", "look_right_and_up.json");
+    ASSERT_TRUE(objects.count("Player(Clone)"));
+    ASSERT_TRUE(objects.count("Player(Clone)/CameraPivot"));
+    const Placement body = objects.at("Player(Clone)");
+    const Placement pivot = objects.at("Player(Clone)/CameraPivot");
+    // The body has eased to its target heading: 120 degrees to the right.
+    EXPECT_NEAR(body.Rotation.y, 120.0f, 0.5f);
+    EXPECT_NEAR(body.Rotation.x, 0.0f, 0.01f);
+    // Pushing up looks up: the pivot is tilted by -30 degrees (330) about its own x axis.
+    EXPECT_NEAR(pivot.Rotation.x, 330.0f, 0.5f);
+    EXPECT_NEAR(pivot.Rotation.y, 120.0f, 0.5f);
+    // Looking around does not move the player.
+    EXPECT_NEAR(glm::distance(body.Position, objects.at("SpawnPlayerPoint").Position), 0.0f, 0.05f);
 }
