@@ -8,15 +8,11 @@
 #include "game/frame/entry/SharedData.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace game {
 
 void FPSCameraSystem::Init(engine::EcsSystems& systems) {
-    auto* shared = systems.GetShared<ASharedData>();
-    if (!shared || !shared->EventsBus)
-        throw std::logic_error("FPSCameraSystem: the shared data has no event bus");
-    _bus = shared->EventsBus.get();
+    _bus = RequireSharedWithBus(systems, "FPSCameraSystem").EventsBus.get();
     engine::EcsWorld& world = systems.GetWorld();
     _filter = &world.Filter<RefComponent<FPSCameraHolder>>().Exc<PlayerInVehicle>().End();
     _holders = &world.GetPool<RefComponent<FPSCameraHolder>>();
@@ -46,7 +42,8 @@ void FPSCameraSystem::Look(FPSCameraHolder& holder, glm::vec2 look, float dt) {
     const glm::vec3 target = holder.TargetRotation() + glm::vec3(0.0f, holder.RotationVelocity, 0.0f);
     holder.SetTargetRotation(target);
     engine::Transform* body = holder.Transform();
-    body->SetRotation(engine::Quat::Lerp(body->Rotation(), engine::Quat::Euler(target), holder.RubberMod * dt));
+    body->SetRotation(
+        engine::Quat::Lerp(body->Rotation(), engine::Quat::Euler(target), holder.RubberMod * dt));
 }
 
 void FPSCameraSystem::Run(engine::EcsSystems&) {

@@ -7,15 +7,10 @@
 
 #include <glm/geometric.hpp>
 
-#include <stdexcept>
-
 namespace game {
 
 void PlayerAnimationSystem::Init(engine::EcsSystems& systems) {
-    auto* shared = systems.GetShared<ASharedData>();
-    if (!shared || !shared->EventsBus)
-        throw std::logic_error("PlayerAnimationSystem: the shared data has no event bus");
-    _bus = shared->EventsBus.get();
+    _bus = RequireSharedWithBus(systems, "PlayerAnimationSystem").EventsBus.get();
     engine::EcsWorld& world = systems.GetWorld();
     _filter = &world.Filter<RefComponent<Player>>().End();
     _players = &world.GetPool<RefComponent<Player>>();

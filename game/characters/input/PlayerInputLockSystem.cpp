@@ -3,15 +3,10 @@
 #include "game/characters/player/Player.h"
 #include "game/frame/entry/SharedData.h"
 
-#include <stdexcept>
-
 namespace game {
 
 void PlayerInputLockSystem::Init(engine::EcsSystems& systems) {
-    auto* shared = systems.GetShared<ASharedData>();
-    if (!shared || !shared->EventsBus)
-        throw std::logic_error("PlayerInputLockSystem: the shared data has no event bus");
-    _bus = shared->EventsBus.get();
+    _bus = RequireSharedWithBus(systems, "PlayerInputLockSystem").EventsBus.get();
     engine::EcsWorld& world = systems.GetWorld();
     _filter = &world.Filter<ControlledByPlayer>().Inc<LockInput>().End();
     _locks = &world.GetPool<LockInput>();

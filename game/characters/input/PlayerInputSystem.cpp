@@ -7,8 +7,6 @@
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/world/hideandseek/UI_HS_Ingame.h"
 
-#include <stdexcept>
-
 namespace game {
 namespace {
 
@@ -70,10 +68,7 @@ void KeyboardWalking(PlayerInputData& input) {
 }  // namespace
 
 void PlayerInputSystem::Init(engine::EcsSystems& systems) {
-    auto* shared = systems.GetShared<ASharedData>();
-    if (!shared || !shared->EventsBus)
-        throw std::logic_error("PlayerInputSystem: the shared data has no event bus");
-    _bus = shared->EventsBus.get();
+    _bus = RequireSharedWithBus(systems, "PlayerInputSystem").EventsBus.get();
     _bus->NewEventSingleton<PlayerInputData>() = PlayerInputData{};
 }
 

@@ -7,15 +7,10 @@
 #include "game/combat/vehicles/VehicleComponents.h"
 #include "game/frame/entry/SharedData.h"
 
-#include <stdexcept>
-
 namespace game {
 
 void CharacterMovementSystem::Init(engine::EcsSystems& systems) {
-    auto* shared = systems.GetShared<ASharedData>();
-    if (!shared || !shared->EventsBus)
-        throw std::logic_error("CharacterMovementSystem: the shared data has no event bus");
-    _bus = shared->EventsBus.get();
+    _bus = RequireSharedWithBus(systems, "CharacterMovementSystem").EventsBus.get();
     engine::EcsWorld& world = systems.GetWorld();
     _walking = &world.Filter<RefComponent<CharacterMovement>>().Exc<PlayerInVehicle>().End();
     _inVehicle = &world.Filter<RefComponent<CharacterMovement>>().Inc<PlayerInVehicle>().End();

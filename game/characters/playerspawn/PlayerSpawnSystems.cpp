@@ -12,26 +12,13 @@
 #include "game/frame/settings/AssetsManager.h"
 #include "game/world/modes/SandboxGame.h"
 
-#include <stdexcept>
-
 namespace game {
-namespace {
-
-ASharedData& SharedOf(engine::EcsSystems& systems, const char* who) {
-    auto* shared = systems.GetShared<ASharedData>();
-    if (!shared || !shared->EventsBus)
-        throw std::logic_error(std::string(who) + ": the shared data has no event bus");
-    return *shared;
-}
-
-}  // namespace
-
 void PlayerInitSystem::Init(engine::EcsSystems& systems) {
-    SharedOf(systems, "PlayerInitSystem").EventsBus->NewEventSingleton<SpawnPlayerEvent>();
+    RequireSharedWithBus(systems, "PlayerInitSystem").EventsBus->NewEventSingleton<SpawnPlayerEvent>();
 }
 
 void SpawnPlayerSystem::Init(engine::EcsSystems& systems) {
-    _shared = &SharedOf(systems, "SpawnPlayerSystem");
+    _shared = &RequireSharedWithBus(systems, "SpawnPlayerSystem");
     _sceneData = systems.GetInjected<SandboxSceneData>();
     engine::EcsWorld& world = systems.GetWorld();
     _weaponHolders = &world.GetPool<RefComponent<WeaponHolder>>();

@@ -41,7 +41,9 @@ public:
     /// The character's own colliders, collected at mounting and switched back on at unmounting.
     std::vector<engine::ObjRef<engine::Collider>> colliders;
 
-    void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<VehicleDriver>(world, entity); }
+    void InitEcs(engine::EcsWorld& world, int entity) override {
+        AddRefComponent<VehicleDriver>(world, entity);
+    }
 
     template <class V>
     void Visit(V&) {}

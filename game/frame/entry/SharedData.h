@@ -7,6 +7,8 @@
 #include "engine/scene/Transform.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace game {
 
@@ -36,6 +38,15 @@ public:
     std::shared_ptr<engine::EcsEventBus> EventsBus;
     engine::ObjRef<ASceneData> SceneData;
 };
+
+/// The scene's shared data, which must carry its event bus: a pipeline set up without one is a
+/// programming error, named after the system that found it.
+inline ASharedData& RequireSharedWithBus(engine::EcsSystems& systems, const char* who) {
+    auto* shared = systems.GetShared<ASharedData>();
+    if (!shared || !shared->EventsBus)
+        throw std::logic_error(std::string(who) + ": the shared data has no event bus");
+    return *shared;
+}
 
 class LobbySceneData final : public ASceneData {};
 class LobbySharedData final : public ASharedData {};

@@ -1,6 +1,6 @@
 // The first-person look through its system, with exact 1/64 s frames: the look input turns the
 // target heading at once, the body eases after it, and the pivot's pitch stays in its limits.
-#include "../../engine/scene/SceneTestSupport.h"
+#include "../SystemsTestSupport.h"
 #include "game/characters/camera/FPSCameraHolder.h"
 #include "game/characters/camera/FPSCameraSystem.h"
 #include "game/characters/input/PlayerInputData.h"
@@ -24,15 +24,10 @@ float Yaw(glm::quat q) {
     return glm::degrees(std::atan2(forward.x, forward.z));
 }
 
-class FPSCamera : public engine::test::SceneTest {
+class FPSCamera : public game::test::SystemsTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        BootEmpty();
-        Shared = std::make_shared<ASharedData>();
-        Shared->World = EcsWorld::Create();
-        Shared->EventsBus = std::make_shared<EcsEventBus>(8, 8);
-        Systems = std::make_unique<EcsSystems>(Shared->World, Shared);
+        SystemsTest::SetUp();
         Systems->Add<FPSCameraSystem>();
         Systems->Init();
 
@@ -49,12 +44,6 @@ protected:
         EcsFactory::RegisterInEcs(body, *Shared->World);
         Entity = Holder->EcsEntity();
     }
-    void TearDown() override {
-        Systems->Destroy();
-        Shared->World->Destroy();
-        Shared->EventsBus->Destroy();
-        SceneTest::TearDown();
-    }
     PlayerInputData& Input() { return Shared->EventsBus->NewEventSingleton<PlayerInputData>(); }
     void Run(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -64,8 +53,6 @@ protected:
     }
     float BodyYaw() const { return Yaw(Holder->Transform()->Rotation()); }
 
-    std::shared_ptr<ASharedData> Shared;
-    std::unique_ptr<EcsSystems> Systems;
     FPSCameraHolder* Holder = nullptr;
     Transform* Pivot = nullptr;
     int Entity = -1;

@@ -1,6 +1,6 @@
 // The player's view systems: the body mesh shows only while driving, and the scenario modes'
 // animator follows the move input and the interaction state.
-#include "../../engine/scene/SceneTestSupport.h"
+#include "../SystemsTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "game/characters/camera/PlayerAnimationSystem.h"
 #include "game/characters/camera/PlayerViewRenderSystem.h"
@@ -27,24 +27,13 @@ public:
     bool HasDriver() const override { return false; }
 };
 
-class PlayerView : public engine::test::SceneTest {
+class PlayerView : public game::test::SystemsTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        BootEmpty();
-        Shared = std::make_shared<ASharedData>();
-        Shared->World = EcsWorld::Create();
-        Shared->EventsBus = std::make_shared<EcsEventBus>(8, 8);
-        Systems = std::make_unique<EcsSystems>(Shared->World, Shared);
+        SystemsTest::SetUp();
         Systems->Add<PlayerViewRenderSystem>();
         Systems->Add<PlayerAnimationSystem>();
         Systems->Init();
-    }
-    void TearDown() override {
-        Systems->Destroy();
-        Shared->World->Destroy();
-        Shared->EventsBus->Destroy();
-        SceneTest::TearDown();
     }
     // A player with a driver, a body mesh and an animator; returns its entity.
     int MakePlayer(bool withDriver = true) {
@@ -61,8 +50,6 @@ protected:
     }
     PlayerInputData& Input() { return Shared->EventsBus->NewEventSingleton<PlayerInputData>(); }
 
-    std::shared_ptr<ASharedData> Shared;
-    std::unique_ptr<EcsSystems> Systems;
     Player* PlayerComponent = nullptr;
     MeshRenderer* Body = nullptr;
     VehicleDriver* Driver = nullptr;

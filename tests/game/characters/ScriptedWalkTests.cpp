@@ -41,7 +41,8 @@ std::map<std::string, Placement> RunScripted(const std::string& name, const std:
     std::map<std::string, Placement> objects;
     const nlohmann::json scene = nlohmann::json::parse(std::ifstream(dump));
     for (const auto& object : scene.at("objects"))
-        objects[object.at("path").get<std::string>()] = {Vec(object.at("position")), Vec(object.at("rotation"))};
+        objects[object.at("path").get<std::string>()] = {Vec(object.at("position")),
+                                                         Vec(object.at("rotation"))};
     return objects;
 }
 
