@@ -109,11 +109,6 @@ const Plan& PlanOf(const RecordOps& ops, void* a, void* b) {
     return *entry;
 }
 
-template <class T>
-void Assign(const void* from, void* to) {
-    *static_cast<T*>(to) = *static_cast<const T*>(from);
-}
-
 void CopyValue(FieldKind kind, const void* ops, const void* from, void* to);
 
 void CopyRecord(const RecordOps& ops, const void* from, void* to) {
@@ -128,39 +123,8 @@ void CopyRecord(const RecordOps& ops, const void* from, void* to) {
 }
 
 void CopyValue(FieldKind kind, const void* ops, const void* from, void* to) {
+    if (CopyLeaf(kind, ops, from, to)) return;
     switch (kind) {
-        case FieldKind::Bool:
-            return Assign<bool>(from, to);
-        case FieldKind::Int32:
-            return Assign<std::int32_t>(from, to);
-        case FieldKind::Int64:
-            return Assign<std::int64_t>(from, to);
-        case FieldKind::UInt32:
-            return Assign<std::uint32_t>(from, to);
-        case FieldKind::UInt64:
-            return Assign<std::uint64_t>(from, to);
-        case FieldKind::Float:
-            return Assign<float>(from, to);
-        case FieldKind::Double:
-            return Assign<double>(from, to);
-        case FieldKind::String:
-            return Assign<std::string>(from, to);
-        case FieldKind::Vec2:
-            return Assign<glm::vec2>(from, to);
-        case FieldKind::Vec3:
-            return Assign<glm::vec3>(from, to);
-        case FieldKind::Vec4:
-            return Assign<glm::vec4>(from, to);
-        case FieldKind::Quat:
-            return Assign<glm::quat>(from, to);
-        case FieldKind::Color:
-            return Assign<Color>(from, to);
-        case FieldKind::Enum: {
-            const auto& info = *static_cast<const EnumInfo*>(ops);
-            return info.Set(to, info.Get(from));
-        }
-        case FieldKind::Custom:
-            return static_cast<const CustomLeafOps*>(ops)->Copy(from, to);
         case FieldKind::Record:
             return CopyRecord(*static_cast<const RecordOps*>(ops), from, to);
         case FieldKind::Sequence: {
@@ -181,6 +145,8 @@ void CopyValue(FieldKind kind, const void* ops, const void* from, void* to) {
         case FieldKind::Pointer:
             // Rare in components; the registry's copy handles them.
             return CopySlot({kind, const_cast<void*>(from), ops, {}}, {kind, to, ops, {}});
+        default:
+            return;  // leaves were copied above
     }
 }
 

@@ -56,8 +56,9 @@ private:
 };
 
 template <class T>
-void Assign(const FieldSlot& from, const FieldSlot& to) {
-    *static_cast<T*>(to.Ptr) = *static_cast<const T*>(from.Ptr);
+bool Assign(const void* from, void* to) {
+    *static_cast<T*>(to) = *static_cast<const T*>(from);
+    return true;
 }
 
 FieldSlot OnlySlot(SlotCollector& c) {
@@ -91,8 +92,8 @@ std::vector<FieldSlot> CollectFields(const RecordOps& ops, void* object) {
     return std::move(collector.Slots);
 }
 
-void CopySlot(const FieldSlot& from, const FieldSlot& to) {
-    switch (from.Kind) {
+bool CopyLeaf(FieldKind kind, const void* ops, const void* from, void* to) {
+    switch (kind) {
         case FieldKind::Bool:
             return Assign<bool>(from, to);
         case FieldKind::Int32:
@@ -120,13 +121,21 @@ void CopySlot(const FieldSlot& from, const FieldSlot& to) {
         case FieldKind::Color:
             return Assign<Color>(from, to);
         case FieldKind::Enum: {
-            const auto& info = *static_cast<const EnumInfo*>(from.Ops);
-            info.Set(to.Ptr, info.Get(from.Ptr));
-            return;
+            const auto& info = *static_cast<const EnumInfo*>(ops);
+            info.Set(to, info.Get(from));
+            return true;
         }
         case FieldKind::Custom:
-            static_cast<const CustomLeafOps*>(from.Ops)->Copy(from.Ptr, to.Ptr);
-            return;
+            static_cast<const CustomLeafOps*>(ops)->Copy(from, to);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CopySlot(const FieldSlot& from, const FieldSlot& to) {
+    if (CopyLeaf(from.Kind, from.Ops, from.Ptr, to.Ptr)) return;
+    switch (from.Kind) {
         case FieldKind::Record: {
             const auto& ops = *static_cast<const RecordOps*>(from.Ops);
             std::vector<FieldSlot> a = CollectFields(ops, from.Ptr);
@@ -174,6 +183,8 @@ void CopySlot(const FieldSlot& from, const FieldSlot& to) {
         }
         case FieldKind::Pointer:
             return CopyPointer(from, to);
+        default:
+            return;  // leaves were copied above
     }
 }
 

@@ -19,5 +19,8 @@ struct FieldSlot {
 std::vector<FieldSlot> CollectFields(const RecordOps& ops, void* object);
 /// Copies one captured value onto another of the same C++ type.
 void CopySlot(const FieldSlot& from, const FieldSlot& to);
+/// Copies a leaf value (a number, text, vector, colour, enum or custom leaf) of the kind; false,
+/// copying nothing, for the kinds that hold other values (records and containers).
+bool CopyLeaf(FieldKind kind, const void* ops, const void* from, void* to);
 
 }  // namespace engine::detail
