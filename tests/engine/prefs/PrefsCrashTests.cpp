@@ -90,27 +90,10 @@ TEST(PrefsCrash, KillingTheWriterAtRandomMomentsLeavesOneWholeStateThatNeverGoes
     int lastK = 0, roundsAdvanced = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(ready[0]);
-            WriteStatesForever(path, ready[1]);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         // Let one to three saves complete, then kill at a random moment of the ones after.
-        for (int saves = 1 + round % 3; saves > 0; --saves) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        ::kill(pid, SIGKILL);
-        ::close(ready[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the writer stopped by itself: " << status;
+        engine::test::KillWriterDuringASave([&](int fd) { WriteStatesForever(path, fd); }, 1 + round % 3,
+                                            std::chrono::microseconds(delayUs(random)));
+        if (HasFatalFailure()) return;
 
         LogCapture capture;
         std::string problem;

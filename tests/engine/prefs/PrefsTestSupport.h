@@ -1,9 +1,13 @@
 #pragma once
 // Helpers shared by the preferences tests: a scratch folder and whole-file reads and writes.
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine::test {
@@ -94,6 +99,36 @@ inline int RunInChild(const std::function<int()>& body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Forks a writer that never stops: `writer(readyFd)` writes one byte when it is ready and one after
+// every save it completes. Waits for readiness and `saves` completed saves, then kills the writer
+// with SIGKILL after `delay`, so the kill falls somewhere inside a later save. Fails the test when
+// the writer did not die of the kill.
+inline void KillWriterDuringASave(const std::function<void(int readyFd)>& writer, int saves,
+                                  std::chrono::microseconds delay) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(ready[0]);
+        writer(ready[1]);
+        ::_exit(0);  // a writer that returns is reported below as having stopped by itself
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    bool signalled = ::read(ready[0], &byte, 1) == 1;
+    for (int i = 0; signalled && i < saves; ++i) signalled = ::read(ready[0], &byte, 1) == 1;
+    if (signalled) std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    ::close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(signalled) << "the writer never reported its saves";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped by itself: " << status;
 }
 
 }  // namespace engine::test

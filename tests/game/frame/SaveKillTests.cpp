@@ -62,28 +62,11 @@ TEST(SaveKill, KillingTheGameWhileItSavesAlwaysLeavesOneOfTheSavedStates) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         PlayerPrefs::Reset();  // no store connection crosses the fork
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(ready[0]);
-            SaveStatesForever(path, ready[1]);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         // One to three saves complete for sure; the kill falls somewhere in the ones after.
         const int completed = 1 + round % 3;
-        for (int i = 0; i < completed; ++i) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        ::kill(pid, SIGKILL);
-        ::close(ready[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child stopped by itself: " << status;
+        engine::test::KillWriterDuringASave([&](int fd) { SaveStatesForever(path, fd); }, completed,
+                                            std::chrono::microseconds(delayUs(random)));
+        if (HasFatalFailure()) return;
 
         LogCapture capture;
         const GameState& loaded = LoadAsNewProcess(path);
