@@ -1,5 +1,7 @@
 #include "game/characters/CharacterSystems.h"
 
+#include "game/characters/footsteps/FootstepSystem.h"
+#include "game/characters/footsteps/SpawnFootstepEffectSystem.h"
 #include "game/characters/input/PlayerInputLockSystem.h"
 #include "game/characters/input/PlayerInputSystem.h"
 #include "game/characters/movement/CharacterMovementSystem.h"
@@ -19,6 +21,8 @@ void RegisterCharacterSystems() {
     SystemRegistry::Register<PlayerInputSystem>("PlayerInputSystem");
     SystemRegistry::Register<PlayerInputLockSystem>("PlayerInputLockSystem");
     SystemRegistry::Register<CharacterMovementSystem>("CharacterMovementSystem");
+    SystemRegistry::Register<FootstepSystem>("FootstepSystem");
+    SystemRegistry::Register<SpawnFootstepEffectSystem>("SpawnFootstepEffectSystem");
 }
 
 }  // namespace game
