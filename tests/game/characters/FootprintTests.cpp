@@ -1,9 +1,9 @@
 // Footprints through their system: laid every `_minDistance` of travel counted from the world
 // origin, tinted, left where they were laid, and gone after their life span or with their emitter.
+#include "../world/ModeTestSupport.h"
 #include "engine/content/Content.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Math.h"
-#include "game/GameTestSupport.h"
 #include "game/characters/footsteps/FootstepComponents.h"
 #include "game/characters/footsteps/SpawnFootstepEffectSystem.h"
 #include "game/combat/lifetime/LifeTime.h"
@@ -191,4 +191,31 @@ TEST_F(Footprints, AnEmitterWithoutATemplateLaysNothing) {
     Step(3);
     EXPECT_TRUE(Prints().empty());
     EXPECT_EQ(Emitter->LastSpawnPosition, glm::vec3(0.0f));
+}
+
+namespace {
+
+class FootprintsInModes : public ModeTest {};
+
+}  // namespace
+
+TEST_F(FootprintsInModes, OnlyTheHideAndSeekModesLayPrints) {
+    Write("Footprint.json", kFootprint);
+    struct Case {
+        const char* Scene;
+        bool Lays;
+    };
+    for (const Case& c :
+         {Case{kSandboxScene, false}, Case{kHideAndSeekScene, true}, Case{kKeltoScene, true}}) {
+        SCOPED_TRACE(c.Scene);
+        Loop->Boot(c.Scene);
+        ASSERT_TRUE(Facade::SharedData && Facade::SharedData->World);
+        GameObject* walker = GameObject::Create("walker");
+        auto* emitter = walker->AddComponent<SpawnFootstepEffect>();
+        emitter->_prefab = Content::LoadTemplate("Footprint")->GetComponent<FootstepEffect>();
+        EcsFactory::RegisterInEcs(walker, *Facade::SharedData->World);
+        walker->GetTransform()->SetPosition({0, 0, 3});
+        Frame();
+        EXPECT_EQ(Object::FindObjectsOfType<FootstepEffect>().size(), c.Lays ? 1u : 0u);
+    }
 }
