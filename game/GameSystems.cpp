@@ -1,6 +1,7 @@
 #include "game/GameSystems.h"
 
 #include "game/characters/CharacterSystems.h"
+#include "game/combat/CombatSystems.h"
 #include "game/frame/ecs/FrameSystems.h"
 #include "game/services/audio/AudioSystem.h"
 #include "game/world/modes/ModeSystems.h"
@@ -13,6 +14,7 @@ void RegisterGameSystems() {
     registered = true;
     RegisterFrameSystems();
     RegisterCharacterSystems();
+    RegisterCombatSystems();
     RegisterModeSystems();
     Audio::RegisterAudioSystems();
 }

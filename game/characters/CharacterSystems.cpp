@@ -3,6 +3,8 @@
 #include "game/characters/camera/FPSCameraSystem.h"
 #include "game/characters/camera/PlayerAnimationSystem.h"
 #include "game/characters/camera/PlayerViewRenderSystem.h"
+#include "game/characters/footsteps/FootstepSystem.h"
+#include "game/characters/footsteps/SpawnFootstepEffectSystem.h"
 #include "game/characters/input/PlayerInputLockSystem.h"
 #include "game/characters/input/PlayerInputSystem.h"
 #include "game/characters/movement/CharacterMovementSystem.h"
@@ -25,6 +27,8 @@ void RegisterCharacterSystems() {
     SystemRegistry::Register<FPSCameraSystem>("FPSCameraSystem");
     SystemRegistry::Register<PlayerViewRenderSystem>("PlayerViewRenderSystem");
     SystemRegistry::Register<PlayerAnimationSystem>("PlayerAnimationSystem");
+    SystemRegistry::Register<FootstepSystem>("FootstepSystem");
+    SystemRegistry::Register<SpawnFootstepEffectSystem>("SpawnFootstepEffectSystem");
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/characters/camera/FPSCameraHolder.h"
+#include "game/characters/footsteps/FootstepComponents.h"
 #include "game/characters/health/Health.h"
 #include "game/characters/movement/CharacterMovement.h"
 #include "game/characters/movement/CharacterMovementSensor.h"
@@ -16,6 +17,9 @@ void RegisterCharacterTypes() {
     RegisterComponent<FPSCameraHolder, AEcsComponent>("FPSCameraHolder");
     RegisterComponent<CharacterMovement, AEcsComponent>("CharacterMovement");
     RegisterComponent<CharacterMovementSensor, engine::Component>("CharacterMovementSensor");
+    RegisterComponent<FootstepComponent, AEcsComponent>("FootstepComponent");
+    RegisterComponent<SpawnFootstepEffect, AEcsComponent>("SpawnFootstepEffect");
+    RegisterComponent<FootstepEffect, engine::Component>("FootstepEffect");
 }
 
 }  // namespace game

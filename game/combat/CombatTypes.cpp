@@ -1,6 +1,7 @@
 #include "game/combat/CombatTypes.h"
 
 #include "engine/content/ComponentTypes.h"
+#include "game/combat/lifetime/LifeTime.h"
 #include "game/combat/vehicles/Vehicle.h"
 #include "game/combat/weapons/WeaponHolder.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void RegisterCombatTypes() {
     engine::RegisterComponent<WeaponHolder, AEcsComponent>("WeaponHolder");
     engine::RegisterComponent<VehicleDriver, AEcsComponent>("VehicleDriver");
+    engine::RegisterComponent<LifeTimeComponent, AEcsComponent>("LifeTimeComponent");
 }
 
 }  // namespace game

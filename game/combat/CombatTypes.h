@@ -1,5 +1,5 @@
 #pragma once
 namespace game {
-/// Registers the weapon components for content.
+/// Registers the weapon, vehicle and life-span components for content.
 void RegisterCombatTypes();
 }  // namespace game

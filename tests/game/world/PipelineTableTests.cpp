@@ -355,7 +355,9 @@ TEST_F(PipelineTables, EveryRegisteredSystemHasARowAndIsBuiltThere) {
     for (const char* builtNow :
          {"GameInitSystem", "HideAndSeek_InitSystem", "Kelto_InitSystem", "GameObjectDestroySystem",
           "TimerSystem", "PlayerInitSystem", "SpawnPlayerSystem", "SpawnPlayerCameraSystem",
-          "PlayerInputSystem", "PlayerInputLockSystem", "CharacterMovementSystem"})
+          "PlayerInputSystem", "PlayerInputLockSystem", "CharacterMovementSystem", "LifeTimeComponentSystem",
+          "FootstepSystem", "SpawnFootstepEffectSystem", "FPSCameraSystem", "PlayerViewRenderSystem",
+          "PlayerAnimationSystem"})
         EXPECT_TRUE(SystemRegistry::Contains(builtNow)) << builtNow;
     for (const std::string& name : registered)
         EXPECT_TRUE(rowNames.count(name)) << name << " is in no pipeline";
