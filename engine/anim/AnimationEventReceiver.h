@@ -1,6 +1,6 @@
 #pragma once
-/// What a component implements to take animation events: an animator calls it on every component
-/// of its own object for each event its current state passes.
+/// What a component implements to take animation events: an animator calls it on every such
+/// component of its own object (enabled or not) for each event its current state passes.
 #include <string_view>
 
 namespace engine {

@@ -26,8 +26,6 @@ struct AnimatorState {
     std::string Trigger;
     /// The state entered when a non-looping state reaches its end; empty: it stays at its end.
     std::string Next;
-    /// A float parameter multiplying this state's speed; empty: none.
-    std::string SpeedParameter;
     std::vector<AnimationEvent> Events;
 
     template <class V>
@@ -37,7 +35,6 @@ struct AnimatorState {
         v("Loop", Loop);
         v("Trigger", Trigger);
         v("Next", Next);
-        v("SpeedParameter", SpeedParameter);
         v("Events", Events);
     }
 };
