@@ -1,5 +1,14 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimationEventReceiver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjRef.h"
+
+#include <algorithm>
+#include <numeric>
+
 namespace engine {
 namespace {
 
@@ -9,18 +18,178 @@ V Lookup(const Map& map, std::string_view name, V fallback) {
     return it == map.end() ? fallback : it->second;
 }
 
+const std::string kNoName;
+
 }  // namespace
 
-float Animator::GetFloat(std::string_view name) const { return Lookup(_floats, name, 0.0f); }
-int Animator::GetInteger(std::string_view name) const { return Lookup(_ints, name, 0); }
-bool Animator::GetBool(std::string_view name) const { return Lookup(_bools, name, false); }
-bool Animator::IsTriggerSet(std::string_view name) const { return Lookup(_triggers, name, false); }
+float Animator::GetFloat(std::string_view name) const {
+    return Lookup(_floats, name, 0.0f);
+}
+int Animator::GetInteger(std::string_view name) const {
+    return Lookup(_ints, name, 0);
+}
+bool Animator::GetBool(std::string_view name) const {
+    return Lookup(_bools, name, false);
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+    return Lookup(_triggers, name, false);
+}
 
 bool Animator::ConsumeTrigger(std::string_view name) {
     auto it = _triggers.find(name);
     if (it == _triggers.end() || !it->second) return false;
     it->second = false;
     return true;
+}
+
+void Animator::Play(std::string_view stateName) {
+    const int index = IndexOf(stateName);
+    if (index < 0) {
+        Log::Error("Animator on '{}': no state '{}'", Name(), stateName);
+        return;
+    }
+    Enter(static_cast<std::size_t>(index));
+}
+
+const AnimatorState* Animator::CurrentState() const {
+    return _current < States.size() ? &States[_current] : nullptr;
+}
+
+const std::string& Animator::CurrentStateName() const {
+    const AnimatorState* state = CurrentState();
+    return state ? state->Name : kNoName;
+}
+
+float Animator::NormalizedTime() const {
+    const AnimatorState* state = CurrentState();
+    if (!state) return 0.0f;
+    if (state->Length <= 0.0f) return _ended ? 1.0f : 0.0f;
+    return static_cast<float>(_passes) + _time / state->Length;
+}
+
+const AnimatorState* Animator::FindState(std::string_view stateName) const {
+    const int index = IndexOf(stateName);
+    return index < 0 ? nullptr : &States[static_cast<std::size_t>(index)];
+}
+
+int Animator::IndexOf(std::string_view stateName) const {
+    for (std::size_t i = 0; i < States.size(); ++i)
+        if (States[i].Name == stateName) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::Update() {
+    if (States.empty()) return;
+    // A trigger restarts its state even when it is the current one, so each attack plays in full.
+    for (std::size_t i = 0; i < States.size(); ++i) {
+        const std::string& trigger = States[i].Trigger;
+        if (!trigger.empty() && ConsumeTrigger(trigger)) {
+            Enter(i);
+            break;
+        }
+    }
+    if (_current >= States.size()) Enter(0);
+    const float dt = Time::DeltaTime() * std::max(Speed, 0.0f);
+    if (dt > 0.0f) Advance(dt);
+}
+
+void Animator::Enter(std::size_t index) {
+    _current = index;
+    _time = 0.0f;
+    _passes = 0;
+    _ended = false;
+    _nextEvent = 0;
+    ++_entries;
+    const std::vector<AnimationEvent>& events = States[index].Events;
+    _eventOrder.resize(events.size());
+    std::iota(_eventOrder.begin(), _eventOrder.end(), std::size_t{0});
+    std::stable_sort(_eventOrder.begin(), _eventOrder.end(),
+                     [&](std::size_t a, std::size_t b) { return events[a].Time < events[b].Time; });
+}
+
+// Walks the frame's stretch of time pass by pass and state by state, so that a long frame fires
+// every event it crosses, in order. Events outside the clip count as at its nearer end.
+void Animator::Advance(float dt) {
+    float target = _time + dt;
+    while (!_ended && _current < States.size()) {
+        const AnimatorState& state = States[_current];
+        const float length = std::max(state.Length, 0.0f);
+        const float reach = std::min(target, length);
+        while (_nextEvent < _eventOrder.size()) {
+            const AnimationEvent& event = state.Events[_eventOrder[_nextEvent]];
+            const float at = std::clamp(event.Time, 0.0f, length);
+            if (at > reach) break;
+            ++_nextEvent;
+            _time = std::max(_time, at);
+            if (!Fire(event.Function)) return;
+        }
+        if (target < length) {
+            _time = target;
+            return;
+        }
+        if (state.Loop && length > 0.0f) {
+            ++_passes;
+            _time = 0.0f;
+            _nextEvent = 0;
+            target -= length;
+            continue;
+        }
+        _time = length;
+        _ended = true;
+        if (state.Next.empty()) return;
+        const int next = IndexOf(state.Next);
+        if (next < 0) {
+            Log::Error("Animator on '{}': no state '{}'", Name(), state.Next);
+            return;
+        }
+        // A state without length takes the rest of the frame, so a ring of them cannot spin.
+        const bool instant = length <= 0.0f;
+        target -= length;
+        Enter(static_cast<std::size_t>(next));
+        if (instant) return;
+    }
+}
+
+bool Animator::Fire(const std::string& function) {
+    const ObjRef<Animator> self(this);
+    const std::uint64_t entries = _entries;
+    const std::string name = function;  // the receivers may replace what `function` lives in
+    std::vector<ObjRef<IAnimationEventReceiver>> receivers;
+    for (IAnimationEventReceiver* receiver : GetComponents<IAnimationEventReceiver>())
+        receivers.emplace_back(receiver);
+    bool taken = false;
+    for (const ObjRef<IAnimationEventReceiver>& receiver : receivers)
+        if (IAnimationEventReceiver* r = receiver.Get()) taken = r->OnAnimationEvent(name) || taken;
+    if (!self) return false;
+    if (!taken && _unheard.insert(name).second)
+        Log::Error("Animator on '{}': no receiver for the animation event '{}'", Name(), name);
+    return _entries == entries && IsActiveAndEnabled();
+}
+
+bool Animator::Validate(std::string_view prefix) const {
+    bool ok = true;
+    auto problem = [&](const std::string& text) {
+        Log::Error("{}: {}", prefix, text);
+        ok = false;
+    };
+    for (std::size_t i = 0; i < States.size(); ++i) {
+        const AnimatorState& state = States[i];
+        const std::string where = fmt::format("States[{}]", i);
+        if (state.Name.empty())
+            problem(where + " has no Name");
+        else if (IndexOf(state.Name) != static_cast<int>(i))
+            problem(where + " repeats the name '" + state.Name + "'");
+        if (state.Loop && state.Length <= 0.0f) problem(where + " loops but has no Length");
+        if (!state.Next.empty() && IndexOf(state.Next) < 0)
+            problem(where + " Next names no state: '" + state.Next + "'");
+        for (std::size_t e = 0; e < state.Events.size(); ++e) {
+            const AnimationEvent& event = state.Events[e];
+            const std::string at = fmt::format("{}.Events[{}]", where, e);
+            if (event.Function.empty()) problem(at + " has no Function");
+            if (event.Time < 0.0f || event.Time > state.Length) problem(at + " Time lies outside the clip");
+        }
+    }
+    return ok;
 }
 
 }  // namespace engine

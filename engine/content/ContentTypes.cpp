@@ -1,5 +1,6 @@
 #include "engine/content/ContentTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -59,6 +60,7 @@ void RegisterContentTypes() {
     RegisterComponent<CameraBrain, Component>("CameraBrain");
     ENGINE_REGISTER_TYPE(AudioMixer, Asset);
     ENGINE_REGISTER_TYPE(AudioMixerGroup, Asset);
+    RegisterComponent<Animator, Component>("Animator");
     RegisterComponent<AudioSource, Component>("AudioSource");
     RegisterComponent<AudioListener, Component>("AudioListener");
     ENGINE_REGISTER_ROOT(PhysicMaterial);
