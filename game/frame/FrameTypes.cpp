@@ -1,6 +1,5 @@
 #include "game/frame/FrameTypes.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/ContentTypes.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -33,7 +32,6 @@ namespace {
 void RegisterFrameComponents() {
     using engine::Component;
     using engine::RegisterComponent;
-    RegisterComponent<engine::Animator, Component>("Animator");
     RegisterComponent<AEcsComponent, Component>("AEcsComponent");
     RegisterComponent<AnimatorComponent, AEcsComponent>("AnimatorComponent");
     RegisterComponent<ASceneData, Component>("ASceneData");
