@@ -1,18 +1,21 @@
 #pragma once
 // Fixture for entity systems run by hand: a booted empty scene with exact 1/64 s frames, one entity
 // world with its event bus in the shared data, and a system list the test fills and initialises.
+// `Base` is the scene fixture underneath (the plain one, or the game's with its content root).
 #include "../engine/scene/SceneTestSupport.h"
+#include "game/GameTestSupport.h"
 #include "game/frame/entry/SharedData.h"
 
 #include <memory>
 
 namespace game::test {
 
-class SystemsTest : public engine::test::SceneTest {
+template <class Base>
+class WithSystems : public Base {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        BootEmpty();
+        Base::SetUp();
+        this->BootEmpty();
         Shared = std::make_shared<ASharedData>();
         Shared->World = engine::EcsWorld::Create();
         Shared->EventsBus = std::make_shared<engine::EcsEventBus>(8, 8);
@@ -22,12 +25,15 @@ protected:
         Systems->Destroy();
         Shared->World->Destroy();
         Shared->EventsBus->Destroy();
-        SceneTest::TearDown();
+        Base::TearDown();
     }
     engine::EcsWorld& World() { return *Shared->World; }
 
     std::shared_ptr<ASharedData> Shared;
     std::unique_ptr<engine::EcsSystems> Systems;
 };
+
+using SystemsTest = WithSystems<engine::test::SceneTest>;
+using GameSystemsTest = WithSystems<GameTest>;
 
 }  // namespace game::test

@@ -27,7 +27,7 @@ float Yaw(glm::quat q) {
 class FPSCamera : public game::test::SystemsTest {
 protected:
     void SetUp() override {
-        SystemsTest::SetUp();
+        game::test::SystemsTest::SetUp();
         Systems->Add<FPSCameraSystem>();
         Systems->Init();
 

@@ -1,5 +1,6 @@
 // Footprints through their system: laid every `_minDistance` of travel counted from the world
 // origin, tinted, left where they were laid, and gone after their life span or with their emitter.
+#include "../SystemsTestSupport.h"
 #include "../world/ModeTestSupport.h"
 #include "engine/content/Content.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,15 +31,11 @@ constexpr const char* kFootprint = R"({"name": "Footprint",
 
 const Color kRed{1.0f, 0.1f, 0.2f, 0.8f};
 
-class Footprints : public GameTest {
+class Footprints : public GameSystemsTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        GameSystemsTest::SetUp();
         Write("Footprint.json", kFootprint);
-        BootEmpty();
-        Shared = std::make_shared<ASharedData>();
-        Shared->World = EcsWorld::Create();
-        Systems = std::make_unique<EcsSystems>(Shared->World, Shared);
         Systems->Add<SpawnFootstepEffectSystem>();
         Systems->Add<LifeTimeComponentSystem>();
         Systems->Add<GameObjectDestroySystem>();
@@ -50,12 +47,7 @@ protected:
         Emitter->_prefab = Content::LoadTemplate("Footprint")->GetComponent<FootstepEffect>();
         EcsFactory::RegisterInEcs(walker, World());
     }
-    void TearDown() override {
-        Systems->Destroy();
-        Shared->World->Destroy();
-        GameTest::TearDown();
-    }
-    EcsWorld& World() { return *Shared->World; }
+    void TearDown() override { GameSystemsTest::TearDown(); }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             Frame();
@@ -70,8 +62,6 @@ protected:
         return -1;
     }
 
-    std::shared_ptr<ASharedData> Shared;
-    std::unique_ptr<EcsSystems> Systems;
     SpawnFootstepEffect* Emitter = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // Step sounds through the footstep system: the rhythm on the ground and in water, what locks the
 // steps of a character (no input, in the air) and of a vehicle (no driver, too slow), and the
 // clip order. The character's sensor results and input velocity are set by hand each frame.
+#include "../SystemsTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTestSupport.h"
@@ -37,25 +38,19 @@ public:
     bool Driven = false;
 };
 
-class Footsteps : public GameTest {
+class Footsteps : public GameSystemsTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        GameSystemsTest::SetUp();
         AudioEngine::Open(AudioEngine::Output::Headless);
         for (const char* clip : {"Step0", "Step1", "Step2", "Swim0", "Swim1"})
             engine::test::WriteWav(Root / "Audio" / (std::string(clip) + ".wav"), {8000, 1, 16, 400});
-        BootEmpty();
-        Shared = std::make_shared<ASharedData>();
-        Shared->World = EcsWorld::Create();
-        Systems = std::make_unique<EcsSystems>(Shared->World, Shared);
         Systems->Add<FootstepSystem>();
         Systems->Init();
     }
     void TearDown() override {
-        Systems->Destroy();
-        Shared->World->Destroy();
         AudioEngine::Close();
-        GameTest::TearDown();
+        GameSystemsTest::TearDown();
     }
 
     // Adds the step sounds to an object and registers it; `interval` on the ground, `swim` in water.
@@ -113,8 +108,6 @@ protected:
     }
     static const std::vector<HeadlessAudioBackend::Play>& Plays() { return AudioEngine::Headless()->Plays(); }
 
-    std::shared_ptr<ASharedData> Shared;
-    std::unique_ptr<EcsSystems> Systems;
     CharacterMovementSensor* Sensor = nullptr;
     CharacterMovement* Movement = nullptr;
 

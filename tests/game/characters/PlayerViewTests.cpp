@@ -30,7 +30,7 @@ public:
 class PlayerView : public game::test::SystemsTest {
 protected:
     void SetUp() override {
-        SystemsTest::SetUp();
+        game::test::SystemsTest::SetUp();
         Systems->Add<PlayerViewRenderSystem>();
         Systems->Add<PlayerAnimationSystem>();
         Systems->Init();

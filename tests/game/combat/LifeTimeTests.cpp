@@ -1,6 +1,7 @@
 // The life-span countdown: whole seconds on a label, the share left as an image's fill, the
 // destroy mark in the exact frame the span is used up, and what holds the count (a paused game
 // clock, StopLifeTime, a destroy mark already there).
+#include "../SystemsTestSupport.h"
 #include "../world/ModeTestSupport.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Time.h"
@@ -21,14 +22,10 @@ using engine::test::kFrame;
 
 namespace {
 
-class LifeTimeCount : public engine::test::SceneTest {
+class LifeTimeCount : public SystemsTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        BootEmpty();
-        Shared = std::make_shared<ASharedData>();
-        Shared->World = EcsWorld::Create();
-        Systems = std::make_unique<EcsSystems>(Shared->World, Shared);
+        SystemsTest::SetUp();
         Systems->Add<LifeTimeComponentSystem>();
         Systems->Init();
         Label = GameObject::Create("label")->AddComponent<Text>();
@@ -36,11 +33,8 @@ protected:
     }
     void TearDown() override {
         Time::SetTimeScale(1.0f);
-        Systems->Destroy();
-        Shared->World->Destroy();
-        SceneTest::TearDown();
+        SystemsTest::TearDown();
     }
-    EcsWorld& World() { return *Shared->World; }
     // An entity counting `total` seconds onto the label and the fill.
     int Counting(float total) {
         const int entity = World().NewEntity();
@@ -56,8 +50,6 @@ protected:
     bool Marked(int entity) { return World().GetPool<GameObjectDestroy>().Has(entity); }
     bool HasLifeTime(int entity) { return World().GetPool<LifeTime>().Has(entity); }
 
-    std::shared_ptr<ASharedData> Shared;
-    std::unique_ptr<EcsSystems> Systems;
     Text* Label = nullptr;
     Image* Fill = nullptr;
 };
