@@ -72,9 +72,10 @@ class CallbackListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& registry = TypeRegistry::Instance();
-        registry.Register<Widget>("Widget");
-        registry.Register<Button, Widget>("Button");
-        registry.Register<Panel>("Panel");
+        // Names of their own: the engine's UI types (Button, ...) share the registry in one process.
+        registry.Register<Widget>("TestWidget");
+        registry.Register<Button, Widget>("TestButton");
+        registry.Register<Panel>("TestPanel");
         ENGINE_METHOD(Widget, Show);
         ENGINE_METHOD(Widget, SetVisible);
         ENGINE_METHOD(Widget, SetCount);
@@ -152,12 +153,12 @@ TEST_F(CallbackListTest, ABadCallIsOneErrorAndTheOthersStillRun) {
     EXPECT_EQ(
         capture.Texts(LogLevel::Error),
         (std::vector<std::string>{
-            R"(call "Shw": Widget has no such method)", R"(call "Press": Widget has no such method)",
-            R"(call "Show": the target is gone)", R"(call "SetCount" on Widget: takes int, given a string)",
-            R"(call "SetCount" on Widget: takes int, given a float)",
-            R"(call "SetCount" on Widget: takes int, given an int (3000000000))",
-            R"(call "SetVisible" on Widget: takes bool, given nothing)",
-            R"(call "Show" on Widget: takes no argument, given an int (1))"}));
+            R"(call "Shw": TestWidget has no such method)", R"(call "Press": TestWidget has no such method)",
+            R"(call "Show": the target is gone)", R"(call "SetCount" on TestWidget: takes int, given a string)",
+            R"(call "SetCount" on TestWidget: takes int, given a float)",
+            R"(call "SetCount" on TestWidget: takes int, given an int (3000000000))",
+            R"(call "SetVisible" on TestWidget: takes bool, given nothing)",
+            R"(call "Show" on TestWidget: takes no argument, given an int (1))"}));
 }
 
 TEST_F(CallbackListTest, AnObjectArgumentOfTheWrongTypeIsRefused) {
@@ -178,7 +179,7 @@ TEST_F(CallbackListTest, AnObjectArgumentOfTheWrongTypeIsRefused) {
                                      "Menu.json"));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"b", "b"}));
     EXPECT_TRUE(capture.Has(LogLevel::Error,
-                            R"(Menu.json: call "Take" on Holder: takes Button, given an object (Widget))"));
+                            R"(Menu.json: call "Take" on Holder: takes TestButton, given an object (TestWidget))"));
 }
 
 TEST_F(CallbackListTest, WritesCopiesAndReportsBadArguments) {

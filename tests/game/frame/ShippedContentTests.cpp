@@ -65,7 +65,13 @@ TEST_F(ShippedContent, EverySceneWithScreensHasAManagerOnAScreenCanvasWithItsHol
         EXPECT_GT(ui->uiHolderPopup->GetSiblingIndex(), ui->uiHolder->GetSiblingIndex());
         EXPECT_FALSE(ui->blackImage->GetGameObject()->ActiveSelf());
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
+        // The next scene boots as a new process would: the loop's end destroyed the templates
+        // that cached assets point at, so the caches and the game's statics go too.
         Loop.reset();
+        Content::ClearCache();
+        AssetsManager::Reset();
+        ResetStartupState();
+        ResetSaveStatics();
         Loop = std::make_unique<EngineLoop>();
         Time::SetFixedDeltaTime(engine::test::kFrame);
         LoadContentTables();
