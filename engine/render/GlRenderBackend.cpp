@@ -420,6 +420,7 @@ struct GlRenderBackend::State {
             glUniform2f(p->uFogRange, pass.Light.FogStart, pass.Light.FogEnd);
             glUniform1f(p->uExtrude, 0.0f);
         }
+        Use(Textured);
         glUniform1i(Textured.uRound, 0);
         glUniform1i(Textured.uAlphaTexture, 0);
     }
@@ -544,7 +545,6 @@ struct GlRenderBackend::State {
             SetMaterial(*d.MaterialData, false, round);
             DrawTriangles(d.Vertices);
         }
-        glUniform1i(Textured.uRound, 0);
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
     }
