@@ -123,6 +123,9 @@ GLuint Compile(GLenum type, const char* source, bool textured) {
     return shader;
 }
 
+// Below this many opaque draws a pass has too little work to split.
+constexpr size_t kOverlapDraws = 64;
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> Source;
     uint64_t Version = 0;
@@ -425,8 +428,12 @@ struct GlRenderBackend::State {
         glUniform1i(Textured.uAlphaTexture, 0);
     }
 
-    // Draws a run of equal material and mesh as one instanced call.
-    void DrawMeshes(const std::vector<MeshDraw>& draws, bool outline) {
+    // Draws a run of equal material and mesh as one instanced call. With `overlap`, a long list is
+    // flushed once half-way: software GL sets up triangles on this thread and fills pixels on the
+    // others only after a flush, so the first half's pixels are filled while the second half is
+    // set up.
+    void DrawMeshes(const std::vector<MeshDraw>& draws, bool outline, bool overlap = false) {
+        const size_t flushAt = overlap && draws.size() >= kOverlapDraws ? draws.size() / 2 : draws.size();
         size_t i = 0;
         while (i < draws.size()) {
             const MeshDraw& first = draws[i];
@@ -463,6 +470,7 @@ struct GlRenderBackend::State {
                                         static_cast<GLsizei>(Instances.size()));
                 ++DrawCalls;
             }
+            if (i < flushAt && end >= flushAt && end < draws.size()) glFlush();
             i = end;
         }
     }
@@ -503,7 +511,7 @@ struct GlRenderBackend::State {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        DrawMeshes(pass.Opaque, false);
+        DrawMeshes(pass.Opaque, false, true);
 
         // Outlines: the back faces of the mesh pushed out along the normals, in one colour.
         const bool anyOutline =
