@@ -85,6 +85,14 @@ void BM_RenderPrimitives(benchmark::State& state) {
             glFinish();
         }
         drawCalls = gl->LastDrawCalls();
+        // RENDER_BENCH_PICTURES=dir keeps the last frame of each size, to compare pictures.
+        if (const char* dir = std::getenv("RENDER_BENCH_PICTURES")) {
+            gl->KeepPictures(true);
+            loop.RunFrame(1.0f / 60);
+            PixelImage picture;
+            if (gl->ReadScreen(picture))
+                WritePng(std::string(dir) + "/objects-" + std::to_string(count) + ".png", picture);
+        }
     }
     state.counters["draw_calls"] = drawCalls;
     state.counters["fps"] =

@@ -9,6 +9,7 @@
 #include "engine/render/SdlWindow.h"
 
 #include <stb_image.h>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -22,18 +23,22 @@ namespace engine {
 namespace {
 
 // Lighting and fog are worked out per vertex: software GL shades pixels on every core but the
-// pixel count is what costs, so the pixel shader stays short.
-const char* kVertexShader = R"(#version 330 core
+// pixel count is what costs, so the pixel shaders stay short. Two programs: untextured draws get
+// their finished colour per vertex and a pixel shader that only writes it (fewer values to
+// interpolate, nothing to sample); textured ones multiply the texture in per pixel.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 iModel;
-layout(location = 8) in vec3 iNormal0;
-layout(location = 9) in vec3 iNormal1;
-layout(location = 10) in vec3 iNormal2;
+layout(location = 4) in vec4 iModel0;  // rows of the affine model matrix
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
 uniform mat4 uViewProjection;
-uniform mat4 uView;
+uniform vec4 uViewDepth;  // the view matrix's depth row
 uniform float uExtrude;
 uniform int uLit;
 uniform vec3 uLightDirection;
@@ -41,53 +46,72 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uFog;
 uniform vec2 uFogRange;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+#if TEXTURED
 out vec2 vUv;
+out vec4 vTint;     // colour, light and fog share, multiplied by the texture
+out vec3 vFogPart;  // fog colour added on top
+#else
 out vec4 vColor;
-out vec3 vLight;
-out float vFog;
+#endif
 void main() {
     vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
-    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 world = vec4(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p), 1.0);
     world.xyz += n * uExtrude;
     gl_Position = uViewProjection * world;
+    vec3 light = uLit == 1 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
+    float fog = uFog == 1 ? clamp((uFogRange.y - dot(uViewDepth, world)) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
+                          : 1.0;
+    vec4 c = uColor * aColor;
+#if TEXTURED
     vUv = aUv;
-    vColor = aColor;
-    vLight = uLit == 1 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
-    float depth = (uView * world).z;
-    vFog = uFog == 1 ? clamp((uFogRange.y - depth) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 1.0;
+    vTint = vec4(c.rgb * light * fog, c.a);
+    vFogPart = uFogColor * (1.0 - fog);
+#else
+    vColor = vec4(mix(uFogColor, c.rgb * light, fog), c.a);
+#endif
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
+#if TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-in float vFog;
+in vec4 vTint;
+in vec3 vFogPart;
 uniform sampler2D uTexture;
 uniform vec4 uTextureST;
-uniform vec4 uColor;
 uniform int uRound;
 uniform int uAlphaTexture;
 uniform int uTextured;
-uniform vec3 uFogColor;
+#else
+in vec4 vColor;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * vColor;
+#if TEXTURED
+    vec4 c = vTint;
     if (uTextured == 1) {
         vec4 t = texture(uTexture, vUv * uTextureST.xy + uTextureST.zw);
         c *= uAlphaTexture == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t;
     }
     if (uRound == 1) c.a *= clamp(1.0 - length(vUv - vec2(0.5)) * 2.0, 0.0, 1.0);
-    c.rgb = mix(uFogColor, c.rgb * vLight, vFog);
+    c.rgb += vFogPart;
     fragColor = c;
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const char* source, bool textured) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[3] = {"#version 330 core\n", textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n",
+                            source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -98,6 +122,9 @@ GLuint Compile(GLenum type, const char* source) {
     }
     return shader;
 }
+
+// Below this many opaque draws a pass has too little work to split.
+constexpr size_t kOverlapDraws = 64;
 
 struct GpuMesh {
     std::weak_ptr<const Mesh> Source;
@@ -118,19 +145,61 @@ struct Vertex {
     glm::vec4 Color;
 };
 
+// The model matrix's three top rows (the last is always 0 0 0 1) and the normal matrix.
 struct Instance {
-    glm::mat4 Model;
+    glm::vec4 Row0, Row1, Row2;
     glm::vec3 N0, N1, N2;
 };
+
+// One linked program and where its uniforms are; the untextured one lacks the texture's.
+struct Program {
+    GLuint Id = 0;
+    GLint uViewProjection = -1, uViewDepth = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1,
+          uLit = -1, uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1,
+          uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
+};
+
+Program Link(bool textured) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, textured);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, textured);
+    Program p;
+    p.Id = glCreateProgram();
+    glAttachShader(p.Id, vs);
+    glAttachShader(p.Id, fs);
+    glLinkProgram(p.Id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p.Id, GL_LINK_STATUS, &linked);
+    if (!linked) throw std::runtime_error("GlRenderBackend: the shader program does not link");
+    const auto loc = [&](const char* name) { return glGetUniformLocation(p.Id, name); };
+    p.uViewProjection = loc("uViewProjection");
+    p.uViewDepth = loc("uViewDepth");
+    p.uExtrude = loc("uExtrude");
+    p.uTexture = loc("uTexture");
+    p.uTextureST = loc("uTextureST");
+    p.uColor = loc("uColor");
+    p.uLit = loc("uLit");
+    p.uRound = loc("uRound");
+    p.uAlphaTexture = loc("uAlphaTexture");
+    p.uTextured = loc("uTextured");
+    p.uLightDirection = loc("uLightDirection");
+    p.uLightColor = loc("uLightColor");
+    p.uAmbient = loc("uAmbient");
+    p.uFog = loc("uFog");
+    p.uFogColor = loc("uFogColor");
+    p.uFogRange = loc("uFogRange");
+    glUseProgram(p.Id);
+    glUniform1i(p.uTexture, 0);
+    return p;
+}
 
 }  // namespace
 
 struct GlRenderBackend::State {
     SdlWindow* Window = nullptr;
-    GLuint Program = 0;
-    GLint uViewProjection = -1, uView = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1,
-          uLit = -1, uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1,
-          uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
+    Program Flat, Textured;
+    Program* Current = nullptr;
     GLuint InstanceVbo = 0;
     GLuint DynamicVao = 0, DynamicVbo = 0;
     GLuint White = 0, Magenta = 0, Font = 0;
@@ -226,19 +295,25 @@ struct GlRenderBackend::State {
     }
 
     static void SetInstanceAttributes() {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 3; ++i) {
             glEnableVertexAttribArray(4 + i);
             glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(sizeof(glm::vec4) * static_cast<size_t>(i)));
             glVertexAttribDivisor(4 + i, 1);
         }
         for (int i = 0; i < 3; ++i) {
-            glEnableVertexAttribArray(8 + i);
+            glEnableVertexAttribArray(7 + i);
             glVertexAttribPointer(
-                8 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                reinterpret_cast<void*>(sizeof(glm::mat4) + sizeof(glm::vec3) * static_cast<size_t>(i)));
-            glVertexAttribDivisor(8 + i, 1);
+                7 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(sizeof(glm::vec4) * 3 + sizeof(glm::vec3) * static_cast<size_t>(i)));
+            glVertexAttribDivisor(7 + i, 1);
         }
+    }
+
+    void Use(Program& p) {
+        if (Current == &p) return;
+        glUseProgram(p.Id);
+        Current = &p;
     }
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -313,37 +388,52 @@ struct GlRenderBackend::State {
         }
     }
 
-    void SetMaterial(const Material& m, bool lit) {
+    // Picks the program too: a round particle needs the uv even without a texture.
+    void SetMaterial(const Material& m, bool lit, bool round = false) {
         const Material::TextureSlot& main = m.MainTexture();
-        glActiveTexture(GL_TEXTURE0);
         const GLuint texture = TextureOf(main);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(uTextured, texture != White ? 1 : 0);
-        glUniform4f(uTextureST, main.Scale.x, main.Scale.y, main.Offset.x, main.Offset.y);
+        const bool textured = texture != White;
+        Use(textured || round ? Textured : Flat);
+        if (Current == &Textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glUniform1i(Textured.uTextured, textured ? 1 : 0);
+            glUniform4f(Textured.uTextureST, main.Scale.x, main.Scale.y, main.Offset.x, main.Offset.y);
+            glUniform1i(Textured.uRound, round ? 1 : 0);
+        }
         const Color c = m.GetColor();
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
-        glUniform1i(uLit, lit && !m.Unlit ? 1 : 0);
+        glUniform4f(Current->uColor, c.r, c.g, c.b, c.a);
+        glUniform1i(Current->uLit, lit && !m.Unlit ? 1 : 0);
     }
 
     void SetPassUniforms(const CameraPass& pass) {
         const glm::mat4 vp = pass.Projection * pass.View;
-        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniformMatrix4fv(uView, 1, GL_FALSE, glm::value_ptr(pass.View));
+        const glm::vec4 depthRow = glm::row(pass.View, 2);
         const glm::vec3 dir = glm::length(pass.Light.Direction) > 0 ? glm::normalize(pass.Light.Direction)
                                                                     : glm::vec3(0, -1, 0);
-        glUniform3fv(uLightDirection, 1, glm::value_ptr(dir));
-        glUniform3fv(uLightColor, 1, glm::value_ptr(pass.Light.Color));
-        glUniform3fv(uAmbient, 1, glm::value_ptr(pass.Light.Ambient));
-        glUniform1i(uFog, pass.Light.Fog ? 1 : 0);
-        glUniform3fv(uFogColor, 1, glm::value_ptr(pass.Light.FogColor));
-        glUniform2f(uFogRange, pass.Light.FogStart, pass.Light.FogEnd);
-        glUniform1f(uExtrude, 0.0f);
-        glUniform1i(uRound, 0);
-        glUniform1i(uAlphaTexture, 0);
+        for (Program* p : {&Flat, &Textured}) {
+            Use(*p);
+            glUniformMatrix4fv(p->uViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+            glUniform4fv(p->uViewDepth, 1, glm::value_ptr(depthRow));
+            glUniform3fv(p->uLightDirection, 1, glm::value_ptr(dir));
+            glUniform3fv(p->uLightColor, 1, glm::value_ptr(pass.Light.Color));
+            glUniform3fv(p->uAmbient, 1, glm::value_ptr(pass.Light.Ambient));
+            glUniform1i(p->uFog, pass.Light.Fog ? 1 : 0);
+            glUniform3fv(p->uFogColor, 1, glm::value_ptr(pass.Light.FogColor));
+            glUniform2f(p->uFogRange, pass.Light.FogStart, pass.Light.FogEnd);
+            glUniform1f(p->uExtrude, 0.0f);
+        }
+        Use(Textured);
+        glUniform1i(Textured.uRound, 0);
+        glUniform1i(Textured.uAlphaTexture, 0);
     }
 
-    // Draws a run of equal material and mesh as one instanced call.
-    void DrawMeshes(const std::vector<MeshDraw>& draws, bool outline) {
+    // Draws a run of equal material and mesh as one instanced call. With `overlap`, a long list is
+    // flushed once half-way: software GL sets up triangles on this thread and fills pixels on the
+    // others only after a flush, so the first half's pixels are filled while the second half is
+    // set up.
+    void DrawMeshes(const std::vector<MeshDraw>& draws, bool outline, bool overlap = false) {
+        const size_t flushAt = overlap && draws.size() >= kOverlapDraws ? draws.size() / 2 : draws.size();
         size_t i = 0;
         while (i < draws.size()) {
             const MeshDraw& first = draws[i];
@@ -358,14 +448,16 @@ struct GlRenderBackend::State {
             Instances.clear();
             for (size_t k = i; k < end; ++k) {
                 if (outline && !draws[k].Outlined) continue;
-                const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(draws[k].Model)));
-                Instances.push_back({draws[k].Model, normal[0], normal[1], normal[2]});
+                const glm::mat4& m = draws[k].Model;
+                const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
+                Instances.push_back(
+                    {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), normal[0], normal[1], normal[2]});
             }
             if (!Instances.empty()) {
                 if (outline) {
                     const Color c = first.OutlineColor;
-                    glUniform4f(uColor, c.r, c.g, c.b, c.a);
-                    glUniform1f(uExtrude, first.OutlineWidth);
+                    glUniform4f(Flat.uColor, c.r, c.g, c.b, c.a);
+                    glUniform1f(Flat.uExtrude, first.OutlineWidth);
                 } else {
                     SetMaterial(*first.MaterialData, true);
                 }
@@ -378,6 +470,7 @@ struct GlRenderBackend::State {
                                         static_cast<GLsizei>(Instances.size()));
                 ++DrawCalls;
             }
+            if (i < flushAt && end >= flushAt && end < draws.size()) glFlush();
             i = end;
         }
     }
@@ -410,7 +503,6 @@ struct GlRenderBackend::State {
         } else if (pass.Clear == CameraClearFlags::Depth) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glUseProgram(Program);
         SetPassUniforms(pass);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -419,17 +511,15 @@ struct GlRenderBackend::State {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        DrawMeshes(pass.Opaque, false);
+        DrawMeshes(pass.Opaque, false, true);
 
         // Outlines: the back faces of the mesh pushed out along the normals, in one colour.
         const bool anyOutline =
             std::any_of(pass.Opaque.begin(), pass.Opaque.end(), [](const MeshDraw& d) { return d.Outlined; });
         if (anyOutline) {
             glCullFace(GL_FRONT);
-            glUniform1i(uLit, 0);
-            glBindTexture(GL_TEXTURE_2D, White);
-            glUniform1i(uTextured, 0);
-            glUniform4f(uTextureST, 1, 1, 0, 0);
+            Use(Flat);
+            glUniform1i(Flat.uLit, 0);
             std::vector<MeshDraw> outlined;
             for (const MeshDraw& d : pass.Opaque)
                 if (d.Outlined) outlined.push_back(d);
@@ -447,7 +537,7 @@ struct GlRenderBackend::State {
                            true);
                 i = end;
             }
-            glUniform1f(uExtrude, 0.0f);
+            glUniform1f(Flat.uExtrude, 0.0f);
             glCullFace(GL_BACK);
         }
 
@@ -457,15 +547,12 @@ struct GlRenderBackend::State {
         DrawMeshes(pass.Transparent, false);
         glDisable(GL_CULL_FACE);
         for (const DynamicDraw& d : pass.Dynamic) {
-            SetMaterial(*d.MaterialData, false);
-            glUniform1i(uRound, d.What == DynamicDraw::Kind::Particles &&
-                                        d.MaterialData->MainTexture().File.IsEmpty() &&
-                                        !d.MaterialData->MainTexture().Render
-                                    ? 1
-                                    : 0);
+            const bool round = d.What == DynamicDraw::Kind::Particles &&
+                               d.MaterialData->MainTexture().File.IsEmpty() &&
+                               !d.MaterialData->MainTexture().Render;
+            SetMaterial(*d.MaterialData, false, round);
             DrawTriangles(d.Vertices);
         }
-        glUniform1i(uRound, 0);
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
     }
@@ -474,16 +561,17 @@ struct GlRenderBackend::State {
         if (ui.Quads.empty()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo);
         glViewport(0, 0, width, height);
-        glUseProgram(Program);
+        Use(Textured);
+        const Program& p = Textured;
         const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
-        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
-        glUniformMatrix4fv(uView, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
-        glUniform1i(uLit, 0);
-        glUniform1i(uFog, 0);
-        glUniform1i(uRound, 0);
-        glUniform1f(uExtrude, 0.0f);
-        glUniform4f(uColor, 1, 1, 1, 1);
-        glUniform4f(uTextureST, 1, 1, 0, 0);
+        glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
+        glUniform4f(p.uViewDepth, 0, 0, 1, 0);
+        glUniform1i(p.uLit, 0);
+        glUniform1i(p.uFog, 0);
+        glUniform1i(p.uRound, 0);
+        glUniform1f(p.uExtrude, 0.0f);
+        glUniform4f(p.uColor, 1, 1, 1, 1);
+        glUniform4f(p.uTextureST, 1, 1, 0, 0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -496,8 +584,8 @@ struct GlRenderBackend::State {
             if (vertices.empty()) return;
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, bound);
-            glUniform1i(uTextured, bound != White ? 1 : 0);
-            glUniform1i(uAlphaTexture, alpha ? 1 : 0);
+            glUniform1i(p.uTextured, bound != White ? 1 : 0);
+            glUniform1i(p.uAlphaTexture, alpha ? 1 : 0);
             DrawTriangles(vertices);
             vertices.clear();
         };
@@ -532,7 +620,7 @@ struct GlRenderBackend::State {
             vertices.insert(vertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         }
         flush();
-        glUniform1i(uAlphaTexture, 0);
+        glUniform1i(p.uAlphaTexture, 0);
         glEnable(GL_DEPTH_TEST);
     }
 
@@ -556,36 +644,9 @@ struct GlRenderBackend::State {
 GlRenderBackend::GlRenderBackend(SdlWindow& window) : _s(std::make_unique<State>()) {
     State& s = *_s;
     s.Window = &window;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    s.Program = glCreateProgram();
-    glAttachShader(s.Program, vs);
-    glAttachShader(s.Program, fs);
-    glLinkProgram(s.Program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(s.Program, GL_LINK_STATUS, &linked);
-    if (!linked) throw std::runtime_error("GlRenderBackend: the shader program does not link");
-    const auto loc = [&](const char* name) { return glGetUniformLocation(s.Program, name); };
-    s.uViewProjection = loc("uViewProjection");
-    s.uView = loc("uView");
-    s.uExtrude = loc("uExtrude");
-    s.uTexture = loc("uTexture");
-    s.uTextureST = loc("uTextureST");
-    s.uColor = loc("uColor");
-    s.uLit = loc("uLit");
-    s.uRound = loc("uRound");
-    s.uAlphaTexture = loc("uAlphaTexture");
-    s.uTextured = loc("uTextured");
-    s.uLightDirection = loc("uLightDirection");
-    s.uLightColor = loc("uLightColor");
-    s.uAmbient = loc("uAmbient");
-    s.uFog = loc("uFog");
-    s.uFogColor = loc("uFogColor");
-    s.uFogRange = loc("uFogRange");
-    glUseProgram(s.Program);
-    glUniform1i(s.uTexture, 0);
+    s.Flat = Link(false);
+    s.Textured = Link(true);
+    s.Current = &s.Textured;
 
     const uint8_t white[4] = {255, 255, 255, 255};
     s.White = s.MakeTexture(1, 1, white, false);
@@ -612,10 +673,9 @@ GlRenderBackend::GlRenderBackend(SdlWindow& window) : _s(std::make_unique<State>
     glVertexAttrib4f(4, 1, 0, 0, 0);
     glVertexAttrib4f(5, 0, 1, 0, 0);
     glVertexAttrib4f(6, 0, 0, 1, 0);
-    glVertexAttrib4f(7, 0, 0, 0, 1);
-    glVertexAttrib3f(8, 1, 0, 0);
-    glVertexAttrib3f(9, 0, 1, 0);
-    glVertexAttrib3f(10, 0, 0, 1);
+    glVertexAttrib3f(7, 1, 0, 0);
+    glVertexAttrib3f(8, 0, 1, 0);
+    glVertexAttrib3f(9, 0, 0, 1);
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -634,13 +694,15 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &s.InstanceVbo);
     glDeleteBuffers(1, &s.DynamicVbo);
     glDeleteVertexArrays(1, &s.DynamicVao);
-    glDeleteProgram(s.Program);
+    glDeleteProgram(s.Flat.Id);
+    glDeleteProgram(s.Textured.Id);
 }
 
 void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {
     State& s = *_s;
     ++s.Frames;
     s.DrawCalls = 0;
+    s.Current = nullptr;  // nothing else is assumed to leave our program bound
     s.ForgetGoneResources();
     const int width = std::max(1, frame.ScreenWidth), height = std::max(1, frame.ScreenHeight);
     const int dw = s.Window->DrawableWidth(), dh = s.Window->DrawableHeight();
@@ -701,6 +763,7 @@ void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {
 
 void GlRenderBackend::DrawPass(const CameraPass& pass) {
     State& s = *_s;
+    s.Current = nullptr;
     s.Draw(pass);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

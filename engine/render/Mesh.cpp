@@ -170,19 +170,18 @@ Mesh MakeCapsule(int slices) {
 Mesh MakeCylinder(int slices) {
     Mesh m;
     AddRevolution(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, slices);
-    // Flat caps with their own normals.
+    // Flat caps with their own normals; neighbouring triangles share the rim's vertices, since
+    // every vertex costs shading work in software GL.
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 n{0, side, 0};
         const int32_t center = AddVertex(m, {0, side, 0}, n, {0.5f, 0.5f});
         for (int s = 0; s < slices; ++s) {
-            const float a0 = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
-            const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(slices);
-            const int32_t p = AddVertex(m, {0.5f * std::cos(a0), side, 0.5f * std::sin(a0)}, n,
-                                        {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)});
-            const int32_t q = AddVertex(m, {0.5f * std::cos(a1), side, 0.5f * std::sin(a1)}, n,
-                                        {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)});
-            AddTriangle(m, center, p, q, n);
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
+            AddVertex(m, {0.5f * std::cos(a), side, 0.5f * std::sin(a)}, n,
+                      {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
         }
+        for (int s = 0; s < slices; ++s)
+            AddTriangle(m, center, center + 1 + s, center + 1 + (s + 1) % slices, n);
     }
     return m;
 }

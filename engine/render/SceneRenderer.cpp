@@ -208,6 +208,14 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
     for (const Outline* outline : Outline::AllEnabled())
         for (MeshRenderer* r : outline->GetComponentsInChildren<MeshRenderer>()) outlined.emplace(r, outline);
 
+    // Bounds walk every vertex: each mesh's are found once per pass, not once per object.
+    std::unordered_map<const Mesh*, Bounds> meshBounds;
+    const auto boundsOf = [&meshBounds](const Mesh& mesh) -> const Bounds& {
+        const auto [it, added] = meshBounds.try_emplace(&mesh);
+        if (added) it->second = mesh.GetBounds();
+        return it->second;
+    };
+
     const glm::mat4 viewProjection = pass.Projection * pass.View;
     const glm::vec3 forward = eye->Forward();
     const glm::vec3 right = eye->Right(), up = eye->Up();
@@ -233,8 +241,7 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
         if (!mesh || mesh->triangles.empty()) continue;
         MeshDraw draw;
         draw.Model = renderer->GetTransform()->LocalToWorldMatrix();
-        if (!Visible(mesh->GetBounds(), viewProjection * draw.Model, pass.Viewport, draw.ScreenRect))
-            continue;
+        if (!Visible(boundsOf(*mesh), viewProjection * draw.Model, pass.Viewport, draw.ScreenRect)) continue;
         // A primitive that covers few pixels draws with fewer triangles.
         if (filter->UsesPrimitive() &&
             std::max(draw.ScreenRect.Width, draw.ScreenRect.Height) < kLowDetailPixels)

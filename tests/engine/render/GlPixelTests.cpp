@@ -1,5 +1,7 @@
 // Draws a small scene with the OpenGL back end (software GL through SDL's offscreen driver when
 // there is no display) and checks colours at known pixels.
+#include <epoxy/gl.h>
+
 #include "../scene/SceneTestSupport.h"
 
 #include "engine/app/Application.h"
@@ -119,6 +121,7 @@ protected:
     }
     void Draw(int width = 160, int height = 120) {
         Frame();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the frame made a GL error";
         ASSERT_TRUE(Backend->ReadScreen(Picture));
         ASSERT_EQ(Picture.Width, width);
         ASSERT_EQ(Picture.Height, height);
