@@ -2,6 +2,7 @@
 // steps of a character (no input, in the air) and of a vehicle (no driver, too slow), and the
 // clip order. The character's sensor results and input velocity are set by hand each frame.
 #include "../SystemsTestSupport.h"
+#include "../VehicleTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTestSupport.h"
@@ -25,18 +26,6 @@ using namespace game;
 using namespace game::test;
 
 namespace {
-
-class TestVehicle final : public Vehicle {
-public:
-    void OnPlayerMount(VehicleDriver&) override {}
-    void OnPlayerUnmount(VehicleDriver&) override {}
-    void Control(PlayerInputData) override {}
-    float Speed() const override { return CurrentSpeed; }
-    bool HasDriver() const override { return Driven; }
-
-    float CurrentSpeed = 0.0f;
-    bool Driven = false;
-};
 
 class Footsteps : public GameSystemsTest {
 protected:

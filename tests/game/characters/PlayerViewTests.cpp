@@ -1,6 +1,7 @@
 // The player's view systems: the body mesh shows only while driving, and the scenario modes'
 // animator follows the move input and the interaction state.
 #include "../SystemsTestSupport.h"
+#include "../VehicleTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "game/characters/camera/PlayerAnimationSystem.h"
 #include "game/characters/camera/PlayerViewRenderSystem.h"
@@ -17,15 +18,6 @@ using namespace engine;
 using namespace game;
 
 namespace {
-
-class StandingVehicle : public Vehicle {
-public:
-    void OnPlayerMount(VehicleDriver&) override {}
-    void OnPlayerUnmount(VehicleDriver&) override {}
-    void Control(PlayerInputData) override {}
-    float Speed() const override { return 0.0f; }
-    bool HasDriver() const override { return false; }
-};
 
 class PlayerView : public game::test::SystemsTest {
 protected:
@@ -59,7 +51,7 @@ protected:
 
 TEST_F(PlayerView, TheBodyMeshShowsExactlyWhileDriving) {
     MakePlayer();
-    StandingVehicle* car = GameObject::Create("car")->AddComponent<StandingVehicle>();
+    auto* car = GameObject::Create("car")->AddComponent<game::test::TestVehicle>();
     ASSERT_TRUE(Body->Enabled());  // the template's state does not matter: on foot hides it
     Systems->Run();
     EXPECT_FALSE(Body->Enabled());
