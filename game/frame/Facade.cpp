@@ -14,6 +14,10 @@ GameState& Facade::State() {
     return GameStateManager::GameState();
 }
 
+const std::map<std::string, RarityInfo, std::less<>>& Facade::RarityDictionary() {
+    return AssetsManager::Rarities();
+}
+
 UIMain* Facade::UI() {
     return UIMain::Instance();
 }

@@ -3,13 +3,16 @@
 /// running scene's shared data and the screen manager (the catalogue look-ups join as they land).
 #include "game/frame/entry/SharedData.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace game {
 
 class GameSettings;
 class UIMain;
 struct GameState;
+struct RarityInfo;
 
 class Facade {
 public:
@@ -17,6 +20,8 @@ public:
     static GameSettings& Settings();
     /// The persisted game state (GameStateManager::GameState), loaded on first use.
     static GameState& State();
+    /// Rarity id to its row of the settings' `Rarities`, built once on first use.
+    static const std::map<std::string, RarityInfo, std::less<>>& RarityDictionary();
     /// The running scene's screen manager (UIMain::Instance), or none.
     static UIMain* UI();
     /// The running scene's shared data; written only by the scene entries.

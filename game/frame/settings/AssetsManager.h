@@ -18,6 +18,7 @@ public:
     static constexpr const char* ItemsFolder = "Items";
 
     using ItemConfigMap = std::map<std::string, std::shared_ptr<ItemConfig>, std::less<>>;
+    using RarityMap = std::map<std::string, RarityInfo, std::less<>>;
 
     /// The settings asset; a missing or broken asset gives (after one error line) a settings object
     /// with its start values, so the game still runs.
@@ -29,6 +30,9 @@ public:
     static const ItemConfigMap& ItemConfigs();
     /// The item of this id; false, with an error line, when there is none.
     static bool TryGetItemConfig(std::string_view id, std::shared_ptr<ItemConfig>& config);
+    /// The settings' rarities by id, built once from `Rarities` in list order; of two rows with one
+    /// id the first is kept, with an error line. Later changes to the list are not seen.
+    static const RarityMap& Rarities();
     /// Forgets what was loaded (tests, or a new content root).
     static void Reset();
 
@@ -36,6 +40,7 @@ private:
     static inline std::shared_ptr<GameSettings> _settings;
     static inline std::unique_ptr<std::vector<std::shared_ptr<WeaponConfig>>> _weaponConfigs;
     static inline std::unique_ptr<ItemConfigMap> _itemConfigs;
+    static inline std::unique_ptr<RarityMap> _rarities;
 };
 
 }  // namespace game

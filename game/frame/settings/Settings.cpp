@@ -41,6 +41,16 @@ const AssetsManager::ItemConfigMap& AssetsManager::ItemConfigs() {
     return *_itemConfigs;
 }
 
+const AssetsManager::RarityMap& AssetsManager::Rarities() {
+    if (!_rarities) {
+        _rarities = std::make_unique<RarityMap>();
+        for (const RarityInfo& rarity : Settings().Rarities)
+            if (!_rarities->try_emplace(rarity.Id, rarity).second)
+                engine::Log::Error("Same rarity id = " + rarity.Id + "; the first row is kept");
+    }
+    return *_rarities;
+}
+
 bool AssetsManager::TryGetItemConfig(std::string_view id, std::shared_ptr<ItemConfig>& config) {
     const ItemConfigMap& configs = ItemConfigs();
     auto it = configs.find(id);
@@ -57,6 +67,7 @@ void AssetsManager::Reset() {
     _settings.reset();
     _weaponConfigs.reset();
     _itemConfigs.reset();
+    _rarities.reset();
 }
 
 const ScaleUpData& GameSettings::GetScaleUpData(const ScaleUpDataType& type) const {

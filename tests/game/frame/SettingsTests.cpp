@@ -190,3 +190,22 @@ TEST_F(Settings, ItemsAreKeyedByIdAndTheFirstOfADuplicateWins) {
         }
     }
 }
+
+TEST_F(Settings, RaritiesAreKeyedByIdOnceAndTheFirstOfADuplicateWins) {
+    Write("GameSettings.json", R"({"$type": "GameSettings", "Rarities": [
+        {"Id": "Common", "UnlockPoints": 5}, {"Id": "Epic", "UnlockPoints": 30},
+        {"Id": "Common", "UnlockPoints": 99}]})");
+    LogCapture capture;
+    const auto& rarities = Facade::RarityDictionary();
+    ASSERT_EQ(rarities.size(), 2u);
+    EXPECT_EQ(rarities.at("Common").UnlockPoints, 5);
+    EXPECT_EQ(rarities.at("Epic").UnlockPoints, 30);
+    EXPECT_TRUE(capture.Has(LogLevel::Error, "Same rarity id = Common; the first row is kept"));
+
+    // Built once: a later change to the settings' list is not seen.
+    RarityInfo legendary;
+    legendary.Id = "Legendary";
+    Facade::Settings().Rarities.push_back(legendary);
+    EXPECT_EQ(&Facade::RarityDictionary(), &rarities);
+    EXPECT_FALSE(Facade::RarityDictionary().contains("Legendary"));
+}
