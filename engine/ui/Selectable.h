@@ -18,7 +18,7 @@ class WidgetEvent {
 public:
     CallbackList calls;
 
-    ListenerList<Args...>::Token AddListener(typename ListenerList<Args...>::Callback callback) {
+    typename ListenerList<Args...>::Token AddListener(typename ListenerList<Args...>::Callback callback) {
         return _listeners.Add(std::move(callback));
     }
     bool RemoveListener(typename ListenerList<Args...>::Token token) { return _listeners.Remove(token); }

@@ -39,6 +39,8 @@ public:
     const std::shared_ptr<engine::EcsWorld>& EcsWorldPtr() const { return _ecsWorld; }
     void SetEcsWorld(engine::EcsWorld& world) { _ecsWorld = world.shared_from_this(); }
 
+    // Both hooks stay callable: the engine's content check and the editing tools' one.
+    using engine::Component::Validate;
     bool Validate(const std::string&, Mode) override { return true; }
 
     bool IsEcsInited = false;
