@@ -7,10 +7,21 @@
 #include "engine/scene/ObjRef.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <numeric>
 
 namespace engine {
 namespace {
+
+// Passes of a loop, or hand-overs to a next state, that one update plays out with their events.
+// A longer stretch (a huge Speed, a tiny Length) skips its further passes at once, so an update
+// never loops more than this; normal clips stay far below it.
+constexpr int kMaxStepsPerUpdate = 64;
+
+bool IsPlayableLength(float length) {
+    return std::isfinite(length) && length >= 0.0f;
+}
 
 template <class Map, class V>
 V Lookup(const Map& map, std::string_view name, V fallback) {
@@ -63,7 +74,7 @@ const std::string& Animator::CurrentStateName() const {
 float Animator::NormalizedTime() const {
     const AnimatorState* state = CurrentState();
     if (!state) return 0.0f;
-    if (state->Length <= 0.0f) return _ended ? 1.0f : 0.0f;
+    if (!(state->Length > 0.0f) || !std::isfinite(state->Length)) return _ended ? 1.0f : 0.0f;
     return static_cast<float>(_passes) + _time / state->Length;
 }
 
@@ -89,8 +100,17 @@ void Animator::Update() {
         }
     }
     if (_current >= States.size()) Enter(0);
-    const float dt = Time::DeltaTime() * std::max(Speed, 0.0f);
+    if (!std::isfinite(Speed)) {
+        ReportOnce("Speed",
+                   fmt::format("Animator on '{}': Speed is not a finite number; it stands still", Name()));
+        return;
+    }
+    const float dt = std::min(Time::DeltaTime() * std::max(Speed, 0.0f), FLT_MAX);
     if (dt > 0.0f) Advance(dt);
+}
+
+void Animator::ReportOnce(const std::string& key, const std::string& text) {
+    if (_reported.insert(key).second) Log::Error(text);
 }
 
 void Animator::Enter(std::size_t index) {
@@ -108,12 +128,23 @@ void Animator::Enter(std::size_t index) {
 }
 
 // Walks the frame's stretch of time pass by pass and state by state, so that a long frame fires
-// every event it crosses, in order. Events outside the clip count as at its nearer end.
+// every event it crosses, in order. Events outside the clip count as at its nearer end. Past
+// kMaxStepsPerUpdate passes a loop skips its whole passes by division, without their events, and
+// lands where it would; past as many hand-overs the rest of the stretch is dropped.
 void Animator::Advance(float dt) {
-    float target = _time + dt;
+    float target = std::min(_time + dt, FLT_MAX);
+    int steps = 0;
     while (!_ended && _current < States.size()) {
         const AnimatorState& state = States[_current];
-        const float length = std::max(state.Length, 0.0f);
+        if (!IsPlayableLength(state.Length)) {
+            ReportOnce(
+                "Length:" + state.Name,
+                fmt::format("Animator on '{}': state '{}' has a Length that is not a number of seconds; "
+                            "it stands still",
+                            Name(), state.Name));
+            return;
+        }
+        const float length = state.Length;
         const float reach = std::min(target, length);
         while (_nextEvent < _eventOrder.size()) {
             const AnimationEvent& event = state.Events[_eventOrder[_nextEvent]];
@@ -132,6 +163,10 @@ void Animator::Advance(float dt) {
             _time = 0.0f;
             _nextEvent = 0;
             target -= length;
+            if (++steps >= kMaxStepsPerUpdate && target >= length) {
+                _passes += std::floor(static_cast<double>(target) / length);
+                target = std::fmod(target, length);
+            }
             continue;
         }
         _time = length;
@@ -146,7 +181,7 @@ void Animator::Advance(float dt) {
         const bool instant = length <= 0.0f;
         target -= length;
         Enter(static_cast<std::size_t>(next));
-        if (instant) return;
+        if (instant || ++steps >= kMaxStepsPerUpdate) return;
     }
 }
 
@@ -172,6 +207,7 @@ bool Animator::Validate(std::string_view prefix) const {
         Log::Error("{}: {}", prefix, text);
         ok = false;
     };
+    if (!std::isfinite(Speed)) problem("Speed is not a finite number");
     for (std::size_t i = 0; i < States.size(); ++i) {
         const AnimatorState& state = States[i];
         const std::string where = fmt::format("States[{}]", i);
@@ -179,14 +215,20 @@ bool Animator::Validate(std::string_view prefix) const {
             problem(where + " has no Name");
         else if (IndexOf(state.Name) != static_cast<int>(i))
             problem(where + " repeats the name '" + state.Name + "'");
-        if (state.Loop && state.Length <= 0.0f) problem(where + " loops but has no Length");
+        if (!std::isfinite(state.Length))
+            problem(where + " has a Length that is not a finite number");
+        else if (state.Loop && state.Length <= 0.0f)
+            problem(where + " loops but has no Length");
+        else if (state.Length <= 0.0f)
+            problem(where + " has a Length of 0 or less");
         if (!state.Next.empty() && IndexOf(state.Next) < 0)
             problem(where + " Next names no state: '" + state.Next + "'");
         for (std::size_t e = 0; e < state.Events.size(); ++e) {
             const AnimationEvent& event = state.Events[e];
             const std::string at = fmt::format("{}.Events[{}]", where, e);
             if (event.Function.empty()) problem(at + " has no Function");
-            if (event.Time < 0.0f || event.Time > state.Length) problem(at + " Time lies outside the clip");
+            if (!(event.Time >= 0.0f && event.Time <= state.Length))
+                problem(at + " Time lies outside the clip");
         }
     }
     return ok;

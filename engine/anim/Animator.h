@@ -22,7 +22,7 @@ public:
     /// Content data, fixed while the animator plays. The first state is the one entered by the
     /// first update, unless Play or a trigger chose one before.
     std::vector<AnimatorState> States;
-    float Speed = 1.0f;  ///< 0 holds the animation; negative counts as 0
+    float Speed = 1.0f;  ///< 0 holds the animation; negative counts as 0; not finite: holds (one line)
 
     template <class V>
     void Visit(V& v) {
@@ -58,8 +58,9 @@ public:
     /// The first state with this name, or null.
     const AnimatorState* FindState(std::string_view stateName) const;
 
-    /// Content check: unnamed or repeated states, a looping state without length, an unknown next
-    /// state, events without a function or outside their clip.
+    /// Content check: unnamed or repeated states, a Length that is not a positive number of
+    /// seconds, a Speed that is not finite, an unknown next state, events without a function or
+    /// outside their clip.
     bool Validate(std::string_view prefix) const override;
 
     void Update() override;
@@ -67,6 +68,8 @@ public:
 private:
     void Enter(std::size_t index);
     void Advance(float dt);
+    /// One error line the first time this animator meets a content problem it plays around.
+    void ReportOnce(const std::string& key, const std::string& text);
     /// Calls every receiver; false when the update must stop (a receiver changed the state,
     /// switched the animator off or destroyed it).
     bool Fire(const std::string& function);
@@ -79,13 +82,14 @@ private:
 
     static constexpr std::size_t kNoState = static_cast<std::size_t>(-1);
     std::size_t _current = kNoState;
-    float _time = 0.0f;                           // seconds into the current pass
-    int _passes = 0;                              // finished passes of a looping state
-    bool _ended = false;                          // a non-looping state that reached its end and stays
-    std::vector<std::size_t> _eventOrder;         // the current state's events, by time
-    std::size_t _nextEvent = 0;                   // first entry of _eventOrder not yet fired this pass
-    std::uint64_t _entries = 0;                   // counts state entries, so a change mid-update is seen
-    std::set<std::string, std::less<>> _unheard;  // event names already logged as untaken
+    float _time = 0.0f;                            // seconds into the current pass
+    double _passes = 0.0;                          // finished passes of a looping state (may be huge)
+    bool _ended = false;                           // a non-looping state that reached its end and stays
+    std::vector<std::size_t> _eventOrder;          // the current state's events, by time
+    std::size_t _nextEvent = 0;                    // first entry of _eventOrder not yet fired this pass
+    std::uint64_t _entries = 0;                    // counts state entries, so a change mid-update is seen
+    std::set<std::string, std::less<>> _unheard;   // event names already logged as untaken
+    std::set<std::string, std::less<>> _reported;  // content problems already logged
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/ContentPath.h"
 #include "engine/reflect/CustomLeaf.h"
 
 #include <nlohmann/json.hpp>
@@ -122,6 +123,12 @@ ClipCache& Cache() {
 }  // namespace
 
 std::shared_ptr<const AudioClipData> ReadAudioClipHeader(const std::string& filePath, std::string* error) {
+    // A pipe or a device would block the read (or never end).
+    std::string problem;
+    if (!IsRegularFile(filePath, problem)) {
+        Fail(error, problem == "does not exist" ? "cannot be opened" : problem);
+        return nullptr;
+    }
     std::ifstream in(filePath, std::ios::binary);
     if (!in) {
         Fail(error, "cannot be opened");
@@ -153,13 +160,21 @@ std::shared_ptr<const AudioClipData> ReadAudioClipHeader(const std::string& file
 }
 
 AudioClip AudioClip::Load(std::string_view path, std::string* error) {
-    std::string filePath =
-        Content::Root().empty() ? std::string(path) : Content::Root() + "/" + std::string(path);
+    std::string filePath, problem;
+    switch (ResolveContentFile(path, filePath, problem)) {
+        case ContentFileStatus::Ok:
+            break;
+        case ContentFileStatus::Missing:
+            problem = "cannot be opened";
+            [[fallthrough]];
+        case ContentFileStatus::Refused:
+            if (error) *error = "names the sound \"" + std::string(path) + "\", which " + problem;
+            return {};
+    }
     ClipCache& cache = Cache();
     std::lock_guard lock(cache.Lock);
     if (auto it = cache.ByFile.find(filePath); it != cache.ByFile.end())
         if (auto data = it->second.lock()) return AudioClip(std::move(data));
-    std::string problem;
     auto header = ReadAudioClipHeader(filePath, &problem);
     if (!header) {
         if (error) *error = "names the sound \"" + std::string(path) + "\", which " + problem;

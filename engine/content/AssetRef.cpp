@@ -2,9 +2,13 @@
 #include "engine/content/AssetRef.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/ContentLimits.h"
+#include "engine/content/ContentPath.h"
 #include "engine/content/detail/ContentFiles.h"
 #include "engine/reflect/CustomLeaf.h"
 #include "engine/reflect/Json.h"
+
+#include <fmt/core.h>
 
 namespace engine {
 
@@ -49,7 +53,10 @@ void ReadAssetRef(const nlohmann::json& json, AssetRefBase& ref, CustomLeafReade
     auto pathNode = json.is_object() ? json.find("$asset") : json.end();
     if (json.is_object() && pathNode != json.end()) {
         if (!pathNode->is_string()) return reader.Error("has an \"$asset\" that is not a string");
-        std::string path = Content::NormalizePath(pathNode->get_ref<const std::string&>());
+        const std::string& raw = pathNode->get_ref<const std::string&>();
+        if (std::string problem = ContentPathProblem(raw); !problem.empty())
+            return reader.Error("names \"" + raw + "\", which " + problem);
+        std::string path = Content::NormalizePath(raw);
         AssetLookupResult found = FindAsset(path);
         switch (found.Status) {
             case AssetLookup::Missing:
@@ -58,6 +65,11 @@ void ReadAssetRef(const nlohmann::json& json, AssetRefBase& ref, CustomLeafReade
                 return reader.Error("references \"" + path + "\", which is not a configuration asset");
             case AssetLookup::Broken:
                 return;  // that file's problem was logged when it was read
+            case AssetLookup::TooDeep:
+                return reader.Error(
+                    fmt::format("references asset \"{}\" inside more than {} content files "
+                                "being read; left empty",
+                                path, ContentLimits::MaxNestedFiles));
             case AssetLookup::Found:
                 break;
         }

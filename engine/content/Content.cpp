@@ -2,14 +2,14 @@
 // references that comes back to it finds the (partly read) object instead of loading it again.
 #include "engine/content/Content.h"
 
+#include "engine/content/ContentLimits.h"
+#include "engine/content/ContentPath.h"
 #include "engine/content/detail/ContentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Json.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 namespace engine {
@@ -32,6 +32,7 @@ struct CacheEntry {
 struct ContentState {
     std::string Root = "content";
     std::unordered_map<std::string, CacheEntry> Assets;
+    int NestedFiles = 0;  // content files being read, one inside another
 };
 
 ContentState& State() {
@@ -78,7 +79,13 @@ std::shared_ptr<Asset> Make(const TypeInfo& type) {
 
 void ReadFields(const nlohmann::json& json, Asset& asset, ReadContext& ctx) {
     const TypeInfo* type = TypeOf(asset);
-    ReadJsonValue(json, *type, dynamic_cast<void*>(&asset), ctx);
+    try {
+        ReadJsonValue(json, *type, dynamic_cast<void*>(&asset), ctx);
+    } catch (const nlohmann::json::exception& e) {
+        // The fields read before it keep their values.
+        ++ctx.Errors;
+        Log::Error("{}: cannot be read further: {}", ctx.File, e.what());
+    }
 }
 
 detail::AssetLookupResult LoadEntry(const std::string& path) {
@@ -86,13 +93,15 @@ detail::AssetLookupResult LoadEntry(const std::string& path) {
     if (auto it = state.Assets.find(path); it != state.Assets.end())
         return {it->second.Status, it->second.Loaded};
 
+    detail::NestedFileRead nested;
+    if (!nested.Entered()) return {detail::AssetLookup::TooDeep, nullptr};
     nlohmann::json json;
     detail::FileRead read = detail::ReadContentFile(path, json);
     // A missing file is not remembered: it may be written later (tools, tests).
     if (read == detail::FileRead::Missing) return {detail::AssetLookup::Missing, nullptr};
     CacheEntry& entry = state.Assets[path];  // map references survive later insertions
     entry.Status = detail::AssetLookup::Broken;
-    if (read == detail::FileRead::Malformed) return {entry.Status, nullptr};
+    if (read != detail::FileRead::Ok) return {entry.Status, nullptr};
     auto tag = json.is_object() ? json.find("$type") : json.end();
     if (!json.is_object() || tag == json.end()) {
         entry.Status = detail::AssetLookup::NotAsset;
@@ -157,6 +166,10 @@ std::shared_ptr<Asset> Content::LoadAsset(std::string_view path, const TypeInfo&
             return nullptr;
         case detail::AssetLookup::Broken:
             return nullptr;  // the file's own problem was logged when it was read
+        case detail::AssetLookup::TooDeep:
+            Log::Error("{}: is asked for inside more than {} content files being read; not loaded", file,
+                       ContentLimits::MaxNestedFiles);
+            return nullptr;
         case detail::AssetLookup::Found:
             break;
     }
@@ -200,28 +213,27 @@ std::string Where(const std::string& file, const std::string& path) {
     return path.empty() ? file : file + ": " + path;
 }
 
-bool ParseContentText(std::string_view text, const std::string& file, nlohmann::json& out) {
-    try {
-        out = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line L, column C: why".
-        std::string what = e.what();
-        auto at = what.find("parse error at ");
-        std::string where = at == std::string::npos ? what : what.substr(at + 15);
-        Log::Error("{}: malformed JSON at {}", file, where);
-        return false;
-    }
+NestedFileRead::NestedFileRead() : _entered(State().NestedFiles < ContentLimits::MaxNestedFiles) {
+    if (_entered) ++State().NestedFiles;
+}
+
+NestedFileRead::~NestedFileRead() {
+    if (_entered) --State().NestedFiles;
 }
 
 FileRead ReadContentFile(const std::string& path, nlohmann::json& out) {
-    fs::path full = fs::path(State().Root) / (path + ".json");
-    std::ifstream in(full, std::ios::binary);
-    std::error_code ec;
-    if (!in || fs::is_directory(full, ec)) return FileRead::Missing;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseContentText(text.str(), path + ".json", out) ? FileRead::Ok : FileRead::Malformed;
+    const std::string file = path + ".json";
+    std::string text, problem;
+    switch (ReadContentBytes(file, text, problem)) {
+        case ContentFileStatus::Missing:
+            return FileRead::Missing;
+        case ContentFileStatus::Refused:
+            Log::Error("{}: {}; not read", file, problem);
+            return FileRead::Refused;
+        case ContentFileStatus::Ok:
+            break;
+    }
+    return ParseContentText(text, file, out) ? FileRead::Ok : FileRead::Malformed;
 }
 
 AssetLookupResult FindAsset(std::string_view path) {

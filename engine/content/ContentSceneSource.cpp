@@ -1,33 +1,36 @@
 #include "engine/content/ContentSceneSource.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/ContentPath.h"
 #include "engine/content/detail/ContentFiles.h"
 #include "engine/content/detail/ObjectFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
-#include <filesystem>
-
 namespace engine {
 
 bool ContentSceneSource::Has(std::string_view name) const {
-    std::error_code ec;
-    return !name.empty() &&
-           std::filesystem::is_regular_file(
-               std::filesystem::path(Content::Root()) / (Content::ScenePath(name) + ".json"), ec);
+    std::string fullPath, problem;
+    return !name.empty() && ContentPathProblem(name).empty() &&
+           ResolveContentFile(Content::ScenePath(name) + ".json", fullPath, problem) == ContentFileStatus::Ok;
 }
 
 bool ContentSceneSource::Build(std::string_view name, Scene& into) {
     const std::string path = Content::ScenePath(name);
     const std::string file = path + ".json";
+    if (std::string problem = ContentPathProblem(name); !problem.empty()) {
+        Log::Error("{}: the scene name \"{}\" {}; not read", file, name, problem);
+        return false;
+    }
+    detail::NestedFileRead nested;
     nlohmann::json json;
     detail::FileRead read = detail::ReadContentFile(path, json);
     if (read == detail::FileRead::Missing) {
         Log::Error("{}: no such file under the content root", file);
         return false;
     }
-    if (read == detail::FileRead::Malformed) return false;
+    if (read != detail::FileRead::Ok) return false;
     auto objects = json.is_object() ? json.find("objects") : json.end();
     if (objects == json.end() || !objects->is_array()) {
         Log::Error("{}: is not a scene (expects {{\"objects\": [...]}})", file);
@@ -54,7 +57,7 @@ bool ReadSceneList(std::vector<std::string>& names) {
         Log::Error("SceneList.json: no such file under the content root");
         return false;
     }
-    if (read == FileRead::Malformed) return false;
+    if (read != FileRead::Ok) return false;
     auto list = json.is_object() ? json.find("scenes") : json.end();
     if (list == json.end() || !list->is_array()) {
         Log::Error("SceneList.json: expects {\"scenes\": [\"Boot\", ...]}");
@@ -69,6 +72,10 @@ bool ReadSceneList(std::vector<std::string>& names) {
             continue;
         }
         const std::string& name = entry.get_ref<const std::string&>();
+        if (std::string problem = ContentPathProblem(name); !problem.empty()) {
+            Log::Error("SceneList.json: field \"{}\" names scene \"{}\", which {}", field, name, problem);
+            continue;
+        }
         if (!source.Has(name))
             Log::Error("SceneList.json: field \"{}\" names scene \"{}\", which has no file {}.json", field,
                        name, Content::ScenePath(name));

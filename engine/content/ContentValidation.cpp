@@ -46,6 +46,7 @@ int ValidateScene(const std::string& path, const nlohmann::json& json, int& hook
         Log::Error("{}: field \"objects\" expects an array", file);
         return 0;
     }
+    detail::NestedFileRead nested;
     detail::ObjectFileReader reader(file);
     std::vector<ObjRef<GameObject>> roots;
     for (std::size_t i = 0; i < objects.size(); ++i)

@@ -1,11 +1,14 @@
 // Codecs of the image references: a bare path string, or an object for a sprite's rectangle.
 #include "engine/content/Media.h"
 
+#include "engine/content/ContentPath.h"
 #include "engine/reflect/CustomLeaf.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -13,19 +16,26 @@ namespace {
 using json = nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
-/// The path of a "path" or {"path": "path"} value; false (after one error) when neither.
+/// The path of a "path" or {"path": "path"} value; false (after one error) when neither, or
+/// when the path may not name a content file.
 bool ReadPath(const json& j, std::string& path, CustomLeafReader& reader, const char* expected) {
-    if (j.is_string()) {
-        path = j.get<std::string>();
-        return true;
+    const json* text = j.is_string() ? &j : nullptr;
+    if (auto p = j.is_object() ? j.find("path") : j.end(); p != j.end() && p->is_string()) text = &*p;
+    if (!text) {
+        reader.Error(std::string("expects ") + expected);
+        return false;
     }
-    auto p = j.is_object() ? j.find("path") : j.end();
-    if (p != j.end() && p->is_string()) {
-        path = p->get<std::string>();
-        return true;
+    const std::string& named = text->get_ref<const std::string&>();
+    if (std::string problem = ContentPathProblem(named); !named.empty() && !problem.empty()) {
+        reader.Error("names the image \"" + named + "\", which " + problem);
+        return false;
     }
-    reader.Error(std::string("expects ") + expected);
-    return false;
+    path = named;
+    return true;
+}
+
+bool IsFloat(const json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= FLT_MAX;
 }
 
 bool ReadRect(const json& j, SpriteRect& rect) {
@@ -34,7 +44,7 @@ bool ReadRect(const json& j, SpriteRect& rect) {
     if (j.is_array()) {
         if (j.size() != 4) return false;
         for (std::size_t i = 0; i < 4; ++i) {
-            if (!j[i].is_number()) return false;
+            if (!IsFloat(j[i])) return false;
             *parts[i] = j[i].get<float>();
         }
         return true;
@@ -43,7 +53,7 @@ bool ReadRect(const json& j, SpriteRect& rect) {
     for (std::size_t i = 0; i < 4; ++i) {
         auto it = j.find(kNames[i]);
         if (it == j.end()) continue;
-        if (!it->is_number()) return false;
+        if (!IsFloat(*it)) return false;
         *parts[i] = it->get<float>();
     }
     return true;

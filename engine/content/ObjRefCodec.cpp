@@ -2,10 +2,13 @@
 #include "engine/content/ObjRefCodec.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/ContentLimits.h"
+#include "engine/content/ContentPath.h"
 #include "engine/content/detail/ContentFiles.h"
 #include "engine/reflect/CustomLeaf.h"
 #include "engine/reflect/Reflect.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <typeindex>
@@ -57,11 +60,19 @@ void ReadObjRef(const ObjRefLeafInfo& info, const json& j, void* ref, CustomLeaf
         named = "object \"" + id + "\"";
     } else if (tmpl != j.end()) {
         if (!tmpl->is_string()) return reader.Error("has a \"$template\" that is not a string");
-        std::string path = Content::NormalizePath(tmpl->get_ref<const std::string&>());
+        const std::string& raw = tmpl->get_ref<const std::string&>();
+        if (std::string problem = ContentPathProblem(raw); !problem.empty())
+            return reader.Error("names \"" + raw + "\", which " + problem);
+        std::string path = Content::NormalizePath(raw);
         detail::TemplateLookupResult found = detail::FindTemplate(path);
         if (found.Status == detail::TemplateLookup::Missing)
             return reader.Error("references missing template \"" + path + "\"");
         if (found.Status == detail::TemplateLookup::Broken) return;  // that file's problem is logged
+        if (found.Status == detail::TemplateLookup::TooDeep)
+            return reader.Error(
+                fmt::format("references template \"{}\" inside more than {} content files "
+                            "being read; left empty",
+                            path, ContentLimits::MaxNestedFiles));
         object = found.Root;
         named = "template \"" + path + "\"";
     } else {

@@ -2,6 +2,8 @@
 #include "engine/content/detail/ObjectFile.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/ContentLimits.h"
+#include "engine/content/ContentPath.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/LayerMask.h"
 #include "engine/content/detail/ContentFiles.h"
@@ -11,6 +13,8 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/SceneRuntime.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace engine::detail {
@@ -25,8 +29,9 @@ std::string Index(const std::string& path, const char* key, std::size_t i) {
     return Join(path, key) + "[" + std::to_string(i) + "]";
 }
 
+/// A number that a float holds (a larger double would turn into an infinity).
 bool IsNumber(const json& j) {
-    return j.is_number() && std::isfinite(j.get<double>());
+    return j.is_number() && std::fabs(j.get<double>()) <= FLT_MAX;
 }
 
 /// [x, y, z] or {"x", "y", "z"} (missing parts keep their value).
@@ -77,6 +82,12 @@ bool ReadRotation(const json& j, glm::quat& out) {
         q[i] = part->get<float>();
     }
     glm::quat rotation(q[3], q[0], q[1], q[2]);
+    // Parts near the float limit would square into an infinity: scale them down first.
+    if (!std::isfinite(glm::dot(rotation, rotation))) {
+        float largest = 0.0f;
+        for (float part : q) largest = std::max(largest, std::fabs(part));
+        rotation = rotation / largest;
+    }
     if (glm::dot(rotation, rotation) < 1e-12f) return false;
     out = glm::normalize(rotation);
     return true;
@@ -94,17 +105,50 @@ GameObject* ObjectFileReader::FindById(std::string_view id) const {
 }
 
 GameObject* ObjectFileReader::Build(const json& j, const std::string& path) {
-    return BuildObject(j, nullptr, path);
+    _tooDeep = false;
+    _deepest = _base;
+    _root = nullptr;
+    const std::size_t pendingBefore = _pending.size();
+    GameObject* root = nullptr;
+    try {
+        root = BuildObject(j, nullptr, path, _base + 1);
+    } catch (const json::exception& e) {
+        Problem(path, "", std::string("cannot be read: ") + e.what() + "; refused");
+        Discard(pendingBefore);
+        return nullptr;
+    }
+    if (!_tooDeep) return root;
+    // Only the outermost tree knows the whole chain; the trees placed in it stay silent.
+    if (_base == 0)
+        Problem(path, "",
+                fmt::format("nests objects and templates more than {} levels deep; refused",
+                            ContentLimits::MaxObjectDepth));
+    Discard(pendingBefore);
+    return nullptr;
 }
 
-GameObject* ObjectFileReader::BuildObject(const json& j, GameObject* parent, const std::string& path) {
+void ObjectFileReader::Discard(std::size_t pendingBefore) {
+    _pending.resize(pendingBefore);
+    if (GameObject* root = _root) Object::DestroyImmediate(root);
+    _root = nullptr;
+    std::erase_if(_ids, [](const auto& id) { return !id.second; });
+}
+
+GameObject* ObjectFileReader::BuildObject(const json& j, GameObject* parent, const std::string& path,
+                                          int level) {
+    if (_tooDeep) return nullptr;
+    if (level > ContentLimits::MaxObjectDepth) {
+        _tooDeep = true;
+        return nullptr;
+    }
+    _deepest = std::max(_deepest, level);
     if (!j.is_object()) {
         Problem(path, "", "expects an object");
         return nullptr;
     }
     GameObject* o = nullptr;
     if (j.contains("$template")) {
-        o = PlaceTemplate(j, path);
+        o = PlaceTemplate(j, path, level);
         if (!o) return nullptr;
     } else {
         std::string name = "GameObject";
@@ -116,26 +160,41 @@ GameObject* ObjectFileReader::BuildObject(const json& j, GameObject* parent, con
         }
         o = GameObject::CreateInert(std::move(name));
     }
-    if (parent) SceneRuntime::AttachChild(o, parent);
+    if (parent)
+        SceneRuntime::AttachChild(o, parent);
+    else
+        _root = o;
     ApplyObjectFields(*o, j, path);
     AddComponents(*o, j, path);
-    AddChildren(*o, j, path);
+    AddChildren(*o, j, path, level);
     return o;
 }
 
-GameObject* ObjectFileReader::PlaceTemplate(const json& j, const std::string& path) {
+// The template's tree hangs one level below the object that places it, so that a chain of
+// templates each placing the next nests as deep as it is long.
+GameObject* ObjectFileReader::PlaceTemplate(const json& j, const std::string& path, int level) {
     const json& tag = j["$template"];
     if (!tag.is_string()) {
         Problem(path, "$template", "expects a template path");
         return nullptr;
     }
-    std::string templatePath = Content::NormalizePath(tag.get_ref<const std::string&>());
-    TemplateLookupResult found = FindTemplate(templatePath);
+    const std::string& named = tag.get_ref<const std::string&>();
+    if (std::string problem = ContentPathProblem(named); !problem.empty()) {
+        Problem(path, "$template", "names \"" + named + "\", which " + problem);
+        return nullptr;
+    }
+    std::string templatePath = Content::NormalizePath(named);
+    TemplateLookupResult found = FindTemplate(templatePath, level);
     if (found.Status == TemplateLookup::Missing) {
         Problem(path, "$template", "references missing template \"" + templatePath + "\"");
         return nullptr;
     }
     if (found.Status == TemplateLookup::Broken) return nullptr;  // that file's problem is logged
+    if (found.Status == TemplateLookup::TooDeep) {
+        _tooDeep = true;
+        return nullptr;
+    }
+    _deepest = std::max(_deepest, level + found.Height);
     GameObject* copy = CloneInert(*found.Root);
     if (auto it = j.find("name"); it != j.end()) {
         if (it->is_string())
@@ -242,17 +301,24 @@ void ObjectFileReader::AddComponents(GameObject& o, const json& j, const std::st
     }
 }
 
-void ObjectFileReader::AddChildren(GameObject& o, const json& j, const std::string& path) {
+void ObjectFileReader::AddChildren(GameObject& o, const json& j, const std::string& path, int level) {
     auto list = j.find("children");
     if (list == j.end()) return;
     if (!list->is_array()) return Problem(path, "children", "expects an array");
-    for (std::size_t i = 0; i < list->size(); ++i) BuildObject((*list)[i], &o, Index(path, "children", i));
+    for (std::size_t i = 0; i < list->size() && !_tooDeep; ++i)
+        BuildObject((*list)[i], &o, Index(path, "children", i), level + 1);
 }
 
 void ObjectFileReader::ReadFields() {
     for (const Pending& p : _pending) {
         ReadContext ctx{Where(_file, p.Path), static_cast<IObjectResolver*>(this)};
-        ReadJsonValue(*p.Json, *p.Type, dynamic_cast<void*>(p.Made), ctx);
+        try {
+            ReadJsonValue(*p.Json, *p.Type, dynamic_cast<void*>(p.Made), ctx);
+        } catch (const json::exception& e) {
+            // The fields read before it keep their values; the other components are read as usual.
+            ++ctx.Errors;
+            Log::Error("{}: cannot be read further: {}", ctx.File, e.what());
+        }
     }
     _pending.clear();
 }

@@ -2,7 +2,7 @@
 
 #include "engine/render/GlRenderBackend.h"
 
-#include "engine/content/Content.h"
+#include "engine/content/ContentPath.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderTexture.h"
@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
@@ -233,11 +234,15 @@ struct GlRenderBackend::State {
         const auto it = Textures.find(texture.path);
         if (it != Textures.end()) return it->second;
         GLuint tex = Magenta;
-        const bool escapes = texture.path.find("..") != std::string::npos || texture.path.front() == '/';
         int w = 0, h = 0, channels = 0;
         stbi_uc* pixels = nullptr;
-        if (!escapes)
-            pixels = stbi_load((Content::Root() + "/" + texture.path).c_str(), &w, &h, &channels, 4);
+        std::string bytes, problem;
+        if (ReadContentBytes(texture.path, bytes, problem) == ContentFileStatus::Ok) {
+            pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                           static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)), &w,
+                                           &h, &channels, 4);
+            if (!pixels) problem = "is not an image";
+        }
         if (pixels) {
             // Images are stored top row first; textures here have v = 0 at the bottom.
             std::vector<uint8_t> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -250,7 +255,7 @@ struct GlRenderBackend::State {
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         } else {
-            Log::Warning("Texture not found: '{}'; drawn magenta", texture.path);
+            Log::Warning("Texture '{}' {}; drawn magenta", texture.path, problem);
         }
         Textures.emplace(texture.path, tex);
         return tex;

@@ -14,16 +14,36 @@
 
 namespace engine::detail {
 
-enum class FileRead { Ok, Missing, Malformed };
+/// Malformed: the text cannot be parsed; Refused: the path or what it names may not be read
+/// (see ContentPath.h). Both are logged by the reader.
+enum class FileRead { Ok, Missing, Malformed, Refused };
 
-/// Parses root/<path>.json into `out`. A malformed file logs one error line naming it; a
-/// missing one logs nothing (callers say who asked for it).
+/// Parses root/<path>.json into `out`. A malformed or refused file logs one error line naming
+/// it; a missing one logs nothing (callers say who asked for it).
 FileRead ReadContentFile(const std::string& path, nlohmann::json& out);
 
-/// Parses JSON text; a malformed text logs one error line naming `file`.
+/// Parses JSON text; any error of the JSON library (malformed text, a number out of range,
+/// nesting deeper than ContentLimits::MaxJsonDepth) is one error line naming `file`.
 bool ParseContentText(std::string_view text, const std::string& file, nlohmann::json& out);
 
-enum class AssetLookup { Found, Missing, NotAsset, Broken };
+/// While alive, counts one more content file read inside the ones being read (a reference in a
+/// field loads the file it names). Entered() is false, and nothing is counted, when that file
+/// would lie deeper than ContentLimits::MaxNestedFiles.
+class NestedFileRead {
+public:
+    NestedFileRead();
+    ~NestedFileRead();
+    NestedFileRead(const NestedFileRead&) = delete;
+    NestedFileRead& operator=(const NestedFileRead&) = delete;
+    bool Entered() const { return _entered; }
+
+private:
+    bool _entered;
+};
+
+/// TooDeep: the file was not read because it lies too deep in a chain of references (nothing is
+/// logged or cached; the referring field says so).
+enum class AssetLookup { Found, Missing, NotAsset, Broken, TooDeep };
 
 struct AssetLookupResult {
     AssetLookup Status = AssetLookup::Missing;
@@ -39,16 +59,20 @@ AssetLookupResult FindAsset(std::string_view path);
 std::shared_ptr<Asset> ReadEmbeddedAsset(const nlohmann::json& json, ReadContext& ctx,
                                          const std::string& where);
 
-enum class TemplateLookup { Found, Missing, Broken };
+/// TooDeep: the template does not fit where it is asked for (placed too deep, or read inside too
+/// many files); nothing is logged or cached.
+enum class TemplateLookup { Found, Missing, Broken, TooDeep };
 
 struct TemplateLookupResult {
     TemplateLookup Status = TemplateLookup::Missing;
     GameObject* Root = nullptr;
+    int Height = 0;  ///< levels of the template's tree (see ContentLimits::MaxObjectDepth)
 };
 
 /// The cached inert root of the template at `path`, built on first use. Problems inside the
-/// file log as usual; a missing file logs nothing here.
-TemplateLookupResult FindTemplate(std::string_view path);
+/// file log as usual; a missing file logs nothing here. `placedAtLevel` is the level of the
+/// object that places the template in a tree (0 when it is asked for on its own).
+TemplateLookupResult FindTemplate(std::string_view path, int placedAtLevel = 0);
 /// The template path of a cached template root, or null for any other object.
 const std::string* TemplatePathOf(ObjectId root);
 /// Destroys every cached template tree.

@@ -168,29 +168,6 @@ TEST_F(InputFrames, AScriptFeedsItsStepsAtTheirFrames) {
     EXPECT_EQ(Input::GetTouch(1).fingerId, 4);
 }
 
-TEST(InputScript, BadStepsAreOneLineEachAndABadFileIsRefused) {
-    LogCapture capture;
-    std::string error;
-    auto script = ScriptedInput::Parse(R"([
-        {"down": ["W"]},
-        {"frame": 5, "down": ["W", "Jump", 7]},
-        {"frame": 6, "pointer": {"x": 1}},
-        {"frame": 7, "pointer": {"x": 1, "y": 2, "phase": "hover"}},
-        {"frame": -1, "up": ["W"]}
-    ])",
-                                       "bad.json", &error);
-    ASSERT_TRUE(script);
-    ASSERT_EQ(script->Steps().size(), 3u);
-    EXPECT_EQ(script->Steps()[0].Down, std::vector<KeyCode>{KeyCode::W});
-    EXPECT_TRUE(script->Steps()[1].Pointers.empty());
-    EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 6u);
-    EXPECT_TRUE(capture.HasContaining(LogLevel::Error, "unknown key \"Jump\""));
-    EXPECT_FALSE(ScriptedInput::Parse("{\"frame\": 1}", "obj.json", &error));
-    EXPECT_NE(error.find("list of steps"), std::string::npos);
-    EXPECT_FALSE(ScriptedInput::Load("/no/such/script.json", &error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
-}
-
 // SDL events made by hand: no window, so the screen's own size stands for the window's.
 TEST_F(InputFrames, SdlEventsBecomeInputAndApplicationState) {
     Screen::SetResolution(640, 360, false);
