@@ -31,7 +31,8 @@ void CharacterMovement::UpdateMovement(glm::vec2 move, bool jumpHeld, bool runPr
     if (!sensor) {
         // Incomplete content: this character stands still, the others go on.
         if (!_missingSensorReported)
-            engine::Log::Error("CharacterMovement on " + Name() + ": no CharacterMovementSensor; it does not move");
+            engine::Log::Error("CharacterMovement on " + Name() +
+                               ": no CharacterMovementSensor; it does not move");
         _missingSensorReported = true;
         return;
     }
@@ -94,7 +95,8 @@ glm::vec3 CharacterMovement::UpdateController(glm::vec2 move, float dt, float ti
                                         ? CalculateMovementVelocity(move, camera)
                                         : glm::vec3(0.0f);
 
-    if (sensor) sensor->IsUsingExtendedSensorRange = IsGroundState(State) && Vec3::SqrMagnitude(Force) < 1e-10f;
+    if (sensor)
+        sensor->IsUsingExtendedSensorRange = IsGroundState(State) && Vec3::SqrMagnitude(Force) < 1e-10f;
 
     Force = Vec3::MoveTowards(Force, glm::vec3(0.0f), ForceFriction * dt);
     if (Vec3::SqrMagnitude(Force) < 0.1f) Force = glm::vec3(0.0f);

@@ -27,7 +27,8 @@ bool HasActiveAnimator(const engine::GameObject& object) {
 
 bool AnimatorComponent::Validate(const std::string& sPrefix, Mode) {
     const engine::GameObject& object = *GetGameObject();
-    if (object.IsInert() ? HasActiveAnimator(object) : object.GetComponentInChildren<engine::Animator>() != nullptr)
+    if (object.IsInert() ? HasActiveAnimator(object)
+                         : object.GetComponentInChildren<engine::Animator>() != nullptr)
         return true;
     engine::Log::Error(sPrefix + " missing Animator");
     return false;

@@ -172,7 +172,8 @@ void EcsFactory::DestroyForObjectPlaceHelper(GameObject* gameObject) {
 
 void EcsFactory::CreateDamageComponent(int toEntityId, EcsWorld& world, float value, DamageReason damageReason) {
     if (!world.IsAlive()) {
-        engine::Log::Info("CreateDamageComponent: the world is destroyed; no request for entity {}", toEntityId);
+        engine::Log::Info("CreateDamageComponent: the world is destroyed; no request for entity {}",
+                          toEntityId);
         return;
     }
     // Packed before the request exists: a just-freed target id is the next one NewEntity hands out,

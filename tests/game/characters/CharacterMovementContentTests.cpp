@@ -21,9 +21,11 @@ using MS = CharacterMovementState;
 
 namespace {
 
-constexpr const char* kWalker = R"({"name": "Walker", "components": [{"$type": "Rigidbody", "useGravity": false},
+constexpr const char* kWalker =
+    R"({"name": "Walker", "components": [{"$type": "Rigidbody", "useGravity": false},
     {"$type": "CapsuleCollider"}, {"$type": "CharacterMovementSensor"}, {"$type": "CharacterMovement"}]})";
-constexpr const char* kNoSensor = R"({"name": "Stray", "components": [{"$type": "Rigidbody", "useGravity": false},
+constexpr const char* kNoSensor =
+    R"({"name": "Stray", "components": [{"$type": "Rigidbody", "useGravity": false},
     {"$type": "CapsuleCollider"}, {"$type": "CharacterMovement"}]})";
 
 class MovementContent : public GameSystemsTest {
@@ -78,9 +80,9 @@ TEST_F(MovementContent, InPlayTheCharacterWithoutASensorStandsStillWithOneErrorL
         Frame();
         ASSERT_NO_THROW(Systems->Run());
     }
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"CharacterMovement on Stray(Clone): no CharacterMovementSensor; it does "
-                                       "not move"});
+    const std::string line =
+        "CharacterMovement on Stray(Clone): no CharacterMovementSensor; it does not move";
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{line});
     // The complete character fell on (no floor under it); the other one never moved.
     EXPECT_EQ(walker->State, MS::Falling);
     EXPECT_LT(walker->Momentum.y, 0.0f);

@@ -54,7 +54,8 @@ TEST_F(EcsContentCheck, TheAnimatorHookGoesByTheChildrensOwnActiveFlags) {
              "children": [{"name": "Rig", "components": [{"$type": "Animator"}]}]})",
          nullptr},
         {"on its own object", "Units/Zombie.json",
-         R"({"name": "Zombie", "components": [{"$type": "AnimatorComponent"}, {"$type": "Animator"}]})", nullptr},
+         R"({"name": "Zombie", "components": [{"$type": "AnimatorComponent"}, {"$type": "Animator"}]})",
+         nullptr},
         {"on an inactive child", "Units/Zombie.json",
          R"({"name": "Zombie", "components": [{"$type": "AnimatorComponent"}],
              "children": [{"name": "Rig", "active": false, "components": [{"$type": "Animator"}]}]})",
@@ -89,7 +90,9 @@ TEST_F(EcsContentCheck, AnObjectInNoSceneIsCheckedAsATemplateAndASceneObjectAsPl
     EXPECT_TRUE(sceneHook.Validate("S.json: placed (ModeProbe)"));
     ASSERT_EQ(inTemplate->Seen.size(), 1u);
     ASSERT_EQ(inScene->Seen.size(), 1u);
-    EXPECT_EQ(inTemplate->Seen[0], std::make_pair(std::string("T.json: template (ModeProbe)"), IValidate::Mode::Prefab));
-    EXPECT_EQ(inScene->Seen[0], std::make_pair(std::string("S.json: placed (ModeProbe)"), IValidate::Mode::Scene));
+    EXPECT_EQ(inTemplate->Seen[0],
+              std::make_pair(std::string("T.json: template (ModeProbe)"), IValidate::Mode::Prefab));
+    EXPECT_EQ(inScene->Seen[0],
+              std::make_pair(std::string("S.json: placed (ModeProbe)"), IValidate::Mode::Scene));
     Object::DestroyImmediate(inert);
 }

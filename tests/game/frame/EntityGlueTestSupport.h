@@ -20,7 +20,9 @@ struct Marker : AEcsComponent {
     int InitCount = 0;
 };
 struct OtherMarker : AEcsComponent {
-    void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<OtherMarker>(world, entity); }
+    void InitEcs(engine::EcsWorld& world, int entity) override {
+        AddRefComponent<OtherMarker>(world, entity);
+    }
 };
 
 class EntityGlue : public engine::test::SceneTest {

@@ -120,7 +120,8 @@ TEST_F(EntityGlue, ThePlacingHelperDestroysTheObjectButNeverAnotherEntityOnItsOl
         Frame();
         EXPECT_FALSE(placed);
         // Only the object's own live entity goes; whatever else holds that id stays.
-        EXPECT_EQ(World->IsEntityAlive(entity), c.State == Before::DiedAndIdReused || c.State == Before::NeverRegistered);
+        EXPECT_EQ(World->IsEntityAlive(entity),
+                  c.State == Before::DiedAndIdReused || c.State == Before::NeverRegistered);
         if (c.State == Before::DiedAndIdReused) {
             EXPECT_TRUE(World->IsEntityAlive(otherEntity));
             EXPECT_TRUE(other);
@@ -140,8 +141,8 @@ TEST_F(EntityGlue, DestroyOfAnIdThatIsNoLongerAliveIsANoOpWithOneInfoLine) {
         int Id;  // -2: the id of an entity deleted just before
         bool DestroyWorld;
     };
-    for (Case c : {Case{"deleted", -2, false}, Case{"never allocated", 40, false}, Case{"negative", -1, false},
-                   Case{"destroyed world", 0, true}}) {
+    for (Case c : {Case{"deleted", -2, false}, Case{"never allocated", 40, false},
+                   Case{"negative", -1, false}, Case{"destroyed world", 0, true}}) {
         SCOPED_TRACE(c.Name);
         World = EcsWorld::Create();
         ObjRef<GameObject> bystanderObject;
@@ -197,7 +198,9 @@ TEST_F(EntityGlue, EveryHolderOfADeadIdStaysDeadAfterTheIdIsReused) {
              return list.Entities.at(0);
          }},
         {"shared holder",
-         [&](int dead, int) { return std::make_shared<CustomPackedEntityWithWorld>(dead, *World)->PackedEntity; }},
+         [&](int dead, int) {
+             return std::make_shared<CustomPackedEntityWithWorld>(dead, *World)->PackedEntity;
+         }},
         {"effect that follows its owner",
          [&](int dead, int) {
              EcsFactory::CreateSpawnEffect(SpawnEffectData{}, {0, 0, 0}, Quat::Identity(), follow, dead);
