@@ -225,13 +225,15 @@ EcsFilter& FilterBuilder::End(int capacity) {
 }
 
 EcsPackedEntity EcsWorld::PackEntity(int entity) const {
-    CheckEntity(entity, "PackEntity");
-    return {entity, _entities[entity].Gen};
+    // Damage, death and placing pack ids that died a moment ago all the time. Generation 0 is never
+    // the generation of a live entity, so such a handle stays dead even when the slot is reused.
+    const bool alive = !_destroyed && entity >= 0 && entity < GetEntitiesCount() && _entities[entity].Gen > 0;
+    return {entity, alive ? _entities[entity].Gen : int16_t{0}};
 }
 
 EcsPackedEntityWithWorld EcsWorld::PackEntityWithWorld(int entity) {
-    CheckEntity(entity, "PackEntityWithWorld");
-    return {entity, _entities[entity].Gen, weak_from_this()};
+    const EcsPackedEntity packed = PackEntity(entity);
+    return {packed.Id, packed.Gen, weak_from_this()};
 }
 
 bool EcsPackedEntity::Unpack(const EcsWorld& world, int& entity) const {

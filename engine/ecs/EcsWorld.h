@@ -45,7 +45,8 @@ public:
     int GetEntitiesCount() const { return static_cast<int>(_entities.size()); }
     int GetAliveCount() const { return _aliveCount; }
     int GetComponentsCount(int entity) const;
-    /// False once Destroy ran; then every call that touches entities, pools or filters throws.
+    /// False once Destroy ran; then every call that touches entities, pools or filters throws (packing
+    /// excepted: it gives a dead handle).
     bool IsAlive() const { return !_destroyed; }
     /// Deletes every entity, component and filter. Throws while a filter pass is running.
     void Destroy();
@@ -69,7 +70,10 @@ public:
     template <class T>
     FilterBuilder Filter();
 
+    /// The entity with its current generation. An id that is not alive (deleted, never allocated,
+    /// or in a destroyed world) packs to generation 0: a handle that never unpacks, never a throw.
     EcsPackedEntity PackEntity(int entity) const;
+    /// As PackEntity, with a weak handle to this world.
     EcsPackedEntityWithWorld PackEntityWithWorld(int entity);
 
 private:

@@ -1,9 +1,8 @@
 #include "game/characters/movement/CharacterMovement.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
-
-#include <stdexcept>
 
 namespace game {
 
@@ -15,10 +14,10 @@ CharacterMovementSensor* CharacterMovement::Sensor() {
     return _sensor.Get();
 }
 
-CharacterMovementSensor& CharacterMovement::RequireSensor() {
-    CharacterMovementSensor* sensor = Sensor();
-    if (!sensor) throw std::logic_error("CharacterMovement on " + Name() + ": no CharacterMovementSensor");
-    return *sensor;
+bool CharacterMovement::Validate(const std::string& sPrefix, Mode) {
+    if (_sensor || GetComponent<CharacterMovementSensor>()) return true;
+    engine::Log::Error(sPrefix + " missing CharacterMovementSensor");
+    return false;
 }
 
 engine::Rigidbody* CharacterMovement::Body() {
@@ -28,10 +27,18 @@ engine::Rigidbody* CharacterMovement::Body() {
 
 void CharacterMovement::UpdateMovement(glm::vec2 move, bool jumpHeld, bool runPressed, float dt, float time,
                                        const engine::Transform* camera) {
+    CharacterMovementSensor* sensor = Sensor();
+    if (!sensor) {
+        // Incomplete content: this character stands still, the others go on.
+        if (!_missingSensorReported)
+            engine::Log::Error("CharacterMovement on " + Name() +
+                               ": no CharacterMovementSensor; it does not move");
+        _missingSensorReported = true;
+        return;
+    }
     UpdateInput(move, jumpHeld, runPressed);
-    CharacterMovementSensor& sensor = RequireSensor();
-    sensor.CheckGround(dt);
-    sensor.CheckWater();
+    sensor->CheckGround(dt);
+    sensor->CheckWater();
     const glm::vec3 velocity = UpdateController(move, dt, time, camera);
     if (engine::Rigidbody* body = Body()) body->SetVelocity(velocity);
 }
@@ -41,12 +48,13 @@ float CharacterMovement::MovementSpeed() {
 }
 
 bool CharacterMovement::IsGrounded() {
-    const CharacterMovementSensor& sensor = RequireSensor();
-    return sensor.IsGrounded && !sensor.InWater;
+    const CharacterMovementSensor* sensor = Sensor();
+    return sensor && sensor->IsGrounded && !sensor->InWater;
 }
 
 bool CharacterMovement::InWater() {
-    return RequireSensor().InWater;
+    const CharacterMovementSensor* sensor = Sensor();
+    return sensor && sensor->InWater;
 }
 
 bool CharacterMovement::IsRisingOrFalling() const {
@@ -54,8 +62,8 @@ bool CharacterMovement::IsRisingOrFalling() const {
 }
 
 bool CharacterMovement::IsGroundTooSteep() {
-    if (!IsGrounded()) return true;
-    return Vec3::Angle(RequireSensor().HitNormal, Up()) > SlopeLimit;
+    if (!IsGrounded()) return true;  // grounded implies a sensor
+    return Vec3::Angle(Sensor()->HitNormal, Up()) > SlopeLimit;
 }
 
 void CharacterMovement::UpdateInput(glm::vec2 move, bool jumpHeld, bool runPressed) {
@@ -72,7 +80,8 @@ void CharacterMovement::UpdateInput(glm::vec2 move, bool jumpHeld, bool runPress
 
 glm::vec3 CharacterMovement::UpdateController(glm::vec2 move, float dt, float time,
                                               const engine::Transform* camera) {
-    CharacterMovementSensor& sensor = RequireSensor();
+    // Without a sensor the character counts as in the air and gets no ground adjustment.
+    CharacterMovementSensor* sensor = Sensor();
     State = DetermineState(time);
     UpdateMomentum(move, dt, camera);
 
@@ -86,12 +95,14 @@ glm::vec3 CharacterMovement::UpdateController(glm::vec2 move, float dt, float ti
                                         ? CalculateMovementVelocity(move, camera)
                                         : glm::vec3(0.0f);
 
-    sensor.IsUsingExtendedSensorRange = IsGroundState(State) && Vec3::SqrMagnitude(Force) < 1e-10f;
+    if (sensor)
+        sensor->IsUsingExtendedSensorRange = IsGroundState(State) && Vec3::SqrMagnitude(Force) < 1e-10f;
 
     Force = Vec3::MoveTowards(Force, glm::vec3(0.0f), ForceFriction * dt);
     if (Vec3::SqrMagnitude(Force) < 0.1f) Force = glm::vec3(0.0f);
 
-    const glm::vec3 velocity = inputVelocity + Momentum + sensor.CurrentGroundAdjustmentVelocity + Force;
+    const glm::vec3 adjustment = sensor ? sensor->CurrentGroundAdjustmentVelocity : glm::vec3(0.0f);
+    const glm::vec3 velocity = inputVelocity + Momentum + adjustment + Force;
 
     SavedVelocity = inputVelocity + Momentum;
     SavedMovementVelocity = CalculateMovementVelocity(move, camera);
@@ -173,9 +184,11 @@ void CharacterMovement::UpdateMomentum(glm::vec2 move, float dt, const engine::T
         }
     }
 
-    const CharacterMovementSensor& sensor = RequireSensor();
+    // Sliding needs ground under the character, so a sensor; without one the ground is flat.
+    const CharacterMovementSensor* sensor = Sensor();
+    const glm::vec3 groundNormal = sensor ? sensor->HitNormal : up;
     if (State == MS::Sliding) {
-        glm::vec3 downhill = Vec3::ProjectOnPlane(sensor.HitNormal, up);
+        glm::vec3 downhill = Vec3::ProjectOnPlane(groundNormal, up);
         downhill = Vec3::Magnitude(downhill) < 0.00001f ? glm::vec3(0.0f) : glm::normalize(downhill);
         glm::vec3 v = CalculateMovementVelocity(move, camera);
         v -= Vec3::Project(v, downhill);
@@ -187,9 +200,9 @@ void CharacterMovement::UpdateMomentum(glm::vec2 move, float dt, const engine::T
     Momentum = horizontal + vertical;
 
     if (State == MS::Sliding) {
-        Momentum = Vec3::ProjectOnPlane(Momentum, sensor.HitNormal);
+        Momentum = Vec3::ProjectOnPlane(Momentum, groundNormal);
         if (Vec3::Dot(Momentum, up) > 0.0f) Momentum -= Vec3::Project(Momentum, up);
-        const glm::vec3 slide = Vec3::Normalized(Vec3::ProjectOnPlane(-up, sensor.HitNormal));
+        const glm::vec3 slide = Vec3::Normalized(Vec3::ProjectOnPlane(-up, groundNormal));
         Momentum += slide * SlideGravity * dt;
     }
     if (State == MS::Jumping) {

@@ -48,8 +48,12 @@ public:
     void InitEcs(engine::EcsWorld& world, int entity) override {
         AddRefComponent<CharacterMovement>(world, entity);
     }
+    /// False, with the error prefix + " missing CharacterMovementSensor", when no sensor is set or
+    /// on the object.
+    bool Validate(const std::string& sPrefix, Mode mode) override;
 
-    /// The sensor set in content, else the one on this object (found once and kept).
+    /// The sensor set in content, else the one on this object (found once and kept); none on
+    /// incomplete content, which then reads as neither grounded nor in water.
     CharacterMovementSensor* Sensor();
     float MovementSpeed();
     bool IsGrounded();
@@ -61,7 +65,8 @@ public:
     engine::Rigidbody* Body();
 
     /// The frame's update: input edges, the sensor's probes, the controller, then the body's
-    /// velocity. `time` is the game time in seconds, `camera` the swimming basis.
+    /// velocity. `time` is the game time in seconds, `camera` the swimming basis. Without a sensor
+    /// nothing happens (one error line for the character's life).
     void UpdateMovement(glm::vec2 move, bool jumpHeld, bool runPressed, float dt, float time,
                         const engine::Transform* camera);
 
@@ -104,9 +109,9 @@ public:
 
 private:
     glm::vec3 Up() const { return GetTransform()->Up(); }
-    CharacterMovementSensor& RequireSensor();
 
     engine::ObjRef<engine::Rigidbody> _rigidbody;
+    bool _missingSensorReported = false;
 };
 
 }  // namespace game

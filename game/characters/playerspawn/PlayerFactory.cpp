@@ -10,13 +10,15 @@
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsFactory.h"
 
-#include <stdexcept>
-
 namespace game {
 
 Player* PlayerFactory::CreatePlayer(const PlayerConfig& playerConfig, engine::Transform* spawnDummy) {
-    if (!Facade::SharedData || !Facade::SharedData->World)
-        throw std::logic_error("PlayerFactory::CreatePlayer: no running scene world");
+    // The running entry publishes its world; a scene with a second entry that has gone (an unloaded
+    // additive scene, say) leaves none, and then there is nobody to hold the player.
+    if (!Facade::SharedData || !Facade::SharedData->World || !Facade::SharedData->World->IsAlive()) {
+        engine::Log::Error("PlayerFactory: no running scene world; no player is made");
+        return nullptr;
+    }
     engine::EcsWorld& world = *Facade::SharedData->World;
 
     // Checked before anything is made, so bad content leaves no half-built player behind.

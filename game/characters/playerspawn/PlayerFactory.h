@@ -11,7 +11,7 @@ class PlayerConfig;
 class PlayerFactory {
 public:
     /// The new player, or none (one error line) when the configuration has no usable template or
-    /// there is no spawn point. No running scene world is a programming error (std::logic_error).
+    /// there is no spawn point or no running scene world.
     static Player* CreatePlayer(const PlayerConfig& playerConfig, engine::Transform* spawnDummy);
 };
 

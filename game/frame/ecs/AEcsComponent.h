@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -32,16 +33,27 @@ public:
     void SetEcsEntity(int entity) {
         _entity = entity;
         IsEcsInited = true;
+        Repack();
     }
     /// The world it was registered in; it stays after that entity (or world) is destroyed. (Named
     /// Get... so that it does not hide the world type inside subclasses.)
     engine::EcsWorld* GetEcsWorld() const { return _ecsWorld.get(); }
     const std::shared_ptr<engine::EcsWorld>& EcsWorldPtr() const { return _ecsWorld; }
-    void SetEcsWorld(engine::EcsWorld& world) { _ecsWorld = world.shared_from_this(); }
+    void SetEcsWorld(engine::EcsWorld& world) {
+        _ecsWorld = world.shared_from_this();
+        Repack();
+    }
+    /// The registered entity with the generation it had then, and its world: it stops unpacking
+    /// once that entity dies, even after another entity has taken over its id.
+    const engine::EcsPackedEntityWithWorld& PackedEcsEntity() const { return _packedEntity; }
 
     // Both hooks stay callable: the engine's content check and the editing tools' one.
     using engine::Component::Validate;
     bool Validate(const std::string&, Mode) override { return true; }
+    /// The content check's hook (`--validate-content`): runs the Validate above, in Prefab mode for
+    /// an object in no scene (templates, and the inert trees the check builds) and Scene mode for
+    /// an object of a scene.
+    bool Validate(std::string_view prefix) const override;
 
     bool IsEcsInited = false;
 
@@ -55,8 +67,13 @@ protected:
     }
 
 private:
+    void Repack() {
+        if (_ecsWorld) _packedEntity = _ecsWorld->PackEntityWithWorld(_entity);
+    }
+
     int _entity = 0;
     std::shared_ptr<engine::EcsWorld> _ecsWorld;
+    engine::EcsPackedEntityWithWorld _packedEntity;
 };
 
 }  // namespace game

@@ -68,7 +68,13 @@ EcsWorld& EcsFactory::WorldOf(const engine::EcsPackedEntityWithWorld& packed) {
 // ---- parent and child links ----
 
 void EcsFactory::SetParent(int entity, int parentEntity, EcsWorld& world) {
-    GetOrCreate<HasChild>(parentEntity, world);
+    if (!world.IsAlive() || !world.IsEntityAlive(entity)) {
+        engine::Log::Info("SetParent: entity {} is no longer alive; it gets no parent", entity);
+        return;
+    }
+    // A parent that died already leaves the child with a link that never unpacks, the same state
+    // as a parent that dies later: the destruction logs it and goes on.
+    if (world.IsEntityAlive(parentEntity)) GetOrCreate<HasChild>(parentEntity, world);
     GetOrCreate<Parent>(entity, world).Entity = world.PackEntityWithWorld(parentEntity);
 }
 
@@ -98,6 +104,11 @@ void EcsFactory::Unparent(int entity, EcsWorld& world) {
 void EcsFactory::Destroy(int entity, EcsWorld& world, std::unordered_set<int>& wasDestroyedEntities,
                          bool destroyFirstGameObject) {
     if (wasDestroyedEntities.contains(entity)) return;
+    // Death and placing pass ids of entities that something else destroyed earlier in the frame.
+    if (!world.IsAlive() || !world.IsEntityAlive(entity)) {
+        engine::Log::Info("Destroy: entity {} is no longer alive; nothing to destroy", entity);
+        return;
+    }
     DestroyRecursive(entity, world, wasDestroyedEntities, destroyFirstGameObject);
     auto& hasChild = world.GetPool<HasChild>();
     auto& check = world.GetPool<CheckHasChild>();
@@ -145,9 +156,13 @@ void EcsFactory::DestroyRecursive(int entity, EcsWorld& world, std::unordered_se
 void EcsFactory::DestroyForObjectPlaceHelper(GameObject* gameObject) {
     if (!gameObject) return;
     AEcsComponent* first = gameObject->GetComponent<AEcsComponent>();
-    if (first && first->IsEcsInited && Facade::SharedData && Facade::SharedData->World) {
+    // By id and generation: once the object's entity is gone its id may belong to another entity,
+    // which must survive; then only the object goes.
+    std::shared_ptr<EcsWorld> world;
+    int entity = -1;
+    if (first && first->IsEcsInited && first->PackedEcsEntity().Unpack(world, entity)) {
         std::unordered_set<int> destroyed;
-        Destroy(first->EcsEntity(), *Facade::SharedData->World, destroyed, true);
+        Destroy(entity, *world, destroyed, true);
     } else {
         engine::Object::Destroy(gameObject);
     }
@@ -156,9 +171,18 @@ void EcsFactory::DestroyForObjectPlaceHelper(GameObject* gameObject) {
 // ---- requests ----
 
 void EcsFactory::CreateDamageComponent(int toEntityId, EcsWorld& world, float value, DamageReason damageReason) {
+    if (!world.IsAlive()) {
+        engine::Log::Info("CreateDamageComponent: the world is destroyed; no request for entity {}",
+                          toEntityId);
+        return;
+    }
+    // Packed before the request exists: a just-freed target id is the next one NewEntity hands out,
+    // and the request must never be aimed at itself. A dead target gives a To that never unpacks,
+    // which the damage step drops.
+    const engine::EcsPackedEntityWithWorld to = world.PackEntityWithWorld(toEntityId);
     const int request = world.NewEntity();
     DamageComponent& damage = world.GetPool<DamageComponent>().Add(request);
-    damage.To = world.PackEntityWithWorld(toEntityId);
+    damage.To = to;
     damage.Value = value;
     damage.Reason = damageReason;
 }
@@ -175,13 +199,17 @@ void EcsFactory::CreateSpawnEffect(const SpawnEffectData& data, glm::vec3 point,
         return;
     }
     EcsWorld& world = *Facade::SharedData->World;
+    // The owner is packed before the effect's entity exists, for the same reason as a damage
+    // request's target: a just-freed owner id would otherwise name the effect itself.
+    const engine::EcsPackedEntityWithWorld owner =
+        parent ? world.PackEntityWithWorld(parentEntityId) : engine::EcsPackedEntityWithWorld{};
     SpawnEffect& effect = world.GetPool<SpawnEffect>().Add(world.NewEntity());
     effect.Data = data;
     effect.SpawnPoint = point;
     effect.Rotation = rotation;
     if (parent) {
         effect.Parent = engine::ObjRef<engine::Transform>(parent);
-        effect.ParentEntity = world.PackEntityWithWorld(parentEntityId);
+        effect.ParentEntity = owner;
     }
 }
 
@@ -213,7 +241,10 @@ void TimerSystem::Run(engine::EcsSystems&) {
     }
 }
 
-// ---- packed entity lists ----
+// ---- packed entity holders ----
+
+CustomPackedEntityWithWorld::CustomPackedEntityWithWorld(int entity, EcsWorld& world)
+    : PackedEntity(world.PackEntityWithWorld(entity)) {}
 
 void ListEcsPackedEntityWithWorld::Add(int entity, EcsWorld& world) {
     Entities.push_back(world.PackEntityWithWorld(entity));

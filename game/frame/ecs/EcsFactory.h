@@ -40,11 +40,16 @@ public:
     }
 
     /// Destroys the entity with its child entities and their scene objects. Ids already in the set
-    /// are skipped; every deleted id is added to it.
+    /// are skipped; every deleted id is added to it. An id that is no longer alive is a no-op with
+    /// one info line.
     static void Destroy(int entity, engine::EcsWorld& world, std::unordered_set<int>& wasDestroyedEntities,
                         bool destroyFirstGameObject);
+    /// Destroys the object's registered entity (checked by id and generation) with its children and
+    /// objects; when that entity is gone, or the object was never registered, the object alone.
     static void DestroyForObjectPlaceHelper(engine::GameObject* gameObject);
 
+    /// Links the child to the parent. A dead parent leaves a link that never unpacks (and no
+    /// HasChild); a dead child gets nothing, with one info line.
     static void SetParent(int entity, int parentEntity, engine::EcsWorld& world);
     static void Unparent(int entity, engine::EcsWorld& world);
     static bool HasAnyChild(int entity, engine::EcsWorld& world);
@@ -52,6 +57,8 @@ public:
     static void CreateSpawnEffect(const SpawnEffectData& data, glm::vec3 point, glm::quat rotation);
     static void CreateSpawnEffect(const SpawnEffectData& data, glm::vec3 point, glm::quat rotation,
                                   engine::Transform* parent, int parentEntityId);
+    /// A request entity aimed at the target as it is now: a dead target gives a To that never
+    /// unpacks (never the request itself), which the damage step drops.
     static void CreateDamageComponent(int toEntityId, engine::EcsWorld& world, float value,
                                       DamageReason damageReason);
 

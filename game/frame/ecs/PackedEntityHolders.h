@@ -15,6 +15,8 @@ class CustomPackedEntityWithWorld {
 public:
     explicit CustomPackedEntityWithWorld(engine::EcsPackedEntityWithWorld packedEntity)
         : PackedEntity(std::move(packedEntity)) {}
+    /// Packs the entity with its current generation; a dead one gives a handle that never unpacks.
+    CustomPackedEntityWithWorld(int entity, engine::EcsWorld& world);
     engine::EcsPackedEntityWithWorld PackedEntity;
 };
 
@@ -22,7 +24,8 @@ public:
 /// generation; worlds are not compared.
 class ListEcsPackedEntityWithWorld {
 public:
-    /// Appends the entity packed with its current generation and the world.
+    /// Appends the entity packed with its current generation and the world; a dead one is kept as
+    /// an entry that never matches.
     void Add(int entity, engine::EcsWorld& world);
     /// True when some entry has this id and is alive.
     bool Contains(int entityId) const;

@@ -86,3 +86,52 @@ TEST(EcsPackedEntityWithWorld, EqualityNeedsSameIdGenerationAndWorld) {
     EXPECT_EQ(stale, stale);
     EXPECT_FALSE(stale == second->PackEntityWithWorld(b));
 }
+
+TEST(EcsPackedEntity, ADeadIdPacksToAHandleThatNeverUnpacks) {
+    enum class Dead { Deleted, NeverAllocated, Negative, WorldDestroyed };
+    struct Case {
+        const char* Name;
+        Dead How;
+        int Id;
+    };
+    const Case cases[] = {
+        {"deleted", Dead::Deleted, 1},
+        {"never allocated", Dead::NeverAllocated, 7},
+        {"negative", Dead::Negative, -1},
+        {"destroyed world", Dead::WorldDestroyed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto world = EcsWorld::Create();
+        world->NewEntity();
+        world->GetPool<Health>().Add(world->NewEntity());
+        if (c.How == Dead::Deleted) world->DelEntity(c.Id);
+        if (c.How == Dead::WorldDestroyed) world->Destroy();
+
+        EcsPackedEntity packed;
+        EcsPackedEntityWithWorld withWorld;
+        ASSERT_NO_THROW(packed = world->PackEntity(c.Id));
+        ASSERT_NO_THROW(withWorld = world->PackEntityWithWorld(c.Id));
+        EXPECT_EQ(packed.Id, c.Id);
+        EXPECT_EQ(packed.Gen, 0);
+        EXPECT_EQ(withWorld.Gen, 0);
+        EXPECT_EQ(withWorld.World.lock(), world);
+
+        int out = -1;
+        std::shared_ptr<EcsWorld> unpackedWorld;
+        EXPECT_FALSE(packed.Unpack(*world, out));
+        EXPECT_FALSE(withWorld.Unpack(unpackedWorld, out));
+        if (!world->IsAlive()) continue;
+        // Whatever takes the slot later is a different entity for the old handle.
+        while (world->GetEntitiesCount() <= c.Id) world->NewEntity();
+        if (c.How == Dead::Deleted) {
+            ASSERT_EQ(world->NewEntity(), c.Id);
+        }
+        if (c.Id >= 0) {
+            ASSERT_TRUE(world->IsEntityAlive(c.Id));
+            EXPECT_FALSE(packed == world->PackEntity(c.Id));
+        }
+        EXPECT_FALSE(packed.Unpack(*world, out));
+        EXPECT_FALSE(withWorld.Unpack(unpackedWorld, out));
+    }
+}

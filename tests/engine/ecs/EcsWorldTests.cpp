@@ -156,7 +156,6 @@ TEST(EcsWorld, MisuseFailsLoudly) {
     EXPECT_EQ(ErrorOf([&] { world->DelEntity(e); }), "EcsWorld.DelEntity: entity 0 is not alive");
     EXPECT_EQ(ErrorOf([&] { world->GetEntityGen(7); }),
               "EcsWorld.GetEntityGen: entity 7 was never allocated");
-    EXPECT_EQ(ErrorOf([&] { world->PackEntity(e); }), "EcsWorld.PackEntity: entity 0 is not alive");
     EXPECT_EQ(ErrorOf([&] { world->GetComponentsCount(-1); }),
               "EcsWorld.GetComponentsCount: entity -1 is not alive");
 }

@@ -12,6 +12,7 @@
 #include "game/combat/weapons/WeaponConfig.h"
 #include "game/combat/weapons/WeaponHolder.h"
 #include "game/combat/weapons/WeaponRequests.h"
+#include "game/frame/entry/AGame.h"
 #include "game/frame/messages/UIEvents.h"
 #include "game/frame/save/GameState.h"
 
@@ -246,8 +247,31 @@ TEST_F(PlayerSpawn, BadConfigurationIsOneErrorLineAndNoPlayer) {
     }
 }
 
-TEST_F(PlayerSpawn, CreatePlayerWithoutARunningSceneIsAProgrammingError) {
-    Facade::SharedData.reset();
+TEST_F(PlayerSpawn, WithoutARunningSceneWorldASpawnIsOneErrorLineAndNoPlayer) {
+    // A second mode entry in the scene unpublishes the world when it goes; a later spawn then has
+    // nowhere to put the player, and the frames go on.
+    SandboxGame* game = BootSandbox();
+    ASSERT_NE(game, nullptr);
+    Frame();
+    const size_t players = Players().size();
+    const size_t controlled = World(game).GetPool<ControlledByPlayer>().Count();
+    ASSERT_GT(players, 0u);
+    GameObject* lobby = GameObject::Create("second entry");
+    lobby->AddComponent<Lobby>();
+    Frame();
+    Object::Destroy(lobby);
+    Frame();
+    ASSERT_EQ(Facade::SharedData, nullptr);
+
+    LogCapture capture;
+    game->SharedData()->EventsBus->NewEventSingleton<SpawnPlayerEvent>();
+    EXPECT_NO_THROW(Frame(3));
+    EXPECT_EQ(Players().size(), players);
+    EXPECT_EQ(World(game).GetPool<ControlledByPlayer>().Count(), controlled);
+    EXPECT_FALSE(game->SharedData()->EventsBus->HasEventSingleton<SpawnPlayerEvent>());
+    EXPECT_EQ(capture.Texts(LogLevel::Error),
+              std::vector<std::string>{"PlayerFactory: no running scene world; no player is made"});
+
     PlayerConfig config;
-    EXPECT_THROW(PlayerFactory::CreatePlayer(config, nullptr), std::logic_error);
+    EXPECT_EQ(PlayerFactory::CreatePlayer(config, nullptr), nullptr);
 }

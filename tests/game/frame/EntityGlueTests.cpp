@@ -1,50 +1,13 @@
-#include "engine/scene/SceneTestSupport.h"
-#include "game/frame/Facade.h"
+#include "EntityGlueTestSupport.h"
 #include "game/frame/ecs/AnimatorComponent.h"
-#include "game/frame/ecs/EcsFactory.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 using namespace game;
-
-namespace {
-
-struct Marker : AEcsComponent {
-    void InitEcs(EcsWorld& world, int entity) override {
-        AddRefComponent<Marker>(world, entity);
-        ++InitCount;
-    }
-    int InitCount = 0;
-};
-struct OtherMarker : AEcsComponent {
-    void InitEcs(EcsWorld& world, int entity) override { AddRefComponent<OtherMarker>(world, entity); }
-};
-
-class EntityGlue : public engine::test::SceneTest {
-protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        BootEmpty();
-        World = EcsWorld::Create();
-    }
-    void TearDown() override {
-        Facade::SharedData.reset();
-        World.reset();
-        SceneTest::TearDown();
-    }
-    // An entity with a scene object of its own.
-    int Make(const std::string& name, ObjRef<GameObject>* object = nullptr) {
-        GameObject* go = GameObject::Create(name);
-        go->AddComponent<Marker>();
-        EcsFactory::RegisterInEcs(go, *World);
-        if (object) *object = ObjRef<GameObject>(go);
-        return go->GetComponent<Marker>()->EcsEntity();
-    }
-    std::shared_ptr<EcsWorld> World;
-};
-
-}  // namespace
+using game::test::EntityGlue;
+using game::test::Marker;
+using game::test::OtherMarker;
 
 TEST_F(EntityGlue, DestroyingThreeGenerationsDeletesAllAndAlwaysTheChildrensObjects) {
     for (bool destroyFirst : {true, false}) {
