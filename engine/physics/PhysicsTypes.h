@@ -31,8 +31,8 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, Con
 /// How a body's object is drawn between physics steps: at the pose of the last step, or
 /// interpolated between the last two steps so that motion looks even when frames and steps differ.
 enum class RigidbodyInterpolation { None, Interpolate };
-ENGINE_ENUM_NAMES(RigidbodyInterpolation,
-                  {{RigidbodyInterpolation::None, "None"}, {RigidbodyInterpolation::Interpolate, "Interpolate"}})
+ENGINE_ENUM_NAMES(RigidbodyInterpolation, {{RigidbodyInterpolation::None, "None"},
+                                           {RigidbodyInterpolation::Interpolate, "Interpolate"}})
 
 /// World axes a body may not move along or turn about.
 enum class RigidbodyConstraints : uint32_t {

@@ -91,11 +91,11 @@ struct BodyRecord {
     glm::vec3 MoveTarget{0.0f};
     glm::quat TurnTarget{1.0f, 0.0f, 0.0f, 0.0f};
     bool Moved = false;          // kinematic: moved in this step, so written back
+    bool SuppressExits = false;  // a solid collider left: vanished pairs end silently
     // Interpolated: the transform shows a pose between the object poses of the last two steps,
     // and SyncPos/SyncRot hold that drawn pose, so that only game code's writes count as moves.
     bool Interpolated = false;
     Pose DrawFrom, DrawTo;
-    bool SuppressExits = false;  // a solid collider left: vanished pairs end silently
 };
 
 /// A pair of the last step, by record slots: two colliders (trigger pairs) or two sides

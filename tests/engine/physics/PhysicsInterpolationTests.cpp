@@ -51,7 +51,8 @@ protected:
 // the mean.
 float Unevenness(const std::vector<glm::vec3>& positions) {
     std::vector<float> steps;
-    for (size_t i = 1; i < positions.size(); ++i) steps.push_back(glm::distance(positions[i], positions[i - 1]));
+    for (size_t i = 1; i < positions.size(); ++i)
+        steps.push_back(glm::distance(positions[i], positions[i - 1]));
     float mean = 0.0f;
     for (float s : steps) mean += s;
     mean /= static_cast<float>(steps.size());
@@ -67,7 +68,8 @@ TEST_F(PhysicsInterpolation, ConstantSpeedIsDrawnEvenlyOnlyWhenInterpolated) {
         RigidbodyInterpolation Mode;
         bool Even;
     };
-    for (const Case c : {Case{RigidbodyInterpolation::Interpolate, true}, Case{RigidbodyInterpolation::None, false}}) {
+    for (const Case c :
+         {Case{RigidbodyInterpolation::Interpolate, true}, Case{RigidbodyInterpolation::None, false}}) {
         SCOPED_TRACE(int(c.Mode));
         Rigidbody* rb = Mover(c.Mode);
         Frame(4);
@@ -156,7 +158,9 @@ TEST_F(PhysicsInterpolation, RotationSetByCodeEachFrameTurnsAboutThePhysicsPosit
         Frame(4);
         const float startX = rb->Position().x;
         const int64_t stepsBefore = PhysicsWorld::Instance().StepCount();
-        auto yaw = [](int frame) { return glm::angleAxis(glm::radians(3.0f * float(frame)), glm::vec3(0, 1, 0)); };
+        auto yaw = [](int frame) {
+            return glm::angleAxis(glm::radians(3.0f * float(frame)), glm::vec3(0, 1, 0));
+        };
         const std::vector<glm::vec3> drawn = Drawn(*rb, 128, [&](int i) { c.Turn(*rb, yaw(i)); });
         EXPECT_LT(Unevenness(drawn), 0.01f);
         for (const glm::vec3& p : drawn) EXPECT_NEAR(p.z, 0.0f, 1e-4f);

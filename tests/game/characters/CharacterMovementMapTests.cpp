@@ -299,7 +299,8 @@ namespace {
 // the mean.
 float Unevenness(const std::vector<glm::vec3>& positions) {
     std::vector<float> steps;
-    for (size_t i = 1; i < positions.size(); ++i) steps.push_back(glm::distance(positions[i], positions[i - 1]));
+    for (size_t i = 1; i < positions.size(); ++i)
+        steps.push_back(glm::distance(positions[i], positions[i - 1]));
     float mean = 0.0f;
     for (float s : steps) mean += s;
     mean /= static_cast<float>(steps.size());
