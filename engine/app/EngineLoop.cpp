@@ -71,6 +71,7 @@ void EngineLoop::RunFrame(float dt) {
         PostPhysics.Invoke();
         Time::SetInFixedStep(false);
     }
+    PhysicsWorld::Instance().Interpolate(static_cast<float>(_accumulator / step));
 
     SceneRuntime::RunStarts();
     SceneRuntime::RunUpdates();

@@ -1,7 +1,8 @@
 #pragma once
 /// The frame loop. One RunFrame(dt) runs, in this order: platform events → fixed steps (per step:
 /// FixedUpdate, the physics world's step, the physics step hooks, the trigger and collision
-/// callbacks, the post-physics hooks) → updates (pending starts, then
+/// callbacks, the post-physics hooks; then interpolated bodies are drawn by the leftover share of
+/// a step) → updates (pending starts, then
 /// Update: kept objects in creation order, then scene objects) → routines → tweens → late updates
 /// → render → deferred destroys → pending scene loads. Pending starts also run just before the
 /// fixed steps, so a component's first FixedUpdate comes after its Start.

@@ -54,18 +54,18 @@ bool Collider::IsInWorld() const {
 
 Bounds Collider::GetBounds() const {
     const detail::ColliderRecord* r = _record ? detail::WorldImpl::Get().RecordOf(*this) : nullptr;
-    return detail::WorldBounds(GeomNow(*this, r), detail::ShapeWorldPose(*this));
+    return detail::WorldBounds(GeomNow(*this, r), detail::WorldImpl::Get().ColliderPose(*this));
 }
 
 glm::vec3 Collider::ClosestPoint(glm::vec3 position) const {
     const detail::ColliderRecord* r = _record ? detail::WorldImpl::Get().RecordOf(*this) : nullptr;
-    const detail::Pose pose = detail::ShapeWorldPose(*this);
+    const detail::Pose pose = detail::WorldImpl::Get().ColliderPose(*this);
     return pose.Apply(detail::ClosestLocal(GeomNow(*this, r), pose.InverseApply(position)));
 }
 
 bool Collider::Contains(glm::vec3 point) const {
     const detail::ColliderRecord* r = _record ? detail::WorldImpl::Get().RecordOf(*this) : nullptr;
-    const detail::Pose pose = detail::ShapeWorldPose(*this);
+    const detail::Pose pose = detail::WorldImpl::Get().ColliderPose(*this);
     return detail::ContainsLocal(GeomNow(*this, r), pose.InverseApply(point), 1e-4f);
 }
 

@@ -48,8 +48,9 @@ public:
     /// True while it is in the physics world (enabled on an active object).
     bool IsInWorld() const;
 
-    /// World-space box around the collider, from its object's transform now; works on the
-    /// colliders of inert templates too.
+    /// World-space box around the collider, from its object's transform now (on an interpolated
+    /// body, from the body's physics pose rather than the drawn one); works on the colliders of
+    /// inert templates too. ClosestPoint and Contains place the collider the same way.
     Bounds GetBounds() const;
     /// The point of the collider nearest to `position`: `position` itself when inside. A triangle
     /// mesh has no inside: its nearest surface point.

@@ -1,6 +1,7 @@
 #pragma once
 /// The small value types of the physics API: force modes, query options, body constraints, ray
 /// and cast hits, contact points and the collision record handed to OnCollisionEnter/Exit.
+#include "engine/reflect/Enum.h"
 #include "engine/scene/ObjRef.h"
 
 #include <glm/glm.hpp>
@@ -26,6 +27,12 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 /// Discrete bodies can tunnel through thin colliders when fast; the continuous modes sweep them.
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+
+/// How a body's object is drawn between physics steps: at the pose of the last step, or
+/// interpolated between the last two steps so that motion looks even when frames and steps differ.
+enum class RigidbodyInterpolation { None, Interpolate };
+ENGINE_ENUM_NAMES(RigidbodyInterpolation, {{RigidbodyInterpolation::None, "None"},
+                                           {RigidbodyInterpolation::Interpolate, "Interpolate"}})
 
 /// World axes a body may not move along or turn about.
 enum class RigidbodyConstraints : uint32_t {

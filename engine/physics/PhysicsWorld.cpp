@@ -95,6 +95,9 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 void PhysicsWorld::Step(float dt) {
     _impl->Step(dt);
 }
+void PhysicsWorld::Interpolate(float alpha) {
+    _impl->Interpolate(alpha);
+}
 void PhysicsWorld::DeliverEvents() {
     _impl->DeliverEvents();
 }

@@ -68,6 +68,10 @@ public:
     /// One simulation step of `dt` seconds: pending changes, transform sync, forces, the Bullet
     /// step, write-back to transforms, then the contact comparison that queues the callbacks.
     void Step(float dt);
+    /// Shows interpolated bodies between their last two physics poses, `alpha` of the way from the
+    /// pose before the last step to the pose after it (the engine loop passes the share of a step
+    /// left over after the frame's fixed steps).
+    void Interpolate(float alpha);
     /// Calls the callbacks queued by the last Step; safe against anything they destroy.
     void DeliverEvents();
     /// Moves bodies and colliders whose transforms game code changed, now rather than at the

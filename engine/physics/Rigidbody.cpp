@@ -98,6 +98,16 @@ void Rigidbody::SetDetectionMode(CollisionDetectionMode mode) {
     detail::WorldImpl::Get().BodyChanged(*this, false);
 }
 
+void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
+    if (mode != RigidbodyInterpolation::None && mode != RigidbodyInterpolation::Interpolate) {
+        Log::Warning("Rigidbody on '{}': interpolation {} is not a mode; set to None", Name(), int(mode));
+        mode = RigidbodyInterpolation::None;
+    }
+    _interpolation = mode;
+    if (detail::BodyRecord* r = Record())
+        detail::WorldImpl::Get().SetInterpolated(*r, mode == RigidbodyInterpolation::Interpolate);
+}
+
 void Rigidbody::SetMaxAngularVelocity(float limit) {
     _maxAngularVelocity = std::isfinite(limit) ? std::max(0.0f, limit) : 7.0f;
     detail::WorldImpl::Get().BodyChanged(*this, false);
@@ -142,12 +152,16 @@ glm::vec3 Rigidbody::GetPointVelocity(glm::vec3 worldPoint) const {
 }
 
 glm::vec3 Rigidbody::Position() const {
-    if (const detail::BodyRecord* r = Record()) return detail::WorldImpl::Get().ObjectPose(*r).P;
+    // Until its first build the body stands where its transform is.
+    if (const detail::BodyRecord* r = Record(); r && r->Built)
+        return detail::WorldImpl::Get().ObjectPose(*r).P;
     return GetTransform()->Position();
 }
 
 glm::quat Rigidbody::Rotation() const {
-    if (const detail::BodyRecord* r = Record()) return detail::WorldImpl::Get().ObjectPose(*r).Q;
+    // Until its first build the body stands where its transform is.
+    if (const detail::BodyRecord* r = Record(); r && r->Built)
+        return detail::WorldImpl::Get().ObjectPose(*r).Q;
     return GetTransform()->Rotation();
 }
 
@@ -156,6 +170,10 @@ void Rigidbody::SetPosition(glm::vec3 position) {
     Transform* t = GetTransform();
     t->SetPosition(position);
     if (detail::BodyRecord* r = Record()) {
+        if (r->Interpolated) {
+            detail::WorldImpl::Get().TakeTransform(*r, true, t->Rotation() != r->SyncRot);
+            return;
+        }
         r->SyncPos = t->Position();
         r->SyncRot = t->Rotation();
         detail::WorldImpl::Get().Teleport(*r, detail::Pose{r->SyncPos, r->SyncRot});
@@ -167,6 +185,10 @@ void Rigidbody::SetRotation(glm::quat rotation) {
     Transform* t = GetTransform();
     t->SetRotation(glm::normalize(rotation));
     if (detail::BodyRecord* r = Record()) {
+        if (r->Interpolated) {
+            detail::WorldImpl::Get().TakeTransform(*r, t->Position() != r->SyncPos, true);
+            return;
+        }
         r->SyncPos = t->Position();
         r->SyncRot = t->Rotation();
         detail::WorldImpl::Get().Teleport(*r, detail::Pose{r->SyncPos, r->SyncRot});

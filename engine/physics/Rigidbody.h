@@ -6,6 +6,12 @@
 /// what is in the way; a transform write teleports). Forces, impulses and velocity writes wake
 /// the body. Bad values (non-positive mass, NaN) get one warning naming the object and are clamped
 /// or ignored.
+///
+/// With interpolation on, the transform shows the body between its last two physics poses (by the
+/// share of a step that the frame has run past the last one) and the physics pose stays the body's
+/// own: the drawn pose is never fed back. A position written by game code teleports the body
+/// (without sliding from the old pose); a rotation written by game code turns it about its physics
+/// position and leaves the interpolation of the position alone.
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
@@ -44,6 +50,8 @@ public:
     void SetFreezeRotation(bool freeze);
     CollisionDetectionMode DetectionMode() const { return _detection; }
     void SetDetectionMode(CollisionDetectionMode mode);
+    RigidbodyInterpolation Interpolation() const { return _interpolation; }
+    void SetInterpolation(RigidbodyInterpolation mode);
     /// Radians per second the body may turn at most (default 7).
     float MaxAngularVelocity() const { return _maxAngularVelocity; }
     void SetMaxAngularVelocity(float limit);
@@ -57,11 +65,13 @@ public:
     /// Velocity of a world point moving with the body.
     glm::vec3 GetPointVelocity(glm::vec3 worldPoint) const;
 
-    /// Pose of the object's pivot as the simulation has it (the transform's after each step).
+    /// Pose of the object's pivot as the simulation has it (the transform's after each step, unless
+    /// the body is interpolated).
     glm::vec3 Position() const;
     glm::quat Rotation() const;
     /// Teleports the body (and its transform) now, velocity kept.
     void SetPosition(glm::vec3 position);
+    /// Turns the body (and its transform) now about its physics position.
     void SetRotation(glm::quat rotation);
     /// Kinematic: moves to the pose during the next step, pushing dynamic bodies on the way.
     /// Dynamic: teleports at the next step.
@@ -113,6 +123,7 @@ public:
         v("collisionDetectionMode", _detection);
         v("maxAngularVelocity", _maxAngularVelocity);
         v("sleepThreshold", _sleepThreshold);
+        v("interpolation", _interpolation);
     }
 
     void OnEnable() override;
@@ -139,6 +150,7 @@ private:
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     CollisionDetectionMode _detection = CollisionDetectionMode::Discrete;
     float _maxAngularVelocity = 7.0f;
+    RigidbodyInterpolation _interpolation = RigidbodyInterpolation::None;
     float _sleepThreshold = 0.1f;
     bool _customCenterOfMass = false;
     glm::vec3 _centerOfMass{0.0f};

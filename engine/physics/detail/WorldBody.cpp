@@ -29,7 +29,9 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     RemoveFromBullet(b);
     const GameObject& object = *rb.GetGameObject();
     const Transform* t = rb.GetTransform();
-    const Pose objectPose{t->Position(), t->Rotation()};
+    // An interpolated body's transform shows a drawn pose, which must not move the body.
+    const bool keepDrawn = b.Built && b.Interpolated;
+    const Pose objectPose = keepDrawn ? PendingPose(b) : Pose{t->Position(), t->Rotation()};
     const glm::vec3 scale = t->LossyScale();
 
     b.Body->setCollisionShape(b.Empty.get());
@@ -106,8 +108,11 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     }
     b.Body->setCenterOfMassTransform((objectPose * b.Offset).ToBt());
     b.Body->updateInertiaTensor();
-    b.SyncPos = objectPose.P;
-    b.SyncRot = objectPose.Q;
+    if (!keepDrawn) {
+        b.SyncPos = objectPose.P;
+        b.SyncRot = objectPose.Q;
+    }
+    if (!wasBuilt) b.DrawFrom = b.DrawTo = objectPose;
     b.SyncScale = scale;
     ApplyBodyProperties(b);
     AddToBullet(b);

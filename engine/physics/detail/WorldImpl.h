@@ -92,6 +92,10 @@ struct BodyRecord {
     glm::quat TurnTarget{1.0f, 0.0f, 0.0f, 0.0f};
     bool Moved = false;          // kinematic: moved in this step, so written back
     bool SuppressExits = false;  // a solid collider left: vanished pairs end silently
+    // Interpolated: the transform shows a pose between the object poses of the last two steps,
+    // and SyncPos/SyncRot hold that drawn pose, so that only game code's writes count as moves.
+    bool Interpolated = false;
+    Pose DrawFrom, DrawTo;
 };
 
 /// A pair of the last step, by record slots: two colliders (trigger pairs) or two sides
@@ -172,6 +176,21 @@ public:
     void Teleport(BodyRecord& b, Pose objectPose);
     Pose ObjectPose(const BodyRecord& b) const;
 
+    // Interpolation (WorldInterpolation.cpp).
+    /// Writes the drawn pose of every interpolated body: `alpha` 0 is the pose before the last
+    /// step, 1 the pose after it. Game code's writes since the last drawn pose are taken first.
+    void Interpolate(float alpha);
+    void SetInterpolated(BodyRecord& b, bool on);
+    /// Takes what game code wrote over an interpolated body's drawn pose into the body: a position
+    /// teleports it and restarts the interpolation; a rotation turns it about its physics position.
+    void TakeTransform(BodyRecord& b, bool position, bool rotation);
+    /// The object pose the body will have once the game code's writes are taken: its physics pose
+    /// with the written position or rotation.
+    Pose PendingPose(const BodyRecord& b) const;
+    /// World pose of a collider's shape as queries and contacts will see it: from the body's
+    /// physics pose for an interpolated body, from the transform otherwise.
+    Pose ColliderPose(const Collider& c) const;
+
     // Events (WorldEvents.cpp).
     void GatherContacts();
     void DeliverEvents();
@@ -244,6 +263,8 @@ private:
     void AddToBullet(BodyRecord& b);
     void PlaceTriggers(BodyRecord& b);
     void SyncCollider(ColliderRecord& c);
+    /// Moves the body where game code moved its transform since the engine last wrote it.
+    void SyncBodyPose(BodyRecord& b);
     void MarkDirty(BodyRecord& b);
     void ApplyBodyProperties(BodyRecord& b);
     bool QueryAccepts(const ColliderRecord& c, uint32_t mask, bool triggers) const;

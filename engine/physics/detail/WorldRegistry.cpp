@@ -240,6 +240,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     BodyRecord* b = NewBodyRecord();
     b->Owner = &rb;
     b->OwnerId = rb.Id();
+    b->Interpolated = rb.Interpolation() == RigidbodyInterpolation::Interpolate;
     b->Order = ++_nextOrder;
     b->Empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb.Mass(), nullptr, b->Empty.get());

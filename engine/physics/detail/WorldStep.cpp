@@ -57,25 +57,34 @@ void WorldImpl::SyncTransforms() {
             for (ColliderRecord* c : b->Triggers) c->ShapeDirty = true;
             MarkDirty(*b);
         }
-        const glm::vec3 p = t->Position();
-        const glm::quat q = t->Rotation();
-        if (p == b->SyncPos && q == b->SyncRot) continue;
-        if (!Finite(p) || !Finite(q)) {
-            Log::Warning("Rigidbody on '{}': its transform is not finite; the body stays where it was",
-                         b->Owner->Name());
-            const Pose keep = ObjectPose(*b);
-            t->SetPosition(keep.P);
-            t->SetRotation(keep.Q);
-            b->SyncPos = t->Position();
-            b->SyncRot = t->Rotation();
-            continue;
-        }
-        b->SyncPos = p;
-        b->SyncRot = q;
-        Teleport(*b, Pose{p, q});
+        SyncBodyPose(*b);
     }
     for (ColliderRecord* c : _colliders) SyncCollider(*c);
     FlushDirty();
+}
+
+void WorldImpl::SyncBodyPose(BodyRecord& b) {
+    Transform* t = b.T;
+    const glm::vec3 p = t->Position();
+    const glm::quat q = t->Rotation();
+    if (p == b.SyncPos && q == b.SyncRot) return;
+    if (!Finite(p) || !Finite(q)) {
+        Log::Warning("Rigidbody on '{}': its transform is not finite; the body stays where it was",
+                     b.Owner->Name());
+        const Pose keep = ObjectPose(b);
+        t->SetPosition(keep.P);
+        t->SetRotation(keep.Q);
+        b.SyncPos = t->Position();
+        b.SyncRot = t->Rotation();
+        return;
+    }
+    if (b.Interpolated) {
+        TakeTransform(b, p != b.SyncPos, q != b.SyncRot);
+        return;
+    }
+    b.SyncPos = p;
+    b.SyncRot = q;
+    Teleport(b, Pose{p, q});
 }
 
 void WorldImpl::SyncCollider(ColliderRecord& c) {
@@ -208,6 +217,9 @@ void WorldImpl::WriteBack() {
         btRigidBody& body = *b->Body;
         const bool moved = b->Kinematic ? b->Moved : body.isActive();
         b->Moved = false;
+        // An interpolated body's transform is left to the drawing pass; the step only moves the
+        // two poses it is drawn between.
+        if (b->Interpolated) b->DrawFrom = b->DrawTo;
         if (!moved) continue;
         Transform* t = b->T;
         const Pose bodyPose = Pose::From(body.getWorldTransform());
@@ -218,10 +230,15 @@ void WorldImpl::WriteBack() {
                 b->Owner->Name());
             body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
             body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-            Teleport(*b, Pose{b->SyncPos, b->SyncRot});
+            Teleport(*b, b->Interpolated ? b->DrawTo : Pose{b->SyncPos, b->SyncRot});
             continue;
         }
         const Pose pose = b->OffsetIsIdentity ? bodyPose : bodyPose * b->Offset.Inverse();
+        if (b->Interpolated) {
+            b->DrawTo = pose;
+            if (!b->Triggers.empty()) PlaceTriggers(*b);
+            continue;
+        }
         t->SetPosition(pose.P);
         t->SetRotation(pose.Q);
         // What the transform reads back is what the next sync compares with.

@@ -3,6 +3,7 @@
 #include "../world/ModeTestSupport.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/characters/camera/FPSCameraHolder.h"
 #include "game/characters/input/PlayerInputData.h"
 #include "game/characters/movement/CharacterMovement.h"
 #include "game/characters/player/Player.h"
@@ -10,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace engine;
 using namespace game;
@@ -50,7 +54,10 @@ protected:
         Content::ClearCache();
     }
 
-    glm::vec3 Position() const { return ThePlayer->Transform()->Position(); }
+    // Where the body is. The template's body is interpolated, so its transform is drawn up to one
+    // physics step behind (a whole frame when frames and steps are equal).
+    glm::vec3 Position() const { return ThePlayer->GetComponent<Rigidbody>()->Position(); }
+    glm::vec3 Drawn() const { return ThePlayer->Transform()->Position(); }
     // Puts the player at a point, facing along +Z turned by `yaw`, at rest, and lets it settle.
     void Place(glm::vec3 position, float yaw = 0.0f, int settle = 32) {
         ThePlayer->Transform()->SetPositionAndRotation(position, Quat::Euler(0, yaw, 0));
@@ -284,4 +291,92 @@ TEST_F(MovementMap, InAVehicleThePlayerIsNotMovedAndStopsRunning) {
     Frame(16);
     EXPECT_NEAR(glm::distance(Position(), parked), 0.0f, 1e-3f);
     EXPECT_EQ(Movement->State, state);
+}
+
+namespace {
+
+// The largest difference of one frame's displacement from the mean displacement, as a share of
+// the mean.
+float Unevenness(const std::vector<glm::vec3>& positions) {
+    std::vector<float> steps;
+    for (size_t i = 1; i < positions.size(); ++i)
+        steps.push_back(glm::distance(positions[i], positions[i - 1]));
+    float mean = 0.0f;
+    for (float s : steps) mean += s;
+    mean /= static_cast<float>(steps.size());
+    float worst = 0.0f;
+    for (float s : steps) worst = std::max(worst, std::abs(s - mean));
+    return worst / mean;
+}
+
+}  // namespace
+
+// The program's own timing, 50 physics steps a second under 64 frames: the shipped player is
+// drawn between its steps, so the walk shows no jumps; drawn at its steps it would.
+TEST_F(MovementMap, AtFiftyStepsASecondTheWalkIsDrawnEvenlyAndCoversTwentyUnitsInTwoSeconds) {
+    auto* body = ThePlayer->GetComponent<Rigidbody>();
+    ASSERT_EQ(body->Interpolation(), RigidbodyInterpolation::Interpolate);
+    Time::SetFixedDeltaTime(0.02f);
+    for (RigidbodyInterpolation mode : {RigidbodyInterpolation::Interpolate, RigidbodyInterpolation::None}) {
+        SCOPED_TRACE(int(mode));
+        body->SetInterpolation(mode);
+        Hold({0, 0});
+        Place({0, 1, -60});
+        Hold({0, 1});
+        Frame(16);  // up to speed
+        std::vector<glm::vec3> drawn{Drawn()};
+        for (int i = 0; i < 128; ++i) {
+            Frame();
+            drawn.push_back(Drawn());
+        }
+        const glm::vec3 moved = drawn.back() - drawn.front();
+        EXPECT_NEAR(moved.z, 20.0f, 0.05f);
+        EXPECT_NEAR(moved.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(moved.y, 0.0f, 1e-3f);
+        if (mode == RigidbodyInterpolation::Interpolate)
+            EXPECT_LT(Unevenness(drawn), 0.01f);
+        else
+            EXPECT_GT(Unevenness(drawn), 0.5f);
+        EXPECT_EQ(Movement->State, MS::Grounded);
+    }
+}
+
+// Looking right for a second turns the body by the same heading whether each frame runs one
+// physics step or the steps fall between frames, and walking while turning stays even.
+TEST_F(MovementMap, TheLookTurnsTheBodyAlikeAtBothTimingsAndTheWalkStaysEvenWhileTurning) {
+    FPSCameraHolder* holder = ThePlayer->GetComponent<FPSCameraHolder>();
+    ASSERT_NE(holder, nullptr);
+    float headings[2] = {};
+    int run = 0;
+    for (float step : {kFrame, 0.02f}) {
+        SCOPED_TRACE(step);
+        Time::SetFixedDeltaTime(step);
+        holder->SetTargetRotation(glm::vec3(0.0f));
+        Place({0, 1, -60});
+        const float startYaw = ThePlayer->Transform()->EulerAngles().y;
+        const glm::vec3 start = Position();
+        Input.joystickRotate = {true, {1, 0}};
+        Frame(64);
+        Input.joystickRotate = {};
+        Frame(64);  // the body eases the rest of the way
+        headings[run++] = ThePlayer->Transform()->EulerAngles().y - startYaw;
+        // Turning on the spot does not move the player.
+        EXPECT_NEAR(glm::distance(Position(), start), 0.0f, 0.01f);
+    }
+    EXPECT_NEAR(headings[0], 120.0f, 0.5f);  // the template turns 120 degrees a second
+    EXPECT_NEAR(headings[1], headings[0], 1e-3f);
+
+    // Half a turn a second while walking: a circle, drawn at an even pace.
+    holder->SetTargetRotation(glm::vec3(0.0f));
+    Place({0, 1, -40});
+    Hold({0, 1});
+    Input.joystickRotate = {true, {1.5f, 0}};
+    Frame(32);
+    std::vector<glm::vec3> drawn{Drawn()};
+    for (int i = 0; i < 64; ++i) {
+        Frame();
+        drawn.push_back(Drawn());
+    }
+    EXPECT_LT(Unevenness(drawn), 0.01f);
+    EXPECT_EQ(Movement->State, MS::Grounded);
 }
