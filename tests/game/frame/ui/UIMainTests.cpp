@@ -140,7 +140,8 @@ struct OneChannel {
     const char* Name;
     friend void PrintTo(const OneChannel& c, std::ostream* out) { *out << c.Name; }
 };
-class InterruptedOneChannelPopup : public game::test::UITest, public ::testing::WithParamInterface<OneChannel> {};
+class InterruptedOneChannelPopup : public game::test::UITest,
+                                   public ::testing::WithParamInterface<OneChannel> {};
 
 TEST_P(InterruptedOneChannelPopup, GoesOnFromItsCurrentValue) {
     const bool animateScale = GetParam().AnimateScale;
