@@ -47,20 +47,27 @@ public:
     EcsWorld& GetWorld() const { return *_world; }
     int GetId() const { return _id; }
     /// Readable name of the component type (for messages).
-    std::string GetTypeName() const { return detail::EcsDemangle(_mangledType); }
+    std::string GetTypeName() const { return detail::EcsDemangle(_type->name()); }
+    /// The component type, for readers that look it up elsewhere (the type registry).
+    const std::type_info& GetComponentType() const { return *_type; }
+    /// True for an empty struct: a tag, with no fields and no storage.
+    virtual bool IsTag() const = 0;
+    /// The entity's component for type-erased readers (tags give one shared empty value); throws,
+    /// as Get does, when the entity has none.
+    virtual const void* GetRaw(int entity) const = 0;
 
 protected:
     IEcsPool(EcsWorld* world, const EcsVector<detail::EcsEntityData>* entities, int id, int sparseSize,
-             const char* mangledType)
+             const std::type_info& type)
         : _world(world),
           _entities(entities),
           _id(id),
-          _mangledType(mangledType),
+          _type(&type),
           _sparse(static_cast<size_t>(sparseSize), kAbsent),
           _sparseSize(static_cast<uint32_t>(sparseSize)) {}
 
     [[noreturn]] void Fail(int entity, const char* action, bool alreadyHas) const {
-        detail::ThrowPoolMisuse(*_world, _mangledType, action, entity, alreadyHas);
+        detail::ThrowPoolMisuse(*_world, _type->name(), action, entity, alreadyHas);
     }
     void CheckCanAdd(int entity) const {
         const auto& entities = *_entities;
@@ -74,7 +81,7 @@ protected:
     EcsWorld* _world;
     const EcsVector<detail::EcsEntityData>* _entities;
     int _id;
-    const char* _mangledType;
+    const std::type_info* _type;
     static constexpr uint32_t kAbsent = ~uint32_t{0};
     EcsVector<uint32_t> _sparse;  // entity -> dense index, kAbsent when the entity has no component
     uint32_t _sparseSize;         // == _sparse.size(), kept apart so the hot checks read one field
@@ -135,9 +142,21 @@ public:
 
     EcsPool(EcsWorld* world, const EcsVector<detail::EcsEntityData>* entities, int id, int sparseSize,
             int denseCapacity)
-        : IEcsPool(world, entities, id, sparseSize, typeid(T).name()) {
+        : IEcsPool(world, entities, id, sparseSize, typeid(T)) {
         _denseEntities.reserve(static_cast<size_t>(denseCapacity));
         if constexpr (!std::is_empty_v<T>) _dense.reserve(static_cast<size_t>(denseCapacity));
+    }
+
+    bool IsTag() const override { return std::is_empty_v<T>; }
+    const void* GetRaw(int entity) const override {
+        if (static_cast<uint32_t>(entity) < _sparseSize && _sparse[entity] != kAbsent) {
+            if constexpr (std::is_empty_v<T>) {
+                return &_tag;
+            } else {
+                return &_dense[_sparse[entity]];
+            }
+        }
+        Fail(entity, "Get", false);
     }
 
 private:

@@ -178,6 +178,14 @@ void EcsWorld::Destroy() {
     _destroyed = true;
 }
 
+const IEcsPool& EcsWorld::GetPoolById(int id) const {
+    CheckLive("GetPoolById");
+    if (id < 0 || id >= GetPoolsCount())
+        detail::ThrowEcs(
+            fmt::format("EcsWorld.GetPoolById: no pool {} (the world has {})", id, GetPoolsCount()));
+    return *_pools[static_cast<size_t>(id)];
+}
+
 IEcsPool& EcsWorld::AddPool(int type, PoolFactory factory) {
     CheckLive("GetPool");
     if (static_cast<size_t>(type) >= _poolByType.size())

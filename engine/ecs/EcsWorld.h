@@ -64,6 +64,9 @@ public:
         return GetPool<T>().GetId();
     }
     int GetPoolsCount() const { return static_cast<int>(_pools.size()); }
+    /// The pool with this id (0..GetPoolsCount()-1, in the order of first use), for walks over
+    /// every component type such as dumps; throws for other ids.
+    const IEcsPool& GetPoolById(int id) const;
     int GetFiltersCount() const { return static_cast<int>(_filters.size()); }
 
     /// Starts a filter: Filter<A>().Inc<B>().Exc<C>().End(). The same sets give the same filter object.

@@ -72,6 +72,10 @@ public:
 
     void Custom(const FieldKey& key, void* value, const CustomLeafOps& ops) override {
         const CustomLeafCodec* codec = FindCustomLeafCodec(*ops.Type);
+        if (!codec && _options.UnwritableAsNull) {
+            Slot(key) = nullptr;
+            return;
+        }
         if (!codec) throw std::logic_error(std::string("no JSON codec for custom leaf ") + ops.Type->name());
         codec->Write(value, Slot(key), _options);
     }
@@ -115,6 +119,10 @@ public:
         }
         const std::type_info& dynamic = *ops.DynamicType(ptr);
         const TypeInfo* type = TypeRegistry::Instance().FindByType(dynamic);
+        if (!type && _options.UnwritableAsNull) {
+            Slot(key) = nullptr;
+            return;
+        }
         if (!type)
             throw std::logic_error(std::string("cannot write a pointee of unregistered type ") +
                                    dynamic.name());

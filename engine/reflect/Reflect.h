@@ -38,6 +38,9 @@ struct WriteOptions {
     int Indent = -1;         ///< -1: one line; otherwise spaces per level
     bool WriteType = false;  ///< a top-level registered record starts with "$type"
     void* User = nullptr;    ///< handed to custom leaf writers (e.g. the scene's id table)
+    /// A field nothing can write (a custom leaf without a codec, a pointee of an unregistered
+    /// type) is null instead of a std::logic_error: for dumps of whatever happens to be live.
+    bool UnwritableAsNull = false;
 };
 
 namespace detail {

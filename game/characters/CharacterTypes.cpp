@@ -7,6 +7,7 @@
 #include "game/characters/movement/CharacterMovement.h"
 #include "game/characters/movement/CharacterMovementSensor.h"
 #include "game/characters/player/Player.h"
+#include "game/characters/units/Unit.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ void RegisterCharacterTypes() {
     RegisterComponent<FootstepComponent, AEcsComponent>("FootstepComponent");
     RegisterComponent<SpawnFootstepEffect, AEcsComponent>("SpawnFootstepEffect");
     RegisterComponent<FootstepEffect, engine::Component>("FootstepEffect");
+    // Entity components with fields worth reading in dumps.
+    ENGINE_REGISTER_ROOT(Unit);
 }
 
 }  // namespace game

@@ -102,8 +102,10 @@ void UIMain::Animate(engine::GameObject* object, float time, float from, float t
     if (auto it = animData.find(id); it != animData.end()) {
         if (it->second.IsRunning()) {
             it->second.Stop();
+            // The running animation added a fade group even when it does not fade; that group's
+            // alpha only tells where it stopped when the alpha was animated.
             const engine::CanvasGroup* group = object->GetComponent<engine::CanvasGroup>();
-            from = group ? group->alpha : object->GetTransform()->LocalScale().x;
+            from = group && animateAlpha ? group->alpha : object->GetTransform()->LocalScale().x;
         }
         animData.erase(it);
     }

@@ -116,6 +116,29 @@ TEST(EcsPool, MisuseFailsWithTheTypeNamed) {
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.Call), c.Expected) << c.What;
 }
 
+// Readers that do not know the component type (dumps) walk the pools by id and reach each
+// component's storage through the type-erased side.
+TEST(EcsPool, TypeErasedReadersSeeTheTypeAndTheStoredValue) {
+    auto world = EcsWorld::Create();
+    const int a = world->NewEntity();
+    const int b = world->NewEntity();
+    world->GetPool<Health>().Add(a).Value = 42;
+    world->GetPool<Health>().Add(b).Value = 7;
+    world->GetPool<Frozen>().Add(a);
+    world->GetPool<Health>().Del(a);  // b's value moves into a's slot
+    const IEcsPool& healths = world->GetPoolById(world->GetPoolId<Health>());
+    EXPECT_EQ(healths.GetComponentType(), typeid(Health));
+    EXPECT_FALSE(healths.IsTag());
+    EXPECT_EQ(healths.GetRaw(b), &world->GetPool<Health>().Get(b));
+    EXPECT_EQ(static_cast<const Health*>(healths.GetRaw(b))->Value, 7);
+    EXPECT_EQ(ErrorOf([&] { healths.GetRaw(a); }),
+              "EcsPool<ecs_test::Health>.Get: entity 0 has no ecs_test::Health");
+    const IEcsPool& frozen = world->GetPoolById(world->GetPoolId<Frozen>());
+    EXPECT_EQ(frozen.GetComponentType(), typeid(Frozen));
+    EXPECT_TRUE(frozen.IsTag());
+    EXPECT_NE(frozen.GetRaw(a), nullptr);
+}
+
 TEST(EcsPool, MoreThanSixtyFourComponentTypesKeepMasksAndFilters) {
     auto world = EcsWorld::Create();
     auto& early = world->GetPool<Health>();

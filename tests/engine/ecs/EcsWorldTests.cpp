@@ -160,6 +160,19 @@ TEST(EcsWorld, MisuseFailsLoudly) {
               "EcsWorld.GetComponentsCount: entity -1 is not alive");
 }
 
+TEST(EcsWorld, PoolsAreReachedByIdInTheOrderOfFirstUse) {
+    auto world = EcsWorld::Create();
+    world->GetPool<Velocity>();
+    world->GetPool<Health>();
+    ASSERT_EQ(world->GetPoolsCount(), 2);
+    EXPECT_EQ(&world->GetPoolById(0), &world->GetPool<Velocity>());
+    EXPECT_EQ(&world->GetPoolById(1), &world->GetPool<Health>());
+    EXPECT_EQ(ErrorOf([&] { world->GetPoolById(2); }), "EcsWorld.GetPoolById: no pool 2 (the world has 2)");
+    EXPECT_EQ(ErrorOf([&] { world->GetPoolById(-1); }), "EcsWorld.GetPoolById: no pool -1 (the world has 2)");
+    world->Destroy();
+    EXPECT_EQ(ErrorOf([&] { world->GetPoolById(0); }), "EcsWorld.GetPoolById: the world is destroyed");
+}
+
 TEST(EcsWorld, DestroyDeletesEverythingAndLaterUseThrows) {
     auto world = EcsWorld::Create();
     auto& healths = world->GetPool<Health>();

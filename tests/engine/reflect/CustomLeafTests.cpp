@@ -56,6 +56,9 @@ struct Door {
     }
 };
 
+// A trigger kind nobody registered: a pointer to it cannot say its "$type".
+struct HiddenTrigger : Trigger {};
+
 struct Locked {
     NoCodec Code;
     template <class V>
@@ -170,6 +173,22 @@ TEST_F(CustomLeafTest, AMissingCodecIsAProgrammingError) {
     locked.Code.Value = 5;
     CopyFields(locked, other);
     EXPECT_EQ(other.Code.Value, 5);
+}
+
+// Dumps write whatever happens to be live: where nothing can write a field it is null, and the
+// fields around it are written as usual.
+TEST_F(CustomLeafTest, UnwritableFieldsCanBeWrittenAsNull) {
+    WriteOptions lenient;
+    lenient.UnwritableAsNull = true;
+    EXPECT_EQ(WriteJson(Locked{}, lenient), R"({"Code":null})");
+    Door door;
+    door.Frame.Id = "frame";
+    door.OnOpen = std::make_unique<HiddenTrigger>();
+    EXPECT_THROW(WriteJson(door), std::logic_error);
+    const nlohmann::json written = nlohmann::json::parse(WriteJson(door, lenient));
+    EXPECT_TRUE(written.at("OnOpen").is_null());
+    EXPECT_EQ(written.at("Frame"), nlohmann::json({{"$obj", "frame"}}));
+    EXPECT_EQ(written.at("Links"), nlohmann::json::array());
 }
 
 }  // namespace custom_test

@@ -133,6 +133,48 @@ TEST_F(ScreenManager, HidingDuringTheShowAnimationSkipsOnShowAndStartsFromTheCur
     EXPECT_FALSE(BlackImageOn());
 }
 
+// With only one of scale and fade animated, a hide that interrupts the show goes on from where
+// that one stopped; the other stays untouched (the fade group the show added keeps alpha 1).
+struct OneChannel {
+    bool AnimateScale;
+    const char* Name;
+    friend void PrintTo(const OneChannel& c, std::ostream* out) { *out << c.Name; }
+};
+class InterruptedOneChannelPopup : public game::test::UITest,
+                                   public ::testing::WithParamInterface<OneChannel> {};
+
+TEST_P(InterruptedOneChannelPopup, GoesOnFromItsCurrentValue) {
+    const bool animateScale = GetParam().AnimateScale;
+    BootUI({MakeTemplate<TestPopup>("Popup")}, [&](UIMain& ui) {
+        ui.animateScale = animateScale;
+        ui.animateAlpha = !animateScale;
+    });
+    TestPopup* popup = UI->Get<TestPopup>();
+    ObjRef<GameObject> object(popup->GetGameObject());
+    popup->Show();
+    Frame(16);
+    auto scale = [&] { return popup->GetTransform()->LocalScale().x; };
+    auto alpha = [&] { return popup->GetComponent<CanvasGroup>()->alpha; };
+    auto animated = [&] { return animateScale ? scale() : alpha(); };
+    auto still = [&] { return animateScale ? alpha() : scale(); };
+    EXPECT_FLOAT_EQ(animated(), 0.5f);
+    const int64_t f = Time::FrameCount();
+    popup->Hide();
+    EXPECT_FLOAT_EQ(animated(), 0.5f);
+    EXPECT_FLOAT_EQ(still(), 1.0f);
+    Frame(16);
+    EXPECT_FLOAT_EQ(animated(), 0.25f);
+    EXPECT_FLOAT_EQ(still(), 1.0f);
+    Frame(17);
+    EXPECT_FALSE(object);
+    // The show never completed; the hide did, in the usual time.
+    EXPECT_EQ(ScreenTrace, (std::vector<std::string>{"Popup(Clone).OnHide@" + std::to_string(f + 33)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenManager, InterruptedOneChannelPopup,
+                         ::testing::Values(OneChannel{true, "ScaleOnly"}, OneChannel{false, "AlphaOnly"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(ScreenManager, NormalScreensShowAtOnceUnderTheNormalHolder) {
     BootUI({MakeTemplate<TestScreen>("Window")});
     TestScreen* window = UI->Get<TestScreen>();

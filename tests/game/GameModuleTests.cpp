@@ -1,0 +1,128 @@
+// The game's install points the engine's scene dump at the running scene's entity world: on the
+// shipped sandbox map a dump read back finds the player's entity, its object's field values and
+// where the in-game buttons take pointer hits.
+#include "engine/app/SceneDump.h"
+#include "engine/content/Content.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/UIInput.h"
+#include "game/GameModule.h"
+#include "game/GameSystems.h"
+#include "game/GameTestSupport.h"
+#include "game/characters/player/Player.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+using namespace game;
+using nlohmann::json;
+
+namespace {
+
+class SandboxDump : public game::test::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        RegisterGameSystems();
+        InstallSceneDumpWorld();
+        SceneManager::ClearSources();
+        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
+        LoadContentTables();
+        Content::InstallScenes();
+    }
+    void TearDown() override {
+        SetSceneDumpWorldProvider(nullptr);
+        Input::Reset();
+        UIInput::Reset();
+        GameTest::TearDown();
+        Content::ClearCache();
+    }
+};
+
+const json* FindObject(const json& dump, const std::string& path) {
+    for (const json& o : dump.at("objects"))
+        if (o.at("path") == path) return &o;
+    return nullptr;
+}
+
+// The fields of the named component in an object's or entity's dump entry, or null.
+json FieldsOf(const json& entry, const std::string& component) {
+    const json& names = entry.at("components");
+    const auto it = std::find(names.begin(), names.end(), component);
+    return it == names.end() ? json() : entry.at("fields").at(static_cast<size_t>(it - names.begin()));
+}
+
+}  // namespace
+
+TEST_F(SandboxDump, ThePlayersEntityItsFieldsAndTheButtonsHitsReadBack) {
+    // Before a mode scene runs there is no scene world to show.
+    ASSERT_EQ(Facade::SharedData, nullptr);
+    EXPECT_EQ(json::parse(SceneDumpText()).at("entities"), json::array());
+    Loop->Boot("Map_Sandbox");
+    Frame(2);
+    const auto players = Object::FindObjectsOfType<Player>();
+    ASSERT_EQ(players.size(), 1u);
+    const Player& player = *players[0];
+    const std::string path = player.GetGameObject()->HierarchyPath();
+    const json dump = json::parse(SceneDumpText());
+
+    // The player's entity: found by the Unit that leads back to the player's object.
+    const json* entity = nullptr;
+    for (const json& e : dump.at("entities")) {
+        const json unit = FieldsOf(e, "Unit");
+        if (unit.is_object() && unit.at("Player") == json({{"$obj", path}, {"$comp", "Player"}})) entity = &e;
+    }
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->at("id"), player.EcsEntity());
+    EXPECT_EQ(entity->at("generation"), player.GetEcsWorld()->GetEntityGen(player.EcsEntity()));
+    EXPECT_EQ(FieldsOf(*entity, "Unit").at("Transform"), json({{"$obj", path}}));
+    EXPECT_EQ(FieldsOf(*entity, "ControlledByPlayer"), json::object());
+
+    // The player's object: the body's mass as the body has it.
+    const json* object = FindObject(dump, path);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(FieldsOf(*object, "Rigidbody").at("mass"), player._rigidbody->Mass());
+
+    // A pointer at the middle of the run button's rectangle lands on it; just left of it, not.
+    const std::string run = "Canvas/UI/UI_Ingame(Clone)/RunButton";
+    ASSERT_NE(FindObject(dump, run), nullptr);
+    const auto rect = FindObject(dump, run)->at("screenRect").get<std::array<float, 4>>();
+    const GameObject* hit = UIInput::Raycast({rect[0] + rect[2] / 2, rect[1] + rect[3] / 2});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->HierarchyPath(), run);
+    const GameObject* beside = UIInput::Raycast({rect[0] - 1, rect[1] + rect[3] / 2});
+    EXPECT_TRUE(!beside || beside->HierarchyPath() != run);
+}
+
+// The program itself: the game's install sets the hook, so a headless run's dump holds the
+// player's entity.
+TEST(SandboxDumpProgram, AHeadlessRunDumpsTheModeScenesEntities) {
+    const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "run through ctest to find the sandbox program";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sandbox-dump-entities";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string source = SANDBOX_SOURCE_DIR;
+    const std::string command = std::string(bin) + "/app/sandbox --headless --frames 10 --dt 0.015625" +
+                                " --scene Map_Sandbox --content " + source + "/content --data-dir " +
+                                (dir / "data").string() + " --dump-scene " + (dir / "dump.json").string() +
+                                " > " + (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << command;
+    const json dump = json::parse(std::ifstream(dir / "dump.json"));
+    int players = 0;
+    for (const json& e : dump.at("entities"))
+        if (FieldsOf(e, "ControlledByPlayer") == json::object())
+            players += FieldsOf(e, "Unit").at("Player").at("$obj") == "Player(Clone)";
+    EXPECT_EQ(players, 1);
+    std::filesystem::remove_all(dir);
+}
