@@ -26,8 +26,9 @@ public:
     static bool SaveToPlayerPrefs(const T& obj, std::string_view key) {
         engine::PlayerPrefs::SetString(key, engine::WriteJson(obj));
         if (!engine::PlayerPrefs::Save()) {
-            engine::Log::Error("Save {} by path = {} failed: the save stays in memory and the next save retries it",
-                               T::SaveTypeName, key);
+            engine::Log::Error(
+                "Save {} by path = {} failed: the save stays in memory and the next save retries it",
+                T::SaveTypeName, key);
             return false;
         }
         engine::Log::Info("Save {} by path = {}", T::SaveTypeName, key);

@@ -182,10 +182,11 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeReadIsNotWrittenAndItsValuesWinOnceARe
     {
         LogCapture capture;
         PlayerPrefs::UseBackend(std::move(backend));
-        EXPECT_EQ(capture.Texts(LogLevel::Error),
-                  std::vector<std::string>{"Preferences store in memory could not be opened: simulated lock; the "
-                                           "game goes on in memory and writes nothing to the store until it can be "
-                                           "read"});
+        EXPECT_EQ(
+            capture.Texts(LogLevel::Error),
+            std::vector<std::string>{"Preferences store in memory could not be opened: simulated lock; the "
+                                     "game goes on in memory and writes nothing to the store until it can be "
+                                     "read"});
         EXPECT_EQ(capture.Lines().size(), 1u);
     }
     EXPECT_FALSE(PlayerPrefs::IsStoreRead());
@@ -198,10 +199,11 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeReadIsNotWrittenAndItsValuesWinOnceARe
     {
         LogCapture capture;
         EXPECT_FALSE(PlayerPrefs::Save());
-        EXPECT_EQ(capture.Texts(LogLevel::Error),
-                  std::vector<std::string>{"Preferences not saved: the store has not been read yet (Preferences "
-                                           "store in memory could not be opened: simulated lock); the changes "
-                                           "stay in memory"});
+        EXPECT_EQ(
+            capture.Texts(LogLevel::Error),
+            std::vector<std::string>{"Preferences not saved: the store has not been read yet (Preferences "
+                                     "store in memory could not be opened: simulated lock); the changes "
+                                     "stay in memory"});
         EXPECT_EQ(capture.Lines().size(), 1u);
         EXPECT_FALSE(PlayerPrefs::RetryStoreRead());
         EXPECT_EQ(capture.Lines().size(), 1u);  // a retry that fails is silent
@@ -214,9 +216,9 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeReadIsNotWrittenAndItsValuesWinOnceARe
     store->SetFailLoads(false);
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_TRUE(PlayerPrefs::IsStoreRead());
-    EXPECT_EQ(store->Saved(), (PrefsMap{{"game_state_save", std::string("the real save")},
-                                        {"new", int32_t{1}},
-                                        {"volume", 0.5f}}));
+    EXPECT_EQ(
+        store->Saved(),
+        (PrefsMap{{"game_state_save", std::string("the real save")}, {"new", int32_t{1}}, {"volume", 0.5f}}));
     EXPECT_EQ(PlayerPrefs::GetString("game_state_save"), "the real save");
     EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
     EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());

@@ -118,10 +118,11 @@ TEST_F(PrefsProcessTest, AStoreLockedAtStartUpIsNeverWrittenOverAndItsValuesWinO
     {
         LogCapture capture;
         UseStore();
-        EXPECT_EQ(capture.Texts(LogLevel::Error),
-                  std::vector<std::string>{"Preferences store " + _path +
-                                           " could not be opened: database is locked; the game goes on in memory "
-                                           "and writes nothing to the store until it can be read"});
+        EXPECT_EQ(
+            capture.Texts(LogLevel::Error),
+            std::vector<std::string>{"Preferences store " + _path +
+                                     " could not be opened: database is locked; the game goes on in memory "
+                                     "and writes nothing to the store until it can be read"});
         EXPECT_EQ(capture.Lines().size(), 1u);
     }
     EXPECT_FALSE(PlayerPrefs::IsStoreRead());

@@ -167,8 +167,9 @@ TEST_F(SqlitePrefsTest, RowsNoSaveCouldHaveWrittenReadAsTheTextOfTheirValueWithO
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs WHERE key = 'blob'", -1, &stmt, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs WHERE key = 'blob'", -1, &stmt, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "blob");
     sqlite3_finalize(stmt);
@@ -200,9 +201,10 @@ TEST_F(SqlitePrefsTest, AFolderThatCannotBeMadeGivesOneErrorPerCallAndKeepsTheVa
         LogCapture capture;
         EXPECT_FALSE(PlayerPrefs::Save());
         ASSERT_EQ(capture.Lines().size(), 1u);
-        EXPECT_TRUE(capture.HasContaining(LogLevel::Error, "Preferences not saved: the store has not been read yet "
-                                                           "(Preferences store " +
-                                                               _path + " could not be opened: "));
+        EXPECT_TRUE(capture.HasContaining(LogLevel::Error,
+                                          "Preferences not saved: the store has not been read yet "
+                                          "(Preferences store " +
+                                              _path + " could not be opened: "));
     }
     EXPECT_EQ(PlayerPrefs::GetString("game_state_save"), "{}");
     EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());

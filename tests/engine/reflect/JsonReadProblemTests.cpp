@@ -262,12 +262,9 @@ TEST_F(JsonReadProblems, MessagesWithoutAFileNameStartWithTheField) {
 TEST_F(JsonReadProblems, NumbersBeyondADoubleFailTheReadWithOneErrorWhereverTheyStand) {
     // The JSON library throws these as out-of-range errors rather than parse errors.
     const char* texts[] = {
-        R"({"I32":1e400})",
-        R"({"D":-1e400})",
-        R"({"Nested":{"Hp":1e400}})",
-        R"({"Numbers":[1,2,1e400]})",
-        R"({"Scores":{"a":1e400}})",
-        R"({"StatsList":[{"Hp":1},{"Speed":1E+999}]})",
+        R"({"I32":1e400})",           R"({"D":-1e400})",
+        R"({"Nested":{"Hp":1e400}})", R"({"Numbers":[1,2,1e400]})",
+        R"({"Scores":{"a":1e400}})",  R"({"StatsList":[{"Hp":1},{"Speed":1E+999}]})",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -305,7 +302,8 @@ TEST_F(JsonReadProblems, ValuesBeyondTheirFieldsTypeAreOneWarningAndKeepTheValue
         {R"({"F":-3.5e38})", R"(t.json: field "F" is out of range for float)"},
         {R"({"Mode":99999999999999999999})", R"(t.json: field "Mode" is out of range for int64)"},
         {R"({"Nested":{"Hp":1e10}})", R"(t.json: field "Nested.Hp" is out of range for int32)"},
-        {R"({"Numbers":[1,99999999999999999999]})", R"(t.json: field "Numbers[1]" is out of range for int32)"},
+        {R"({"Numbers":[1,99999999999999999999]})",
+         R"(t.json: field "Numbers[1]" is out of range for int32)"},
         {R"({"Scores":{"a":-3000000000}})", R"(t.json: field "Scores["a"]" is out of range for int32)"},
     };
     for (const Case& c : cases) {
@@ -330,7 +328,9 @@ TEST_F(JsonReadProblems, ValuesBeyondTheirFieldsTypeAreOneWarningAndKeepTheValue
 TEST_F(JsonReadProblems, ALibraryErrorWhileConvertingIsAProblemOfItsFieldOrFailsTheRead) {
     RegisterCustomLeafCodec<read_problem_test::Code>(
         "Code",
-        [](const nlohmann::json& j, read_problem_test::Code& code, CustomLeafReader&) { code.Value = j.get<int>(); },
+        [](const nlohmann::json& j, read_problem_test::Code& code, CustomLeafReader&) {
+            code.Value = j.get<int>();
+        },
         [](const read_problem_test::Code& code, nlohmann::ordered_json& out, const WriteOptions&) {
             out = code.Value;
         });
@@ -340,7 +340,8 @@ TEST_F(JsonReadProblems, ALibraryErrorWhileConvertingIsAProblemOfItsFieldOrFails
         ReadContext ctx{"t.json"};
         EXPECT_TRUE(ReadJson(R"({"Pin":"1234","Tries":5})", lock, ctx));
         EXPECT_EQ(capture.Texts(LogLevel::Warning),
-                  std::vector<std::string>{R"(t.json: field "Pin" cannot be read: type must be number, but is string)"});
+                  std::vector<std::string>{
+                      R"(t.json: field "Pin" cannot be read: type must be number, but is string)"});
         EXPECT_EQ(capture.Lines().size(), 1u);
         EXPECT_EQ(lock.Pin.Value, 0);
         EXPECT_EQ(lock.Tries, 5);  // the fields after it are still read

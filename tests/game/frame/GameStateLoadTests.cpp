@@ -137,7 +137,8 @@ TEST_F(GameStateLoad, AnUnreadableTextIsKeptAsideOnDiskBeforeANewTreeStarts) {
         EXPECT_EQ(state, GameState{});
         const bool overflow = std::string_view(text).find("e400") != std::string_view::npos ||
                               std::string_view(text).find("E999") != std::string_view::npos;
-        EXPECT_EQ(capture.HasContaining(LogLevel::Error, "game_state_save: unreadable JSON: number overflow parsing"),
+        EXPECT_EQ(capture.HasContaining(LogLevel::Error,
+                                        "game_state_save: unreadable JSON: number overflow parsing"),
                   overflow);
         EXPECT_TRUE(capture.Has(LogLevel::Error,
                                 "GameStateManager: the stored game state cannot be read; it is kept under "

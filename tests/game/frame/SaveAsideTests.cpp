@@ -46,10 +46,11 @@ TEST_F(SaveAside, ASaveIsLoggedOnlyOnceTheStoreHasWrittenIt) {
         LogCapture capture;
         EXPECT_FALSE(SaveManager::SaveGameState());
         EXPECT_TRUE(capture.Texts(LogLevel::Info).empty());
-        EXPECT_EQ(capture.Texts(LogLevel::Error),
-                  (std::vector<std::string>{
-                      "Preferences could not be saved to memory: simulated disk error",
-                      std::string(kSaveLine) + " failed: the save stays in memory and the next save retries it"}));
+        EXPECT_EQ(
+            capture.Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "Preferences could not be saved to memory: simulated disk error",
+                std::string(kSaveLine) + " failed: the save stays in memory and the next save retries it"}));
         EXPECT_EQ(Store->SaveCount(), 0);
     }
     Store->SetFailSaves(false);

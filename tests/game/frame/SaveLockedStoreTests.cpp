@@ -78,10 +78,10 @@ TEST_F(LockedStore, AStoreThatStaysUnreadableIsNeverWrittenAndLogsOneError) {
 TEST_F(LockedStore, WhenTheStoreCanBeReadAgainItsSaveWinsOverTheBlankState) {
     struct Case {
         const char* What;
-        bool Stored;          // the store holds a game state
-        int UnlockAfter;      // auto-save occasions that fail before the lock goes (0: before first use)
-        bool ReadsStored;     // the game plays on the stored state
-        bool WritesThisRun;   // this run's state reaches the store
+        bool Stored;         // the store holds a game state
+        int UnlockAfter;     // auto-save occasions that fail before the lock goes (0: before first use)
+        bool ReadsStored;    // the game plays on the stored state
+        bool WritesThisRun;  // this run's state reaches the store
     };
     const Case cases[] = {
         {"unlocked before the state is first used", true, 0, true, true},
@@ -137,7 +137,8 @@ TEST(LockedSqliteStore, TheStoreHoldsThePlayersSaveAfterARunThatStartedWhileItWa
         PlayerPrefs::Reset();  // closes the store before the fork
         GameStateManager::Reset();
 
-        engine::test::LockHolder other(path, "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; UPDATE prefs SET value = 4");
+        engine::test::LockHolder other(
+            path, "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; UPDATE prefs SET value = 4");
         ASSERT_TRUE(other.Holding());
         const std::string bytes = engine::test::ReadFile(path);
         PlayerPrefs::UseBackend(std::make_unique<SqlitePrefsBackend>(path));
