@@ -14,7 +14,7 @@ class PlayerPrefs {
 public:
     /// True when the key holds a value of any type.
     static bool HasKey(std::string_view key);
-    /// The key's value whatever its type, or null; valid until the key is next set or deleted.
+    /// The key's value whatever its type, or null; valid until the preferences next change.
     static const PrefsValue* Find(std::string_view key);
 
     /// Typed getters give the default when the key is missing or holds another type (an int is not

@@ -40,11 +40,10 @@ std::unique_ptr<GameState> GameStateManager::Load() {
     const std::string* text = std::get_if<std::string>(stored);
     engine::ReadContext ctx{SaveManager::GameStateKey};
     if (!text || !engine::ReadJson(*text, *state, ctx)) {
-        const engine::PrefsValue original = *stored;  // KeepAside's write may move the map's nodes
         engine::Log::Error(
             "GameStateManager: the stored game state cannot be read; it is kept under {} and a new game "
             "state starts",
-            KeepAside(original));
+            KeepAside(*stored));
         // On disk now, before any save of the new tree: if this fails, the copy stays pending and
         // goes with the next save's transaction, so it still reaches the disk no later than the tree.
         engine::PlayerPrefs::Save();
