@@ -4,9 +4,20 @@
 
 namespace engine {
 
+bool MemoryPrefsBackend::TryLoad(PrefsMap& out, std::string& problem) {
+    ++_loadCount;
+    if (_failLoads) {
+        problem = "Preferences store in memory could not be opened: simulated lock";
+        return false;
+    }
+    out = _saved;
+    return true;
+}
+
 bool MemoryPrefsBackend::Save(const PrefsChanges& changes) {
-    if (_failSaves) {
-        Log::Error("Preferences could not be saved to memory: simulated disk error");
+    if (_failSaves || _failLoads) {
+        Log::Error("Preferences could not be saved to memory: {}",
+                   _failLoads ? "simulated lock" : "simulated disk error");
         return false;
     }
     if (changes.ClearAll) _saved.clear();

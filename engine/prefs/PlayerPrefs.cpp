@@ -1,5 +1,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include "engine/core/Log.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 
 #include <set>
@@ -14,6 +15,10 @@ struct PrefsState {
     // Keys set or deleted since the last successful save; DeleteAll clears the store first.
     std::set<std::string, std::less<>> Dirty;
     bool ClearAll = false;
+    // False while the backend's entries are unknown (its load failed): until a retry reads them,
+    // nothing may be written, or a value set meanwhile would replace one the store already holds.
+    bool StoreRead = true;
+    std::string StoreProblem;
 };
 
 PrefsState& State() {
@@ -22,7 +27,7 @@ PrefsState& State() {
 }
 
 template <class T>
-const T* Find(std::string_view key) {
+const T* FindAs(std::string_view key) {
     const PrefsMap& values = State().Values;
     auto it = values.find(key);
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
@@ -39,18 +44,24 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return State().Values.find(key) != State().Values.end();
 }
 
+const PrefsValue* PlayerPrefs::Find(std::string_view key) {
+    const PrefsMap& values = State().Values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+}
+
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const std::string* value = Find<std::string>(key);
+    const std::string* value = FindAs<std::string>(key);
     return value ? *value : std::string(defaultValue);
 }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
-    const int32_t* value = Find<int32_t>(key);
+    const int32_t* value = FindAs<int32_t>(key);
     return value ? *value : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    const float* value = Find<float>(key);
+    const float* value = FindAs<float>(key);
     return value ? *value : defaultValue;
 }
 
@@ -62,6 +73,9 @@ void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
 }
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     Set(key, value);
+}
+void PlayerPrefs::SetValue(std::string_view key, PrefsValue value) {
+    Set(key, std::move(value));
 }
 
 void PlayerPrefs::Set(std::string_view key, PrefsValue value) {
@@ -94,6 +108,11 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     PrefsState& s = State();
     if (!s.ClearAll && s.Dirty.empty()) return true;
+    if (!RetryStoreRead()) {
+        Log::Error("Preferences not saved: the store has not been read yet ({}); the changes stay in memory",
+                   s.StoreProblem);
+        return false;
+    }
     PrefsChanges changes;
     changes.ClearAll = s.ClearAll;
     changes.Entries.reserve(s.Dirty.size());
@@ -111,13 +130,42 @@ bool PlayerPrefs::HasUnsavedChanges() {
     return State().ClearAll || !State().Dirty.empty();
 }
 
+bool PlayerPrefs::IsStoreRead() {
+    return State().StoreRead;
+}
+
+bool PlayerPrefs::RetryStoreRead() {
+    PrefsState& s = State();
+    if (s.StoreRead) return true;
+    PrefsMap stored;
+    if (!s.Backend->TryLoad(stored, s.StoreProblem)) return false;
+    s.StoreRead = true;
+    s.StoreProblem.clear();
+    // What the store holds was there first: a value set while it could not be read gives way to
+    // the stored one of the same key, and only keys the store lacks keep their pending change. A
+    // DeleteAll made meanwhile still empties the store, as asked.
+    if (!s.ClearAll) {
+        for (auto& [key, value] : stored) {
+            if (auto it = s.Dirty.find(key); it != s.Dirty.end()) s.Dirty.erase(it);
+            s.Values.insert_or_assign(key, std::move(value));
+        }
+    }
+    Log::Info("Preferences store read at last; it keeps every value it holds over ones set since start-up");
+    return true;
+}
+
 void PlayerPrefs::UseBackend(std::unique_ptr<IPrefsBackend> backend) {
     if (!backend) throw std::invalid_argument("PlayerPrefs::UseBackend: backend is null");
     PrefsState& s = State();
     s.Backend = std::move(backend);
-    s.Values = s.Backend->Load();
+    s.Values.clear();
     s.Dirty.clear();
     s.ClearAll = false;
+    s.StoreProblem.clear();
+    s.StoreRead = s.Backend->TryLoad(s.Values, s.StoreProblem);
+    if (!s.StoreRead)
+        Log::Error("{}; the game goes on in memory and writes nothing to the store until it can be read",
+                   s.StoreProblem);
 }
 
 void PlayerPrefs::Reset() {

@@ -14,6 +14,8 @@ class PlayerPrefs {
 public:
     /// True when the key holds a value of any type.
     static bool HasKey(std::string_view key);
+    /// The key's value whatever its type, or null; valid until the preferences next change.
+    static const PrefsValue* Find(std::string_view key);
 
     /// Typed getters give the default when the key is missing or holds another type (an int is not
     /// read as a float, nor a number as a string): a wrong-typed read is treated like a missing key.
@@ -25,19 +27,30 @@ public:
     static void SetString(std::string_view key, std::string value);
     static void SetInt(std::string_view key, int32_t value);
     static void SetFloat(std::string_view key, float value);
+    /// Sets a value of any type, e.g. one copied from another key with Find.
+    static void SetValue(std::string_view key, PrefsValue value);
 
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
     /// Writes every change since the last successful save as one atomic step. On failure (one error
-    /// line from the backend) returns false; the values stay in memory and the next Save retries them.
+    /// line) returns false; the values stay in memory and the next Save retries them. While the
+    /// store has not been read it first retries reading it, and writes nothing if that fails.
     static bool Save();
     /// True while some set or delete has not reached the backend.
     static bool HasUnsavedChanges();
 
     /// Switches to this backend and loads its entries, dropping values not saved to the old one.
     /// Until a backend is given, a fresh in-memory one is used (nothing outlives the process).
+    /// A store that cannot be read (locked, an I/O error) gives one error line and an empty,
+    /// unread state: see IsStoreRead.
     static void UseBackend(std::unique_ptr<IPrefsBackend> backend);
+    /// False after a load that failed, until a retry reads the store: the values in memory then say
+    /// nothing about what the store holds.
+    static bool IsStoreRead();
+    /// Reads the store if it has not been read yet (one attempt, no log line when it fails). The
+    /// stored entries replace values set meanwhile under the same keys. True once it has been read.
+    static bool RetryStoreRead();
     /// Back to a new process's state: empty, in-memory backend, nothing unsaved (for tests).
     static void Reset();
 

@@ -124,24 +124,31 @@ const char* TypeName(PrefsType type) {
     return "string";
 }
 
-// One row as the store holds it; false for a row no save of ours could have written.
+// One row as the store holds it; false for a row no save of ours could have written, which is then
+// given as the text of what it holds (a blob's bytes, a number's digits): hiding it would let the
+// next save of that key replace it unseen, while as text the game can still read it or keep it.
 bool ReadRow(sqlite3_stmt* stmt, PrefsValue& value) {
     const std::string type = ColumnText(stmt, 1);
     const int storage = sqlite3_column_type(stmt, 2);
     if (type == "string" && storage == SQLITE_TEXT) {
         value = ColumnText(stmt, 2);
-    } else if (type == "int" && storage == SQLITE_INTEGER) {
+        return true;
+    }
+    if (type == "int" && storage == SQLITE_INTEGER) {
         sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
-        value = static_cast<int32_t>(v);
+        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+            value = static_cast<int32_t>(v);
+            return true;
+        }
     } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
         value = static_cast<float>(sqlite3_column_double(stmt, 2));
+        return true;
     } else if (type == "float" && storage == SQLITE_NULL) {
         value = std::numeric_limits<float>::quiet_NaN();  // SQLite stores a NaN as NULL
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    value = ColumnText(stmt, 2);
+    return false;
 }
 
 int BindValue(sqlite3_stmt* stmt, const PrefsValue& value) {
@@ -251,16 +258,14 @@ struct SqlitePrefsBackend::Impl {
         return TryOpen(path);
     }
 
-    Status ReadAll(PrefsMap& out, int& skipped) {
+    Status ReadAll(PrefsMap& out, int& mistyped) {
         Statement select;
         int rc = select.Prepare(Db, "SELECT key, type, value FROM prefs");
         while (rc == SQLITE_OK && (rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
             rc = SQLITE_OK;
             PrefsValue value;
-            if (ReadRow(select.Get(), value))
-                out.insert_or_assign(ColumnText(select.Get(), 0), std::move(value));
-            else
-                ++skipped;
+            if (!ReadRow(select.Get(), value)) ++mistyped;
+            out.insert_or_assign(ColumnText(select.Get(), 0), std::move(value));
         }
         return rc == SQLITE_DONE ? Status{} : Fail(Db, rc);
     }
@@ -299,30 +304,34 @@ bool SqlitePrefsBackend::IsOpen() const {
     return _impl->Db != nullptr;
 }
 
-PrefsMap SqlitePrefsBackend::Load() {
+bool SqlitePrefsBackend::TryLoad(PrefsMap& out, std::string& problem) {
+    out.clear();
     std::string reason;
     if (!_impl->EnsureOpen(_path, reason)) {
-        Log::Error("Preferences store {} could not be opened: {}", _path, reason);
-        return {};
+        problem = "Preferences store " + _path + " could not be opened: " + reason;
+        return false;
     }
-    PrefsMap values;
-    int skipped = 0;
-    Status status = _impl->ReadAll(values, skipped);
+    int mistyped = 0;
+    Status status = _impl->ReadAll(out, mistyped);
     if (status.Result == Outcome::BadFile) {
         // Damage the quick check did not reach: same treatment as a bad file found on opening.
         _impl->Close();
-        values.clear();
-        skipped = 0;
+        out.clear();
+        mistyped = 0;
         status = _impl->SetAsideAndReopen(_path, status.Reason);
-        if (status.Ok()) status = _impl->ReadAll(values, skipped);
+        if (status.Ok()) status = _impl->ReadAll(out, mistyped);
     }
     if (!status.Ok()) {
-        Log::Error("Preferences store {} could not be read: {}", _path, status.Reason);
-        return {};
+        // Locked or unreadable: the file stays as it is, and the caller learns that its entries
+        // are unknown rather than taking the empty map for an empty store.
+        out.clear();
+        problem = "Preferences store " + _path + " could not be read: " + status.Reason;
+        return false;
     }
-    if (skipped > 0)
-        Log::Warning("Preferences store {}: skipped {} entries with a bad type or value", _path, skipped);
-    return values;
+    if (mistyped > 0)
+        Log::Warning("Preferences store {}: {} entries do not hold the type they name; they read as text",
+                     _path, mistyped);
+    return true;
 }
 
 bool SqlitePrefsBackend::Save(const PrefsChanges& changes) {

@@ -18,8 +18,10 @@ public:
 
     /// Opens (or creates) the store and reads it. A bad file is renamed to
     /// "<path>.corrupt-YYYYMMDD-HHMMSS[-n]" (with its -wal/-shm/-journal files) and an empty store
-    /// replaces it; an unusable folder or a locked store gives one error line and an empty map.
-    PrefsMap Load() override;
+    /// replaces it; an unusable folder, a locked store or an I/O error fails and leaves the file
+    /// alone (a locked store is never taken for a bad one). A row whose value is not of the type it
+    /// names reads as the text of its value, with one warning for all such rows.
+    bool TryLoad(PrefsMap& out, std::string& problem) override;
     /// One transaction writing only the given changes; durable once it returns true. A locked store
     /// or an I/O error: one error line, false, and the file holds the previous save.
     bool Save(const PrefsChanges& changes) override;

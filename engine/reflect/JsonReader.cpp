@@ -1,5 +1,6 @@
 // Reads reflected fields from nlohmann::json. A problem with one field is one log line and
-// leaves that field as it was; only malformed text or an unfit top level fails the read.
+// leaves that field as it was; only malformed text, a number the JSON library cannot hold or an
+// unfit top level fails the read. No error of the JSON library escapes a read.
 #include "engine/core/Log.h"
 #include "engine/reflect/CustomLeaf.h"
 #include "engine/reflect/Json.h"
@@ -33,6 +34,14 @@ NumberRead ToFloat(const json& node, float& out) {
     // Between FLT_MAX and the limit the double still rounds to FLT_MAX.
     out = std::fabs(d) > FLT_MAX ? (d > 0 ? FLT_MAX : -FLT_MAX) : static_cast<float>(d);
     return NumberRead::Ok;
+}
+
+// nlohmann's messages start with "[json.exception.<kind>.<id>] "; the rest is what a reader needs.
+std::string WithoutTag(const char* what) {
+    std::string_view text(what);
+    if (text.rfind("[json.exception.", 0) == 0)
+        if (auto end = text.find("] "); end != std::string_view::npos) text.remove_prefix(end + 2);
+    return std::string(text);
 }
 
 template <class T>
@@ -127,7 +136,12 @@ public:
         const json* node = Lookup(key);
         if (!node) return;
         CustomLeafReader reader(_ctx, PathOf(key));
-        codec->Read(*node, value, reader);
+        try {
+            codec->Read(*node, value, reader);
+        } catch (const json::exception& e) {
+            // A codec that converts a value it did not check first: a problem of this field only.
+            Problem(LogLevel::Warning, key, std::string("cannot be read: ") + WithoutTag(e.what()));
+        }
     }
 
     void Record(const FieldKey& key, void* object, const RecordOps& ops) override {
@@ -352,6 +366,13 @@ void ReportParseError(const nlohmann::json::parse_error& e, ReadContext& ctx) {
     Log::Error("{}malformed JSON at {}", ctx.File.empty() ? "" : ctx.File + ": ", where);
 }
 
+// Any other error of the JSON library, e.g. out_of_range for a number such as 1e400 that no double
+// holds, which the parser throws instead of a parse error.
+void ReportJsonError(const nlohmann::json::exception& e, ReadContext& ctx) {
+    ++ctx.Errors;
+    Log::Error("{}unreadable JSON: {}", ctx.File.empty() ? "" : ctx.File + ": ", WithoutTag(e.what()));
+}
+
 struct TypedObject {
     const TypeInfo* Type;
     void* Object;
@@ -366,7 +387,14 @@ void VisitTypedObject(void* p, FieldVisitor& v) {
 
 bool ReadParsed(const nlohmann::json& json, RootVisit visit, void* value, ReadContext& ctx) {
     JsonReader reader(json, ctx);
-    visit(value, reader);
+    try {
+        visit(value, reader);
+    } catch (const nlohmann::json::exception& e) {
+        // Every conversion above is checked first, so this is a value the checks did not foresee;
+        // the read fails as a whole rather than ending the program.
+        ReportJsonError(e, ctx);
+        return false;
+    }
     return !reader.RootFailed();
 }
 
@@ -376,6 +404,9 @@ bool ReadJsonText(std::string_view text, RootVisit visit, void* value, ReadConte
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         ReportParseError(e, ctx);
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        ReportJsonError(e, ctx);
         return false;
     }
     return ReadParsed(doc, visit, value, ctx);

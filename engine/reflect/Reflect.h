@@ -73,7 +73,8 @@ void VisitRoot(void* p, FieldVisitor& v) {
 /// Reads `value` (a record, or any field type such as std::unique_ptr<Base> or a vector) from
 /// JSON text. Missing fields keep their values; each problem is one log line naming ctx.File
 /// and the field path; unknown fields (and a top-level "$type") are ignored. False when the
-/// text is malformed or its top level does not fit, in which case `value` is unchanged.
+/// text is malformed (a number beyond a double, such as 1e400, included) or its top level does
+/// not fit, in which case `value` is unchanged. No error of the JSON library escapes.
 template <class T>
 bool ReadJson(std::string_view text, T& value, ReadContext& ctx) {
     return detail::ReadJsonText(text, &detail::VisitRoot<T>, &value, ctx);

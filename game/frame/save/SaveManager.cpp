@@ -5,6 +5,8 @@
 namespace game {
 
 bool SaveManager::SaveGameState() {
+    // A refusal was logged once where it was decided; every later occasion stays quiet.
+    if (!GameStateManager::BeforeSave()) return false;
     return SaveToPlayerPrefs(GameStateManager::GameState(), GameStateKey);
 }
 

@@ -14,18 +14,25 @@ public:
     /// The preferences key of the game state.
     static constexpr const char* GameStateKey = "game_state_save";
 
-    /// Writes the game state (loading it first if needed). False when the store failed to write;
-    /// the text stays in memory and the next save retries it.
+    /// Writes the game state (loading it first if needed). False when the store failed to write
+    /// (the text stays in memory and the next save retries it), or when the tree must not replace
+    /// what the store holds (see GameStateManager::BeforeSave).
     static bool SaveGameState();
 
     /// Stores `obj` as JSON text under `key` and asks the store to write it to disk. T names itself
-    /// in the log line through its SaveTypeName.
+    /// in the log lines through its SaveTypeName: an info line once the store has written it, an
+    /// error line when it has not.
     template <class T>
     static bool SaveToPlayerPrefs(const T& obj, std::string_view key) {
         engine::PlayerPrefs::SetString(key, engine::WriteJson(obj));
-        const bool saved = engine::PlayerPrefs::Save();
+        if (!engine::PlayerPrefs::Save()) {
+            engine::Log::Error(
+                "Save {} by path = {} failed: the save stays in memory and the next save retries it",
+                T::SaveTypeName, key);
+            return false;
+        }
         engine::Log::Info("Save {} by path = {}", T::SaveTypeName, key);
-        return saved;
+        return true;
     }
 };
 

@@ -173,3 +173,74 @@ TEST_F(PlayerPrefsTest, ResetForgetsEverything) {
     EXPECT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
 }
+
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeReadIsNotWrittenAndItsValuesWinOnceARetryReadsIt) {
+    auto backend = std::make_unique<MemoryPrefsBackend>(
+        PrefsMap{{"game_state_save", std::string("the real save")}, {"volume", 0.5f}});
+    MemoryPrefsBackend* store = backend.get();
+    store->SetFailLoads(true);
+    {
+        LogCapture capture;
+        PlayerPrefs::UseBackend(std::move(backend));
+        EXPECT_EQ(
+            capture.Texts(LogLevel::Error),
+            std::vector<std::string>{"Preferences store in memory could not be opened: simulated lock; the "
+                                     "game goes on in memory and writes nothing to the store until it can be "
+                                     "read"});
+        EXPECT_EQ(capture.Lines().size(), 1u);
+    }
+    EXPECT_FALSE(PlayerPrefs::IsStoreRead());
+    EXPECT_FALSE(PlayerPrefs::HasKey("game_state_save"));
+
+    // Values set meanwhile stay in memory; nothing reaches the store while it cannot be read.
+    PlayerPrefs::SetString("game_state_save", "a blank save");
+    PlayerPrefs::SetInt("new", 1);
+    PlayerPrefs::DeleteKey("volume");
+    {
+        LogCapture capture;
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(
+            capture.Texts(LogLevel::Error),
+            std::vector<std::string>{"Preferences not saved: the store has not been read yet (Preferences "
+                                     "store in memory could not be opened: simulated lock); the changes "
+                                     "stay in memory"});
+        EXPECT_EQ(capture.Lines().size(), 1u);
+        EXPECT_FALSE(PlayerPrefs::RetryStoreRead());
+        EXPECT_EQ(capture.Lines().size(), 1u);  // a retry that fails is silent
+    }
+    EXPECT_EQ(store->SaveCount(), 0);
+    EXPECT_EQ(PlayerPrefs::GetString("game_state_save"), "a blank save");
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+
+    // The lock goes: the next save reads the store first, and what the store held stays.
+    store->SetFailLoads(false);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::IsStoreRead());
+    EXPECT_EQ(
+        store->Saved(),
+        (PrefsMap{{"game_state_save", std::string("the real save")}, {"new", int32_t{1}}, {"volume", 0.5f}}));
+    EXPECT_EQ(PlayerPrefs::GetString("game_state_save"), "the real save");
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+
+    // From then on the store is written as usual, without reading it again.
+    const int loads = store->LoadCount();
+    PlayerPrefs::SetString("game_state_save", "a later save");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(store->Saved().at("game_state_save"), PrefsValue(std::string("a later save")));
+    EXPECT_EQ(store->LoadCount(), loads);
+}
+
+TEST_F(PlayerPrefsTest, ADeleteAllMadeWhileTheStoreCouldNotBeReadStillEmptiesIt) {
+    auto backend = std::make_unique<MemoryPrefsBackend>(PrefsMap{{"old", int32_t{1}}});
+    MemoryPrefsBackend* store = backend.get();
+    store->SetFailLoads(true);
+    PlayerPrefs::UseBackend(std::move(backend));
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("fresh", 2);
+    store->SetFailLoads(false);
+    ASSERT_TRUE(PlayerPrefs::RetryStoreRead());
+    EXPECT_FALSE(PlayerPrefs::HasKey("old"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(store->Saved(), (PrefsMap{{"fresh", int32_t{2}}}));
+}

@@ -12,6 +12,7 @@
 #include <csignal>
 
 using namespace engine;
+using engine::test::LockHolder;
 using engine::test::TempDir;
 
 namespace {
@@ -34,49 +35,6 @@ protected:
 
     TempDir _dir;
     std::string _path = _dir.File("prefs.db");
-};
-
-// Another process that holds the store with these statements until told to let go.
-class LockHolder {
-public:
-    LockHolder(const std::string& path, const char* sql) {
-        int ready[2], release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) throw std::runtime_error("pipe failed");
-        std::fflush(nullptr);
-        _pid = ::fork();
-        if (_pid == 0) {
-            sqlite3* db = nullptr;
-            char byte = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                                sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK
-                            ? 1
-                            : 0;
-            (void)!::write(ready[1], &byte, 1);
-            (void)!::read(release[0], &byte, 1);
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        _release = release[1];
-        char byte = 0;
-        _holding = ::read(ready[0], &byte, 1) == 1 && byte == 1;
-        ::close(ready[0]);
-    }
-    ~LockHolder() { Release(); }
-    bool Holding() const { return _holding; }
-    void Release() {
-        if (_pid <= 0) return;
-        (void)!::write(_release, "x", 1);
-        ::close(_release);
-        ::waitpid(_pid, nullptr, 0);
-        _pid = 0;
-    }
-
-private:
-    pid_t _pid = 0;
-    int _release = -1;
-    bool _holding = false;
 };
 
 // While alive, writing a file past `bytes` fails with EFBIG, as on a full disk.
@@ -150,6 +108,35 @@ TEST_F(PrefsProcessTest, AStoreLockedAgainstReadersIsNotMistakenForACorruptOne) 
     other.Release();
     EXPECT_EQ(store.Load(), (PrefsMap{{"level", int32_t{3}}}));
     EXPECT_TRUE(test::ReadFile(_path) == bytes);
+}
+
+TEST_F(PrefsProcessTest, AStoreLockedAtStartUpIsNeverWrittenOverAndItsValuesWinOnceItCanBeRead) {
+    SaveLevel(3);
+    LockHolder other(_path, "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; UPDATE prefs SET value = 4");
+    ASSERT_TRUE(other.Holding());
+    const std::string bytes = test::ReadFile(_path);
+    {
+        LogCapture capture;
+        UseStore();
+        EXPECT_EQ(
+            capture.Texts(LogLevel::Error),
+            std::vector<std::string>{"Preferences store " + _path +
+                                     " could not be opened: database is locked; the game goes on in memory "
+                                     "and writes nothing to the store until it can be read"});
+        EXPECT_EQ(capture.Lines().size(), 1u);
+    }
+    EXPECT_FALSE(PlayerPrefs::IsStoreRead());
+    PlayerPrefs::SetInt("level", 0);  // what a game started blank would write
+    PlayerPrefs::SetInt("other", 9);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(test::ReadFile(_path) == bytes);
+    EXPECT_TRUE(_dir.Entries("prefs.db.corrupt").empty());  // locked is not corrupt
+
+    other.Release();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+    EXPECT_EQ(Reopened(), (PrefsMap{{"level", int32_t{3}}, {"other", int32_t{9}}}));
 }
 
 TEST_F(PrefsProcessTest, AnUnreadableFolderGivesOneErrorPerCallAndNoStore) {

@@ -1,6 +1,8 @@
 #pragma once
-// Helpers shared by the preferences tests: a scratch folder and whole-file reads and writes.
+// Helpers shared by the preferences tests: a scratch folder, whole-file reads and writes, and
+// other processes that write, lock or die beside the store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,5 +132,48 @@ inline void KillWriterDuringASave(const std::function<void(int readyFd)>& writer
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the writer stopped by itself: " << status;
 }
+
+// Another process that holds the store with these statements until told to let go.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* sql) {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) throw std::runtime_error("pipe failed");
+        std::fflush(nullptr);
+        _pid = ::fork();
+        if (_pid == 0) {
+            sqlite3* db = nullptr;
+            char byte = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                                sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK
+                            ? 1
+                            : 0;
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        _release = release[1];
+        char byte = 0;
+        _holding = ::read(ready[0], &byte, 1) == 1 && byte == 1;
+        ::close(ready[0]);
+    }
+    ~LockHolder() { Release(); }
+    bool Holding() const { return _holding; }
+    void Release() {
+        if (_pid <= 0) return;
+        (void)!::write(_release, "x", 1);
+        ::close(_release);
+        ::waitpid(_pid, nullptr, 0);
+        _pid = 0;
+    }
+
+private:
+    pid_t _pid = 0;
+    int _release = -1;
+    bool _holding = false;
+};
 
 }  // namespace engine::test

@@ -135,7 +135,7 @@ TEST_F(SqlitePrefsTest, MegabyteValuesSurviveReopening) {
     EXPECT_EQ(std::get<std::string>(loaded.at("other")), first);
 }
 
-TEST_F(SqlitePrefsTest, RowsNoSaveCouldHaveWrittenAreSkippedWithOneWarning) {
+TEST_F(SqlitePrefsTest, RowsNoSaveCouldHaveWrittenReadAsTheTextOfTheirValueWithOneWarning) {
     UseStore();
     PlayerPrefs::SetInt("good", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
@@ -144,11 +144,36 @@ TEST_F(SqlitePrefsTest, RowsNoSaveCouldHaveWrittenAreSkippedWithOneWarning) {
             "INSERT INTO prefs VALUES ('text as int', 'int', 'seven'), ('too big', 'int', 1099511627776),"
             " ('number as string', 'string', 5), ('blob', 'string', x'00ff'), ('real as int', 'int', 1.5)");
     LogCapture capture;
-    EXPECT_EQ(Reopened(), (PrefsMap{{"good", int32_t{1}}}));
+    // Hidden, they would be replaced unseen by the next save of their key; as text they stay in view.
+    EXPECT_EQ(Reopened(), (PrefsMap{{"good", int32_t{1}},
+                                    {"text as int", std::string("seven")},
+                                    {"too big", std::string("1099511627776")},
+                                    {"number as string", std::string("5")},
+                                    {"blob", std::string("\0\xff", 2)},
+                                    {"real as int", std::string("1.5")}}));
     EXPECT_EQ(capture.Texts(LogLevel::Warning),
               std::vector<std::string>{"Preferences store " + _path +
-                                       ": skipped 5 entries with a bad type or value"});
+                                       ": 5 entries do not hold the type they name; they read as text"});
     EXPECT_EQ(capture.Lines().size(), 1u);
+
+    // The typed getters still see no number there, and a save of another key leaves the rows alone.
+    UseStore();
+    EXPECT_TRUE(PlayerPrefs::HasKey("too big"));
+    EXPECT_EQ(PlayerPrefs::GetInt("too big", -3), -3);
+    EXPECT_EQ(PlayerPrefs::GetInt("real as int", -3), -3);
+    PlayerPrefs::SetInt("good", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs WHERE key = 'blob'", -1, &stmt, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "blob");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 TEST_F(SqlitePrefsTest, MissingFoldersAreMade) {
@@ -172,11 +197,14 @@ TEST_F(SqlitePrefsTest, AFolderThatCannotBeMadeGivesOneErrorPerCallAndKeepsTheVa
     }
     PlayerPrefs::SetString("game_state_save", "{}");
     {
+        // The store was never read, so nothing is written: the save retries the read and fails.
         LogCapture capture;
         EXPECT_FALSE(PlayerPrefs::Save());
         ASSERT_EQ(capture.Lines().size(), 1u);
-        EXPECT_TRUE(
-            capture.HasContaining(LogLevel::Error, "Preferences could not be saved to " + _path + ": "));
+        EXPECT_TRUE(capture.HasContaining(LogLevel::Error,
+                                          "Preferences not saved: the store has not been read yet "
+                                          "(Preferences store " +
+                                              _path + " could not be opened: "));
     }
     EXPECT_EQ(PlayerPrefs::GetString("game_state_save"), "{}");
     EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());

@@ -1,13 +1,49 @@
 #include "ReflectTestTypes.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/CustomLeaf.h"
+#include "engine/reflect/Json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 using namespace reflect_test;
 
+namespace read_problem_test {
+
+// A leaf whose codec converts without checking first, as a careless codec would.
+struct Code {
+    int Value = 0;
+};
+ENGINE_CUSTOM_LEAF(Code);
+
+struct Lock {
+    Code Pin;
+    int Tries = 3;
+    template <class V>
+    void Visit(V& v) {
+        v("Pin", Pin);
+        v("Tries", Tries);
+    }
+};
+
+// A record whose own Visit converts a value of the JSON library unchecked.
+struct Careless {
+    int Seen = 0;
+    template <class V>
+    void Visit(V& v) {
+        v("Seen", Seen);
+        if (v.Context()) Seen += nlohmann::json("text").get<int>();
+    }
+};
+
+}  // namespace read_problem_test
+
 namespace {
+
+using read_problem_test::Careless;
+using read_problem_test::Lock;
 
 class JsonReadProblems : public ::testing::Test {
 protected:
@@ -221,6 +257,114 @@ TEST_F(JsonReadProblems, MessagesWithoutAFileNameStartWithTheField) {
     LogCapture capture;
     ASSERT_TRUE(ReadJson(R"({"AmmoCount":"x"})", w));
     EXPECT_TRUE(capture.Has(LogLevel::Warning, R"(field "AmmoCount" expects a number)"));
+}
+
+TEST_F(JsonReadProblems, NumbersBeyondADoubleFailTheReadWithOneErrorWhereverTheyStand) {
+    // The JSON library throws these as out-of-range errors rather than parse errors.
+    const char* texts[] = {
+        R"({"I32":1e400})",           R"({"D":-1e400})",
+        R"({"Nested":{"Hp":1e400}})", R"({"Numbers":[1,2,1e400]})",
+        R"({"Scores":{"a":1e400}})",  R"({"StatsList":[{"Hp":1},{"Speed":1E+999}]})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Everything e;
+        e.I32 = 12;
+        LogCapture capture;
+        ReadContext ctx{"t.json"};
+        bool read = true;
+        EXPECT_NO_THROW(read = ReadJson(text, e, ctx));
+        EXPECT_FALSE(read);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0].Level, LogLevel::Error);
+        EXPECT_EQ(capture.Lines()[0].Text.rfind("t.json: unreadable JSON: number overflow parsing '", 0), 0u)
+            << capture.Lines()[0].Text;
+        EXPECT_EQ(ctx.Errors, 1);
+        EXPECT_EQ(e.I32, 12);
+        EXPECT_TRUE(e.Numbers.empty());
+    }
+}
+
+TEST_F(JsonReadProblems, ValuesBeyondTheirFieldsTypeAreOneWarningAndKeepTheValue) {
+    struct Case {
+        const char* Json;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {R"({"I32":1e10})", R"(t.json: field "I32" is out of range for int32)"},
+        {R"({"I32":99999999999999999999})", R"(t.json: field "I32" is out of range for int32)"},
+        {R"({"I64":99999999999999999999})", R"(t.json: field "I64" is out of range for int64)"},
+        {R"({"U64":99999999999999999999})", R"(t.json: field "U64" is out of range for uint64)"},
+        {R"({"U64":-1})", R"(t.json: field "U64" is out of range for uint64)"},
+        {R"({"U32":4294967296})", R"(t.json: field "U32" is out of range for uint32)"},
+        {R"({"U32":-1e3})", R"(t.json: field "U32" is out of range for uint32)"},
+        {R"({"I32":-1e300})", R"(t.json: field "I32" is out of range for int32)"},
+        {R"({"F":-3.5e38})", R"(t.json: field "F" is out of range for float)"},
+        {R"({"Mode":99999999999999999999})", R"(t.json: field "Mode" is out of range for int64)"},
+        {R"({"Nested":{"Hp":1e10}})", R"(t.json: field "Nested.Hp" is out of range for int32)"},
+        {R"({"Numbers":[1,99999999999999999999]})",
+         R"(t.json: field "Numbers[1]" is out of range for int32)"},
+        {R"({"Scores":{"a":-3000000000}})", R"(t.json: field "Scores["a"]" is out of range for int32)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Json);
+        Everything e;
+        LogCapture capture;
+        ReadContext ctx{"t.json"};
+        EXPECT_TRUE(ReadJson(c.Json, e, ctx));
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_TRUE(capture.Has(LogLevel::Warning, c.Line)) << capture.Lines()[0].Text;
+        EXPECT_EQ(ctx.Warnings, 1);
+        EXPECT_EQ(ctx.Errors, 0);
+        // Top-level and nested fields keep their values; a container holds the elements read,
+        // with a start value where one did not fit.
+        Everything expected;
+        if (std::string(c.Json).find("Numbers") != std::string::npos) expected.Numbers = {1, 0};
+        if (std::string(c.Json).find("Scores") != std::string::npos) expected.Scores = {{"a", 0}};
+        EXPECT_EQ(WriteJson(e), WriteJson(expected));
+    }
+}
+
+TEST_F(JsonReadProblems, ALibraryErrorWhileConvertingIsAProblemOfItsFieldOrFailsTheRead) {
+    RegisterCustomLeafCodec<read_problem_test::Code>(
+        "Code",
+        [](const nlohmann::json& j, read_problem_test::Code& code, CustomLeafReader&) {
+            code.Value = j.get<int>();
+        },
+        [](const read_problem_test::Code& code, nlohmann::ordered_json& out, const WriteOptions&) {
+            out = code.Value;
+        });
+    {
+        Lock lock;
+        LogCapture capture;
+        ReadContext ctx{"t.json"};
+        EXPECT_TRUE(ReadJson(R"({"Pin":"1234","Tries":5})", lock, ctx));
+        EXPECT_EQ(capture.Texts(LogLevel::Warning),
+                  std::vector<std::string>{
+                      R"(t.json: field "Pin" cannot be read: type must be number, but is string)"});
+        EXPECT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(lock.Pin.Value, 0);
+        EXPECT_EQ(lock.Tries, 5);  // the fields after it are still read
+    }
+    {
+        Careless careless;
+        LogCapture capture;
+        ReadContext ctx{"t.json"};
+        bool read = true;
+        EXPECT_NO_THROW(read = ReadJson(R"({"Seen":2})", careless, ctx));
+        EXPECT_FALSE(read);
+        EXPECT_EQ(capture.Texts(LogLevel::Error),
+                  std::vector<std::string>{"t.json: unreadable JSON: type must be number, but is string"});
+        EXPECT_EQ(ctx.Errors, 1);
+    }
+    {
+        // The same through a value parsed elsewhere.
+        Careless careless;
+        LogCapture capture;
+        ReadContext ctx{"v.json"};
+        EXPECT_FALSE(ReadJsonValue(nlohmann::json::parse(R"({"Seen":2})"), careless, ctx));
+        EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 1u);
+    }
 }
 
 }  // namespace

@@ -123,7 +123,11 @@ TEST_F(GameStateLoad, WrongTypesAndNullsWarnAndKeepTheStartValueWhileUnknownMemb
 
 TEST_F(GameStateLoad, AnUnreadableTextIsKeptAsideOnDiskBeforeANewTreeStarts) {
     const char* texts[] = {
-        R"({"GeneralState": {"MusicOff": true)", "", "[1, 2]", "null", "\"text\"", "not json"};
+        R"({"GeneralState": {"MusicOff": true)", "", "[1, 2]", "null", "\"text\"", "not json",
+        // Numbers no double holds, wherever they stand: the JSON library cannot read the text.
+        R"({"GeneralState": {"MusicOff": true}, "StatisticState": {"LaunchCount": 1e400}})",
+        R"({"GeneralState": {"MusicOff": true}, "OwnershipState": {"OwnedWeapons": ["Axe", -1e400]}})",
+        R"({"SceneSaves": {"saves": [{"sceneName": "Forest", "gameVersion": 1E999}]}})"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         GameStateManager::Reset();
@@ -131,6 +135,11 @@ TEST_F(GameStateLoad, AnUnreadableTextIsKeptAsideOnDiskBeforeANewTreeStarts) {
         LogCapture capture;
         const GameState& state = GameStateManager::GameState();
         EXPECT_EQ(state, GameState{});
+        const bool overflow = std::string_view(text).find("e400") != std::string_view::npos ||
+                              std::string_view(text).find("E999") != std::string_view::npos;
+        EXPECT_EQ(capture.HasContaining(LogLevel::Error,
+                                        "game_state_save: unreadable JSON: number overflow parsing"),
+                  overflow);
         EXPECT_TRUE(capture.Has(LogLevel::Error,
                                 "GameStateManager: the stored game state cannot be read; it is kept under "
                                 "game_state_save_broken and a new game state starts"));
