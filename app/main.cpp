@@ -29,6 +29,10 @@
 #include <SDL.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +43,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -103,6 +108,25 @@ bool WantsWindow(const engine::CommandLineOptions& options) {
     return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's GL driver keeps start-up state that it never frees (named in tests/lsan.supp). Closing the
+// window unloads the driver, after which the leak check can no longer tell whose that memory was
+// and reports it as ours; kept loaded to the end, the driver's own allocations stay recognised.
+void KeepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos) static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) ::dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
 struct Platform {
     std::unique_ptr<engine::SdlWindow> Window;
     std::unique_ptr<engine::IRenderBackend> Backend;
@@ -119,6 +143,7 @@ Platform MakePlatform(const engine::CommandLineOptions& options) {
         if (p.Window) {
             try {
                 p.Backend = std::make_unique<engine::GlRenderBackend>(*p.Window);
+                KeepGlDriverLoaded();
                 engine::Log::Info("sandbox: OpenGL on '{}'", p.Window->RendererName());
             } catch (const std::exception& e) {
                 reason = e.what();
