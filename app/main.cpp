@@ -117,11 +117,13 @@ void KeepGlDriverLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
             const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos) static_cast<std::vector<std::string>*>(out)->push_back(name);
+            if (name.find("_dri.so") != std::string::npos)
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
             return 0;
         },
         &drivers);
-    for (const std::string& driver : drivers) ::dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    for (const std::string& driver : drivers)
+        ::dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 #else
 void KeepGlDriverLoaded() {}
@@ -214,7 +216,8 @@ int main(int argc, char** argv) {
     LoadContent(options.ContentDir);
     engine::Content::InstallScenes();
     if (!options.Scene.empty()) {
-        const std::string problem = engine::CheckSceneListed(options.Scene, engine::SceneManager::BuildScenes());
+        const std::string problem =
+            engine::CheckSceneListed(options.Scene, engine::SceneManager::BuildScenes());
         if (!problem.empty()) {
             engine::Log::Error("sandbox: {}", problem);
             return 2;
@@ -284,7 +287,8 @@ int main(int argc, char** argv) {
                 engine::Log::Info("sandbox: frame {} written to '{}'", framesRun, options.Screenshot);
         }
         if (!options.DumpScene.empty()) engine::WriteSceneDump(options.DumpScene);
-        engine::Log::Info("sandbox: {} frames run{}", framesRun, g_stopSignals > 0 ? " (stopped by a signal)" : "");
+        engine::Log::Info("sandbox: {} frames run{}", framesRun,
+                          g_stopSignals > 0 ? " (stopped by a signal)" : "");
     }
     platform.Window.reset();
     engine::AudioEngine::Close();

@@ -98,8 +98,9 @@ std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* 
             } else if (arg == "--dt") {
                 const std::optional<double> dt = ParseDt(v);
                 if (!dt)
-                    return fail("--dt needs seconds as a plain decimal from 0.001 to 1 (like 0.015625), not " +
-                                Quoted(v));
+                    return fail(
+                        "--dt needs seconds as a plain decimal from 0.001 to 1 (like 0.015625), not " +
+                        Quoted(v));
                 options.Dt = static_cast<float>(*dt);
             } else if (arg == "--scene") {
                 options.Scene = v;
@@ -159,8 +160,8 @@ std::string CheckOutputFile(std::string_view option, const std::string& path) {
     }
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    if (!fs::is_directory(folder, ec)) return what + " cannot be written: the folder " + Quoted(folder.string()) +
-                                              " does not exist";
+    if (!fs::is_directory(folder, ec))
+        return what + " cannot be written: the folder " + Quoted(folder.string()) + " does not exist";
     // Only a real try tells (permissions, a read-only disk); the trial file goes at once.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return what + " cannot be written: " + std::strerror(errno);

@@ -15,7 +15,8 @@ public:
     /// The exit code of a process that the watchdog ended.
     static constexpr int kExitCode = 3;
 
-    explicit StopWatchdog(std::chrono::milliseconds grace = std::chrono::seconds(5), int exitCode = kExitCode);
+    explicit StopWatchdog(std::chrono::milliseconds grace = std::chrono::seconds(5),
+                          int exitCode = kExitCode);
     ~StopWatchdog();
     StopWatchdog(const StopWatchdog&) = delete;
     StopWatchdog& operator=(const StopWatchdog&) = delete;

@@ -67,8 +67,10 @@ TEST(CommandLine, RejectsBadInput) {
         {{"--content", ""}, "option '--content' needs a value, not an empty text"},
         {{"--scene", ""}, "option '--scene' needs a value, not an empty text"},
         {{"--screenshot", ""}, "option '--screenshot' needs a value, not an empty text"},
-        {{"--frames", "0", "--screenshot", "a.png"}, "--screenshot needs at least one frame, and --frames 0 runs none"},
-        {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs at least one frame, and --frames 0 runs none"},
+        {{"--frames", "0", "--screenshot", "a.png"},
+         "--screenshot needs at least one frame, and --frames 0 runs none"},
+        {{"--screenshot", "a.png", "--frames", "0"},
+         "--screenshot needs at least one frame, and --frames 0 runs none"},
         {{"--dt", "0"}, dtError + "'0'"},
         {{"--dt", "fast"}, dtError + "'fast'"},
         {{"--dt", "0.0009"}, dtError + "'0.0009'"},
@@ -98,8 +100,8 @@ TEST(CommandLine, DtTakesPlainDecimalsFromAThousandthToOneSecond) {
         float Dt;
     };
     const Case cases[] = {
-        {"0.001", 0.001f}, {"1", 1.0f},     {"1.0", 1.0f},   {"0.015625", 1.0f / 64},
-        {".5", 0.5f},      {"1.", 1.0f},    {"0.0100", 0.01f}, {"000.25", 0.25f},
+        {"0.001", 0.001f}, {"1", 1.0f},  {"1.0", 1.0f},     {"0.015625", 1.0f / 64},
+        {".5", 0.5f},      {"1.", 1.0f}, {"0.0100", 0.01f}, {"000.25", 0.25f},
     };
     for (const Case& c : cases) {
         std::string error;

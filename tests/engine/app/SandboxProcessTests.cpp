@@ -79,8 +79,9 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-#define SKIP_WITHOUT_PROGRAM() \
-    if (!std::getenv("SANDBOX_TEST_BIN_DIR")) GTEST_SKIP() << "run through ctest to find the sandbox program"
+#define SKIP_WITHOUT_PROGRAM()                                                                         \
+    if (!std::getenv("SANDBOX_TEST_BIN_DIR")) GTEST_SKIP() << "run through ctest to find the sandbox " \
+                                                              "program"
 
 }  // namespace
 
@@ -90,7 +91,8 @@ TEST(SandboxProcess, AStopSignalEndsAnOpenRunWithTheNormalQuitWhichSaves) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         TempDir dir;
         const std::string output = dir.File("output.txt");
-        const pid_t pid = StartSandbox({"--headless", "--dt", "0.015625", "--data-dir", dir.File("data")}, output);
+        const pid_t pid =
+            StartSandbox({"--headless", "--dt", "0.015625", "--data-dir", dir.File("data")}, output);
         ASSERT_TRUE(WaitForText(output, "sandbox: running", std::chrono::seconds(60))) << ReadFile(output);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few frames of the boot scene
         const Clock::time_point sent = Clock::now();
@@ -113,7 +115,8 @@ TEST(SandboxProcess, ASecondRunKeepsTheFirstRunsLogAsDotOne) {
     TempDir dir;
     const std::string data = dir.File("data");
     for (const char* frames : {"1", "2"})
-        ASSERT_EQ(RunSandbox({"--headless", "--frames", frames, "--data-dir", data}, dir.File("output.txt")), 0)
+        ASSERT_EQ(RunSandbox({"--headless", "--frames", frames, "--data-dir", data}, dir.File("output.txt")),
+                  0)
             << ReadFile(dir.File("output.txt"));
     EXPECT_TRUE(Contains(ReadFile(data + "/sandbox.log.1"), "sandbox: 1 frames run"));
     EXPECT_TRUE(Contains(ReadFile(data + "/sandbox.log"), "sandbox: 2 frames run"));
@@ -127,6 +130,7 @@ TEST(SandboxProcess, AnEmptyDataFolderNeverBecomesThePlayersOwn) {
     const std::vector<std::pair<std::string, std::string>> env = {{"XDG_DATA_HOME", dir.File("xdg")},
                                                                   {"HOME", dir.File("home")}};
     EXPECT_EQ(RunSandbox({"--headless", "--frames", "1", "--data-dir", ""}, dir.File("output.txt"), env), 2);
-    EXPECT_TRUE(Contains(ReadFile(dir.File("output.txt")), "option '--data-dir' needs a value, not an empty text"));
+    EXPECT_TRUE(
+        Contains(ReadFile(dir.File("output.txt")), "option '--data-dir' needs a value, not an empty text"));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"output.txt"})) << "something was written";
 }

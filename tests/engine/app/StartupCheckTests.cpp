@@ -44,12 +44,12 @@ TEST(StartupChecks, AnOutputFileMustBeWritableAndIsLeftAsItWas) {
     const Case cases[] = {
         {dir.File("new.png"), ""},
         {dir.File("old.json"), ""},
-        {missing + "/shot.png",
-         "--screenshot '" + missing + "/shot.png' cannot be written: the folder '" + missing + "' does not exist"},
+        {missing + "/shot.png", "--screenshot '" + missing + "/shot.png' cannot be written: the folder '" +
+                                    missing + "' does not exist"},
         {dir.File("folder"), "--screenshot '" + dir.File("folder") + "' is a folder, not a file"},
-        {dir.File("old.json") + "/shot.png",
-         "--screenshot '" + dir.File("old.json") + "/shot.png' cannot be written: the folder '" +
-             dir.File("old.json") + "' does not exist"},
+        {dir.File("old.json") + "/shot.png", "--screenshot '" + dir.File("old.json") +
+                                                 "/shot.png' cannot be written: the folder '" +
+                                                 dir.File("old.json") + "' does not exist"},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckOutputFile("--screenshot", c.Path), c.Problem) << c.Path;
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder", "old.json"})) << "the trial left a file";
@@ -66,6 +66,8 @@ TEST(StartupChecks, AFolderThatTakesNoNewFileIsRefused) {
 TEST(StartupChecks, TheSceneMustBeInTheContentsSceneList) {
     const std::vector<std::string> listed = {"Boot", "Lobby"};
     EXPECT_EQ(CheckSceneListed("Lobby", listed), "");
-    EXPECT_EQ(CheckSceneListed("lobby", listed), "--scene 'lobby' is not in the content's scene list (Boot, Lobby)");
-    EXPECT_EQ(CheckSceneListed("Lobby", {}), "--scene 'Lobby' is not in the content's scene list (which is empty)");
+    EXPECT_EQ(CheckSceneListed("lobby", listed),
+              "--scene 'lobby' is not in the content's scene list (Boot, Lobby)");
+    EXPECT_EQ(CheckSceneListed("Lobby", {}),
+              "--scene 'Lobby' is not in the content's scene list (which is empty)");
 }

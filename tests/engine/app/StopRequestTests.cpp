@@ -32,7 +32,8 @@ TEST_F(StopRequest, EndsTheFrameAtTheNextStepAndQuits) {
         {"before the frame", StopIn::BeforeTheFrame, {"r.Quit"}},
         {"in a fixed update", StopIn::FixedUpdate, {"r.FixedUpdate", "physics", "r.Quit"}},
         {"in an update", StopIn::Update, {"r.FixedUpdate", "physics", "r.Update", "r.Quit"}},
-        {"in a late update", StopIn::LateUpdate,
+        {"in a late update",
+         StopIn::LateUpdate,
          {"r.FixedUpdate", "physics", "r.Update", "tweens", "r.LateUpdate", "r.Quit"}},
     };
     for (const Case& c : cases) {
@@ -80,7 +81,8 @@ namespace {
 
 class Step final : public IEcsRunSystem {
 public:
-    Step(Trace& trace, std::string name, int stops = 0) : _trace(trace), _name(std::move(name)), _stops(stops) {}
+    Step(Trace& trace, std::string name, int stops = 0)
+        : _trace(trace), _name(std::move(name)), _stops(stops) {}
     void Run(EcsSystems&) override {
         _trace.push_back(_name);
         if (_stops > 0) {
@@ -123,7 +125,8 @@ TEST(StopWatchdogDeathTest, EndsAFrameThatNeverReachesTheQuit) {
             for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a frame that never ends
         },
         ::testing::ExitedWithCode(StopWatchdog::kExitCode),
-        "\\[error\\] sandbox: a stop was asked 200 ms ago and the frame has not ended; exiting without saving");
+        "\\[error\\] sandbox: a stop was asked 200 ms ago and the frame has not ended; exiting without "
+        "saving");
 }
 
 TEST(StopWatchdog, LeavesAStopTheLoopTookAlone) {
