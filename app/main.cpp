@@ -2,9 +2,11 @@
 // folders, boots the first scene and runs the loop.
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
+#include "engine/app/CrashReport.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/app/FrameLimiter.h"
 #include "engine/app/SceneDump.h"
+#include "engine/app/StopWatchdog.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentTypes.h"
@@ -21,11 +23,19 @@
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/scene/SceneManager.h"
 #include "game/GameModule.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +43,44 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+std::atomic<int> g_stopSignals = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "the stop signals' handler counts them");
 
-void OnStopSignal(int) {
-    g_stopRequested = 1;
+// The first SIGINT or SIGTERM asks the loop for the normal quit, which saves; a second one, while
+// that is under way, ends the program at once without saving.
+void OnStopSignal(int number) {
+    if (g_stopSignals.fetch_add(1) > 0) {
+        engine::Log::WriteFatal("sandbox: a second stop signal; exiting at once without saving");
+        ::_exit(128 + number);
+    }
+    engine::Application::RequestStop();
+}
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+// A usage error: one line, exit code 2, before anything is written anywhere.
+int UsageError(const std::string& why) {
+    std::fprintf(stderr, "sandbox: %s\n", why.c_str());
+    return 2;
+}
+
+void LoadContent(const std::string& dir) {
+    engine::RegisterContentTypes();
+    game::RegisterGameTypes();
+    engine::Content::SetRoot(dir);
+    game::LoadContentTables();
 }
 
 std::string DefaultContentDir() {
@@ -67,6 +108,27 @@ bool WantsWindow(const engine::CommandLineOptions& options) {
     return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's GL driver keeps start-up state that it never frees (named in tests/lsan.supp). Closing the
+// window unloads the driver, after which the leak check can no longer tell whose that memory was
+// and reports it as ours; kept loaded to the end, the driver's own allocations stay recognised.
+void KeepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos)
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+        ::dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
 struct Platform {
     std::unique_ptr<engine::SdlWindow> Window;
     std::unique_ptr<engine::IRenderBackend> Backend;
@@ -83,6 +145,7 @@ Platform MakePlatform(const engine::CommandLineOptions& options) {
         if (p.Window) {
             try {
                 p.Backend = std::make_unique<engine::GlRenderBackend>(*p.Window);
+                KeepGlDriverLoaded();
                 engine::Log::Info("sandbox: OpenGL on '{}'", p.Window->RendererName());
             } catch (const std::exception& e) {
                 reason = e.what();
@@ -107,13 +170,15 @@ int main(int argc, char** argv) {
     engine::CommandLineOptions options = *parsed;
     if (options.ContentDir.empty()) options.ContentDir = DefaultContentDir();
     if (options.DataDir.empty()) options.DataDir = engine::DefaultDataDir();
+    const std::string contentProblem = engine::CheckContentFolder(options.ContentDir);
 
-    engine::RegisterContentTypes();
-    game::RegisterGameTypes();
-    engine::Content::SetRoot(options.ContentDir);
-    game::LoadContentTables();
     if (options.ValidateContent) {
-        // A check of the content alone: no data folder, no loop.
+        // A check of the content alone: no data folder, no loop. Missing content fails the check.
+        if (!contentProblem.empty()) {
+            std::fprintf(stderr, "sandbox: content has problems: %s\n", contentProblem.c_str());
+            return 1;
+        }
+        LoadContent(options.ContentDir);
         const engine::ContentCheck check = engine::ValidateContent();
         std::fprintf(stderr, "sandbox: content %s: %d files, %d problems, %d failed checks\n",
                      check.Ok() ? "is valid" : "has problems", check.Files, check.Problems,
@@ -122,6 +187,20 @@ int main(int argc, char** argv) {
         return check.Ok() ? 0 : 1;
     }
 
+    // Everything the command line names is checked before the run, so no run ends in an error it
+    // could have been told at the start.
+    if (!contentProblem.empty()) return UsageError(contentProblem);
+    if (!options.DumpScene.empty()) {
+        const std::string problem = engine::CheckOutputFile("--dump-scene", options.DumpScene);
+        if (!problem.empty()) return UsageError(problem);
+    }
+    if (!options.Screenshot.empty()) {
+        const std::string problem = engine::CheckOutputFile("--screenshot", options.Screenshot);
+        if (!problem.empty()) return UsageError(problem);
+    }
+
+    InstallStopSignals();
+    const engine::StopWatchdog watchdog;
     std::error_code ec;
     std::filesystem::create_directories(options.DataDir, ec);
     if (ec) {
@@ -129,9 +208,21 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
-    engine::Log::SetFile((std::filesystem::path(options.DataDir) / "sandbox.log").string());
+    engine::Log::StartRunFile((std::filesystem::path(options.DataDir) / "sandbox.log").string());
+    engine::InstallCrashReport();
     engine::Log::Info("sandbox {}: content '{}', data '{}'", engine::Application::Version(),
                       options.ContentDir, options.DataDir);
+
+    LoadContent(options.ContentDir);
+    engine::Content::InstallScenes();
+    if (!options.Scene.empty()) {
+        const std::string problem =
+            engine::CheckSceneListed(options.Scene, engine::SceneManager::BuildScenes());
+        if (!problem.empty()) {
+            engine::Log::Error("sandbox: {}", problem);
+            return 2;
+        }
+    }
 
     std::unique_ptr<engine::ScriptedInput> script;
     if (!options.InputScript.empty()) {
@@ -144,9 +235,6 @@ int main(int argc, char** argv) {
     Platform platform = MakePlatform(options);
     if (!options.Screenshot.empty() && platform.Backend->IsHeadless())
         engine::Log::Warning("sandbox: --screenshot needs the OpenGL back end; no picture will be written");
-
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
 
     // A window run plays through the sound device; without one (or when it fails to open, with
     // one warning) sound plays silently and the game goes on.
@@ -161,7 +249,6 @@ int main(int argc, char** argv) {
         game::InstallGame();
         engine::Application::SetContentPath(options.ContentDir);
         engine::Application::SetPersistentDataPath(options.DataDir);
-        engine::Content::InstallScenes();
         if (platform.Window)
             engine::Screen::SetResolution(platform.Window->DrawableWidth(), platform.Window->DrawableHeight(),
                                           false);
@@ -174,6 +261,7 @@ int main(int argc, char** argv) {
                                                                 platform.Window->DrawableWidth()));
         if (script) input.Add(std::move(script));
         loop.Boot(options.Scene);
+        engine::Log::Info("sandbox: running");
 
         // A bounded run goes as fast as it can with exact frame times; an open-ended one keeps to
         // the target frame rate and, in a window, runs on real time.
@@ -181,7 +269,6 @@ int main(int argc, char** argv) {
         engine::FrameLimiter limiter;
         float dt = options.Dt;
         while ((options.Frames < 0 || framesRun < options.Frames) && !engine::Application::IsQuitting()) {
-            if (g_stopRequested) engine::Application::Quit();
             loop.RunFrame(dt);
             ++framesRun;
             if (paced) {
@@ -192,13 +279,16 @@ int main(int argc, char** argv) {
                 if (platform.Window) dt = static_cast<float>(std::clamp(real, 1e-4, 0.1));
             }
         }
+        // A stop that came after the last frame is the quit the loop's end makes anyway.
+        engine::Application::TakeStopRequest();
         if (!options.Screenshot.empty() && !renderer.Backend().IsHeadless()) {
             engine::PixelImage picture;
             if (renderer.Backend().ReadScreen(picture) && engine::WritePng(options.Screenshot, picture))
                 engine::Log::Info("sandbox: frame {} written to '{}'", framesRun, options.Screenshot);
         }
         if (!options.DumpScene.empty()) engine::WriteSceneDump(options.DumpScene);
-        engine::Log::Info("sandbox: {} frames run", framesRun);
+        engine::Log::Info("sandbox: {} frames run{}", framesRun,
+                          g_stopSignals > 0 ? " (stopped by a signal)" : "");
     }
     platform.Window.reset();
     engine::AudioEngine::Close();

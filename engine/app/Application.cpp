@@ -54,6 +54,7 @@ void Application::Reset() {
     StartupHooks().clear();
     _targetFrameRate = -1;
     _quitRequested = false;
+    _stopRequested.store(false);
     _focused = true;
     _paused = false;
     _dataPath.clear();

@@ -2,6 +2,7 @@
 /// Application services the game asks of the engine: start-up hooks, frame rate, version, quit,
 /// focus and pause, the user data and content folders, and the screen (a settable virtual screen
 /// while headless).
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,14 @@ public:
     static void Quit() { _quitRequested = true; }
     static bool IsQuitting() { return _quitRequested; }
 
+    /// Asks the running loop to quit at the next step of this frame (a stop signal); safe to call
+    /// from a signal handler or another thread. The loop takes the request when it turns it into a
+    /// quit, so a stop that is still pending means the loop has not got there yet.
+    static void RequestStop() noexcept { _stopRequested.store(true); }
+    static bool StopRequested() noexcept { return _stopRequested.load(); }
+    /// True (once) when a stop was pending; the loop calls it between its steps.
+    static bool TakeStopRequest() noexcept { return _stopRequested.exchange(false); }
+
     static bool IsFocused() { return _focused; }
     static bool IsPaused() { return _paused; }
     /// Back ends (and tests) report focus and pause changes; every live component hears them.
@@ -42,6 +51,8 @@ public:
 private:
     static inline int _targetFrameRate = -1;
     static inline bool _quitRequested = false;
+    static inline std::atomic<bool> _stopRequested = false;
+    static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the stop request");
     static inline bool _focused = true;
     static inline bool _paused = false;
     static inline std::string _dataPath;

@@ -52,6 +52,7 @@ void EngineLoop::Boot(std::string_view sceneName) {
 }
 
 void EngineLoop::RunFrame(float dt) {
+    if (StopBetweenSteps()) return;
     Time::BeginFrame(dt);
     PlatformEvents.Invoke();
 
@@ -70,20 +71,31 @@ void EngineLoop::RunFrame(float dt) {
         PhysicsWorld::Instance().DeliverEvents();
         PostPhysics.Invoke();
         Time::SetInFixedStep(false);
+        if (StopBetweenSteps()) return;
     }
     PhysicsWorld::Instance().Interpolate(static_cast<float>(_accumulator / step));
 
     SceneRuntime::RunStarts();
     SceneRuntime::RunUpdates();
+    if (StopBetweenSteps()) return;
     RoutineScheduler::Main().Tick();
     TweenEngine::Main().Tick();
     Tweens.Invoke();
     SceneRuntime::RunLateUpdates();
+    if (StopBetweenSteps()) return;
     Render.Invoke();
     SceneRuntime::RunDeferredDestroys();
     SceneManager::ProcessPendingLoads();
 
     if (Application::IsQuitting()) SendQuit();
+}
+
+bool EngineLoop::StopBetweenSteps() {
+    // The rest of the frame is dropped: the quit (and the save it makes) comes before anything else.
+    if (!Application::TakeStopRequest()) return false;
+    Application::Quit();
+    SendQuit();
+    return true;
 }
 
 int64_t EngineLoop::RunHeadless(int64_t frames, float dt) {

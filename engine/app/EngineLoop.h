@@ -5,7 +5,9 @@
 /// a step) → updates (pending starts, then
 /// Update: kept objects in creation order, then scene objects) → routines → tweens → late updates
 /// → render → deferred destroys → pending scene loads. Pending starts also run just before the
-/// fixed steps, so a component's first FixedUpdate comes after its Start.
+/// fixed steps, so a component's first FixedUpdate comes after its Start. A stop request
+/// (Application::RequestStop) is taken between these steps: the rest of the frame is dropped and
+/// the quit follows at once.
 ///
 /// One loop exists at a time. Constructing it starts from a clean clock, routine scheduler, tween
 /// engine, pointer state and physics world (the layer matrix stays); destroying it (or Shutdown)
@@ -55,6 +57,8 @@ public:
 
 private:
     void SendQuit();
+    /// Turns a pending stop request into the quit; true when the frame must end here.
+    bool StopBetweenSteps();
 
     double _accumulator = 0.0;
     double _maxFixedTime = 1.0 / 3.0;

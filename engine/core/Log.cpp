@@ -4,7 +4,14 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -15,6 +22,23 @@ struct LogState {
     bool ConsoleEnabled = true;
     std::vector<LogCapture*> Captures;
 };
+
+// A second descriptor on the log file, for lines written where the logger cannot be used.
+std::atomic<int> g_fatalFd = -1;
+
+void CloseFatalFd() {
+    const int fd = g_fatalFd.exchange(-1);
+    if (fd >= 0) ::close(fd);
+}
+
+void WriteAll(int fd, const char* text, size_t length) noexcept {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, text, length);
+        if (written <= 0) return;
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
 
 LogState& State() {
     static LogState state = [] {
@@ -47,6 +71,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetFile(const std::string& path) {
     LogState& s = State();
+    CloseFatalFd();
     if (s.File) {
         s.File->flush();
         spdlog::drop("sandbox_file");
@@ -60,6 +85,37 @@ void Log::SetFile(const std::string& path) {
     } catch (const spdlog::spdlog_ex& e) {
         s.File.reset();
         Write(LogLevel::Warning, std::string("Log file could not be opened: ") + e.what());
+        return;
+    }
+    // Appending, like the logger, so both land at the end of the file in the order written.
+    g_fatalFd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    static const bool flushAtExit = std::atexit([] { Log::Flush(); }) == 0;
+    (void)flushAtExit;
+}
+
+void Log::StartRunFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
+    const std::string keepError = ec ? ec.message() : "";
+    SetFile(path);
+    if (!keepError.empty())
+        Write(LogLevel::Warning, "The previous log could not be kept as '" + path + ".1': " + keepError);
+}
+
+void Log::Flush() {
+    LogState& s = State();
+    if (s.File) s.File->flush();
+}
+
+void Log::WriteFatal(const char* text) noexcept {
+    constexpr char kPrefix[] = "[error] ";
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    for (int fd : {STDERR_FILENO, g_fatalFd.load()}) {
+        if (fd < 0) continue;
+        WriteAll(fd, kPrefix, sizeof kPrefix - 1);
+        WriteAll(fd, text, length);
+        WriteAll(fd, "\n", 1);
     }
 }
 

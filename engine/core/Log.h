@@ -38,8 +38,16 @@ public:
 
     static void Write(LogLevel level, std::string_view text);
 
-    /// Also writes the log to this file (the user data folder's log); empty path stops it.
+    /// Also writes the log to this file (the user data folder's log), from its start; empty path
+    /// stops it. Warnings and errors reach the file at once; everything is flushed at exit.
     static void SetFile(const std::string& path);
+    /// As SetFile, but the previous run's file is first kept as `path.1` (replacing an older one).
+    static void StartRunFile(const std::string& path);
+    /// Writes every buffered line to the file.
+    static void Flush();
+    /// Writes "[error] <text>" straight to the console and the log file with write(2) alone: safe
+    /// in a signal handler, or while another thread is stuck inside the log.
+    static void WriteFatal(const char* text) noexcept;
     /// Silences console output (tests keep their output readable); captures still see every line.
     static void SetConsoleEnabled(bool enabled);
 };

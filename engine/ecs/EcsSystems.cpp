@@ -1,5 +1,7 @@
 #include "engine/ecs/EcsSystems.h"
 
+#include "engine/app/Application.h"
+
 namespace engine {
 
 EcsSystems::EcsSystems(std::shared_ptr<EcsWorld> world, std::shared_ptr<EcsSharedData> shared)
@@ -52,7 +54,11 @@ void EcsSystems::Init() {
 void EcsSystems::Run() {
     if (_state == State::Building) detail::ThrowEcs("EcsSystems.Run: Init has not run");
     if (_state == State::Destroyed) detail::ThrowEcs("EcsSystems.Run: the system set is destroyed");
-    for (IEcsRunSystem* system : _run) system->Run(*this);
+    for (IEcsRunSystem* system : _run) {
+        // A stop request ends a long frame early; the engine loop turns it into the quit.
+        if (Application::StopRequested()) return;
+        system->Run(*this);
+    }
 }
 
 void EcsSystems::Destroy() {

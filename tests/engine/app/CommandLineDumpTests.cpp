@@ -40,6 +40,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o->DataDir, "/d");
     EXPECT_EQ(o->Dt, 1.0f / 64);
     EXPECT_EQ(o->DumpScene, "out.json");
+    EXPECT_TRUE(Parse({"--frames", "0", "--dump-scene", "out.json"}));
 
     auto defaults = Parse({});
     ASSERT_TRUE(defaults);
@@ -54,19 +55,59 @@ TEST(CommandLine, RejectsBadInput) {
         std::vector<const char*> Args;
         std::string Error;
     };
+    const std::string dtError = "--dt needs seconds as a plain decimal from 0.001 to 1 (like 0.015625), not ";
     const std::vector<Case> cases = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--frames"}, "option '--frames' needs a value"},
         {{"--frames", "-1"}, "--frames needs a whole number of at least 0, not '-1'"},
         {{"--frames", "3x"}, "--frames needs a whole number of at least 0, not '3x'"},
-        {{"--dt", "0"}, "--dt needs a positive number of seconds, not '0'"},
-        {{"--dt", "fast"}, "--dt needs a positive number of seconds, not 'fast'"},
         {{"--scene"}, "option '--scene' needs a value"},
+        // Given empty is not "not given": an empty data folder must never become the player's own.
+        {{"--data-dir", ""}, "option '--data-dir' needs a value, not an empty text"},
+        {{"--content", ""}, "option '--content' needs a value, not an empty text"},
+        {{"--scene", ""}, "option '--scene' needs a value, not an empty text"},
+        {{"--screenshot", ""}, "option '--screenshot' needs a value, not an empty text"},
+        {{"--frames", "0", "--screenshot", "a.png"},
+         "--screenshot needs at least one frame, and --frames 0 runs none"},
+        {{"--screenshot", "a.png", "--frames", "0"},
+         "--screenshot needs at least one frame, and --frames 0 runs none"},
+        {{"--dt", "0"}, dtError + "'0'"},
+        {{"--dt", "fast"}, dtError + "'fast'"},
+        {{"--dt", "0.0009"}, dtError + "'0.0009'"},
+        {{"--dt", "1.5"}, dtError + "'1.5'"},
+        {{"--dt", "2"}, dtError + "'2'"},
+        {{"--dt", "1e-2"}, dtError + "'1e-2'"},
+        {{"--dt", "0x1p-6"}, dtError + "'0x1p-6'"},
+        {{"--dt", "inf"}, dtError + "'inf'"},
+        {{"--dt", "nan"}, dtError + "'nan'"},
+        {{"--dt", "+0.5"}, dtError + "'+0.5'"},
+        {{"--dt", "-0.5"}, dtError + "'-0.5'"},
+        {{"--dt", "0.5.1"}, dtError + "'0.5.1'"},
+        {{"--dt", "."}, dtError + "'.'"},
+        {{"--dt", " 0.5"}, dtError + "' 0.5'"},
+        {{"--dt", "0,5"}, dtError + "'0,5'"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(Parse(c.Args, &error));
+        EXPECT_FALSE(Parse(c.Args, &error)) << c.Error;
         EXPECT_EQ(error, c.Error);
+    }
+}
+
+TEST(CommandLine, DtTakesPlainDecimalsFromAThousandthToOneSecond) {
+    struct Case {
+        const char* Text;
+        float Dt;
+    };
+    const Case cases[] = {
+        {"0.001", 0.001f}, {"1", 1.0f},  {"1.0", 1.0f},     {"0.015625", 1.0f / 64},
+        {".5", 0.5f},      {"1.", 1.0f}, {"0.0100", 0.01f}, {"000.25", 0.25f},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto o = Parse({"--dt", c.Text}, &error);
+        ASSERT_TRUE(o) << c.Text << ": " << error;
+        EXPECT_EQ(o->Dt, c.Dt) << c.Text;
     }
 }
 
@@ -131,16 +172,20 @@ TEST(SandboxProgram, HeadlessRunWritesTheLogAndTheDumpIntoTheDataDir) {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::filesystem::path dir = pattern;
     const std::filesystem::path data = dir / "data" / "nested";
+    // Content whose scene list is empty: the run has no scene at all.
+    const std::filesystem::path content = dir / "content";
+    std::filesystem::create_directories(content);
+    std::ofstream(content / "SceneList.json") << R"({"scenes": []})";
     const std::string command =
         std::string(bin) + "/app/sandbox --headless --frames 5 --dt 0.015625 --data-dir " + data.string() +
-        " --dump-scene " + (dir / "dump.json").string() + " --scene Nowhere 2>/dev/null";
+        " --dump-scene " + (dir / "dump.json").string() + " --content " + content.string() + " 2>/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::ifstream log(data / "sandbox.log");
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find("Scene 'Nowhere' could not be loaded: no such scene"), std::string::npos);
+    EXPECT_NE(text.str().find("No boot scene: the build scene list is empty"), std::string::npos);
     EXPECT_NE(text.str().find("sandbox: 5 frames run"), std::string::npos);
     std::ifstream dumpFile(dir / "dump.json");
     const nlohmann::json dump = nlohmann::json::parse(dumpFile);
