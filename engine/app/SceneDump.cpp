@@ -4,6 +4,7 @@
 #include "engine/app/EntityDump.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/EcsWorld.h"
+#include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -14,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <fstream>
 
 namespace engine {
@@ -31,15 +31,6 @@ ordered_json Vec(glm::vec3 v) {
     return ordered_json::array({v.x, v.y, v.z});
 }
 
-// The float's shortest decimal form, so pixel edges read as 120.5 rather than a long double.
-double Short(float f) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-    double d = 0.0;
-    std::from_chars(buf, end, d);
-    return d;
-}
-
 // The bounds of the object's rectangle in the pixels pointer events use; absent for non-UI
 // objects, null under a world-space canvas (which takes no pointer input).
 void AddScreenRect(const GameObject& object, ordered_json& entry) {
@@ -51,7 +42,8 @@ void AddScreenRect(const GameObject& object, ordered_json& entry) {
     }
     const std::array<glm::vec2, 4> corners = ui::ScreenCorners(object);
     const UIRect r = UIRect::Bounds(corners.data(), corners.size());
-    entry["screenRect"] = ordered_json::array({Short(r.x), Short(r.y), Short(r.width), Short(r.height)});
+    entry["screenRect"] =
+        ordered_json::array({ShortestFloat(r.x), ShortestFloat(r.y), ShortestFloat(r.width), ShortestFloat(r.height)});
 }
 
 ordered_json DumpObject(GameObject& o) {

@@ -6,7 +6,6 @@
 #include "engine/reflect/Json.h"
 #include "engine/scene/Math.h"
 
-#include <charconv>
 #include <set>
 
 namespace engine {
@@ -44,18 +43,8 @@ void Collect(const GameObject& o, std::vector<const GameObject*>& out) {
     for (const Transform* child : o.GetTransform()->Children()) Collect(*child->GetGameObject(), out);
 }
 
-/// The float's shortest decimal form as a double, so 0.1f is written 0.1 (as the reflection
-/// writer does).
-double Short(float f) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-    double d = 0.0;
-    std::from_chars(buf, end, d);
-    return d;
-}
-
 ojson Vec(glm::vec3 v) {
-    return ojson::array({Short(v.x), Short(v.y), Short(v.z)});
+    return ojson::array({ShortestFloat(v.x), ShortestFloat(v.y), ShortestFloat(v.z)});
 }
 
 ojson WriteObject(const GameObject& o, const ObjectIdTable& ids, const WriteOptions& options) {
@@ -69,10 +58,10 @@ ojson WriteObject(const GameObject& o, const ObjectIdTable& ids, const WriteOpti
     if (t.LocalPosition() != glm::vec3(0.0f)) out["position"] = Vec(t.LocalPosition());
     if (Quat::Angle(t.LocalRotation(), Quat::Identity()) > 1e-4f) {
         glm::quat q = t.LocalRotation();
-        out["rotation"] = {{"x", Short(q.x)},
-                           {"y", Short(q.y)},
-                           {"z", Short(q.z)},
-                           {"w", Short(q.w)}};  // exact, unlike Euler degrees
+        out["rotation"] = {{"x", ShortestFloat(q.x)},
+                           {"y", ShortestFloat(q.y)},
+                           {"z", ShortestFloat(q.z)},
+                           {"w", ShortestFloat(q.w)}};  // exact, unlike Euler degrees
     }
     if (t.LocalScale() != glm::vec3(1.0f)) out["scale"] = Vec(t.LocalScale());
     if (o.ComponentCount()) {

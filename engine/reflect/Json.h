@@ -27,4 +27,7 @@ nlohmann::ordered_json ToJson(const T& value, const WriteOptions& options = {}) 
 }
 nlohmann::ordered_json ToJson(const TypeInfo& type, const void* object, const WriteOptions& options = {});
 
+/// The float's shortest decimal form as a double, so that 0.1f is written 0.1, not 0.100000001.
+double ShortestFloat(float f);
+
 }  // namespace engine

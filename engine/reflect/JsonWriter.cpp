@@ -19,14 +19,6 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
-double ShortestFloat(float f) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-    double d = 0;
-    std::from_chars(buf, end, d);
-    return d;
-}
-
 class JsonWriter final : public FieldVisitor {
 public:
     explicit JsonWriter(const WriteOptions& options) : _options(options) {}
@@ -233,6 +225,14 @@ std::string WriteJson(const TypeInfo& type, const void* object, const WriteOptio
 nlohmann::ordered_json ToJson(const TypeInfo& type, const void* object, const WriteOptions& options) {
     detail::TypedObject typed{&type, object};
     return detail::WriteParsed(&detail::VisitTypedObject, &typed, options);
+}
+
+double ShortestFloat(float f) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return d;
 }
 
 }  // namespace engine

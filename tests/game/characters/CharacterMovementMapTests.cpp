@@ -1,6 +1,7 @@
 // The player on the shipped movement test map, with real physics at exact 1/64 s frames: the
 // input record is scripted at its pipeline row, everything after it runs as in the game.
 #include "../world/ModeTestSupport.h"
+#include "../../engine/physics/DrawnMotion.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/camera/FPSCameraHolder.h"
@@ -293,23 +294,7 @@ TEST_F(MovementMap, InAVehicleThePlayerIsNotMovedAndStopsRunning) {
     EXPECT_EQ(Movement->State, state);
 }
 
-namespace {
-
-// The largest difference of one frame's displacement from the mean displacement, as a share of
-// the mean.
-float Unevenness(const std::vector<glm::vec3>& positions) {
-    std::vector<float> steps;
-    for (size_t i = 1; i < positions.size(); ++i)
-        steps.push_back(glm::distance(positions[i], positions[i - 1]));
-    float mean = 0.0f;
-    for (float s : steps) mean += s;
-    mean /= static_cast<float>(steps.size());
-    float worst = 0.0f;
-    for (float s : steps) worst = std::max(worst, std::abs(s - mean));
-    return worst / mean;
-}
-
-}  // namespace
+using engine::test::Unevenness;
 
 // The program's own timing, 50 physics steps a second under 64 frames: the shipped player is
 // drawn between its steps, so the walk shows no jumps; drawn at its steps it would.
