@@ -8,6 +8,7 @@
 #include "engine/content/CallbackList.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/detail/CallArgCodec.h"
+#include "engine/ecs/EcsPackedEntityCodec.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
@@ -76,6 +77,7 @@ void RegisterContentTypes() {
     RegisterLayerMaskCodec();
     RegisterMediaCodecs();
     RegisterAudioClipCodec();
+    RegisterEcsPackedEntityCodecs();
     RegisterUITypes();
 }
 

@@ -34,4 +34,9 @@ struct EcsPackedEntityWithWorld {
     }
 };
 
+// Both handles are custom leaves of the type registry (engine/reflect), so entity components that
+// hold one can declare it as a field; the dump writes them (see EcsPackedEntityCodec.h).
+EcsPackedEntity* EngineCustomLeaf(EcsPackedEntity*);
+EcsPackedEntityWithWorld* EngineCustomLeaf(EcsPackedEntityWithWorld*);
+
 }  // namespace engine

@@ -87,7 +87,9 @@ private:
     mutable std::unique_ptr<std::vector<FieldInfo>> _fields;
 };
 
-/// Process-wide type registry. Register at start-up on one thread; look-ups are const after.
+/// Process-wide type registry, used from the main thread. Types register at start-up, or on first
+/// use where a type only exists once its template is instantiated (RefComponent<T>); a TypeInfo
+/// never moves, so pointers to it stay valid while later types join.
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();

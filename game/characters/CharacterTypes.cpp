@@ -2,12 +2,17 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/characters/camera/FPSCameraHolder.h"
+#include "game/characters/collisions/CollisionEvents.h"
+#include "game/characters/damage/DamageComponents.h"
+#include "game/characters/death/SpawnEffect.h"
 #include "game/characters/footsteps/FootstepComponents.h"
 #include "game/characters/health/Health.h"
+#include "game/characters/input/PlayerInputData.h"
 #include "game/characters/movement/CharacterMovement.h"
 #include "game/characters/movement/CharacterMovementSensor.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/units/Unit.h"
+#include "game/characters/unitspawn/UnitSpawnComponents.h"
 
 namespace game {
 
@@ -23,6 +28,14 @@ void RegisterCharacterTypes() {
     RegisterComponent<FootstepEffect, engine::Component>("FootstepEffect");
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(Unit);
+    ENGINE_REGISTER_ROOT(DamageComponent);
+    ENGINE_REGISTER_ROOT(SpawnEffect);
+    ENGINE_REGISTER_ROOT(PhysicTriggerData);
+    ENGINE_REGISTER_ROOT(PhysicCollisionData);
+    ENGINE_REGISTER_ROOT(LockInput);
+    ENGINE_REGISTER_ROOT(PlayerInputData);
+    ENGINE_REGISTER_ROOT(SpawnUnitObjectData);
+    ENGINE_REGISTER_ROOT(SpawnUnitData);
 }
 
 }  // namespace game

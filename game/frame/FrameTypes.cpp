@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/frame/conditions/Condition.h"
 #include "game/frame/ecs/AnimatorComponent.h"
+#include "game/frame/ecs/EcsComponents.h"
 #include "game/frame/entry/AGame.h"
 #include "game/frame/messages/UIEventListener.h"
 #include "game/frame/save/AutoSaveController.h"
@@ -20,7 +21,9 @@
 #include "game/frame/ui/UIMain.h"
 #include "game/frame/utils/UtilsTypes.h"
 #include "game/services/ads/Ads.h"
+#include "game/services/ads/CooldownComponents.h"
 #include "game/services/analytics/Analytics.h"
+#include "game/services/audio/AudioComponents.h"
 #include "game/services/audio/Sound.h"
 
 namespace game {
@@ -63,12 +66,23 @@ void RegisterFrameComponents() {
     RegisterComponent<Audio::Sound, Component>("Sound");
 }
 
+// Entity components with data, so that dumps show their values (tags need nothing). Each
+// RefComponent<T> registers itself when first added.
+void RegisterFrameEntityComponents() {
+    ENGINE_REGISTER_ROOT(GameObjectComponent);
+    ENGINE_REGISTER_ROOT(Parent);
+    ENGINE_REGISTER_ROOT(Timer);
+    ENGINE_REGISTER_ROOT(ForceRestartCooldown);
+    engine::TypeRegistry::Instance().Register<Audio::SpawnSound>("SpawnSound");
+}
+
 }  // namespace
 
 void RegisterFrameTypes() {
     engine::RegisterContentTypes();
     RegisterMessageTypes();
     RegisterFrameComponents();
+    RegisterFrameEntityComponents();
     auto& registry = engine::TypeRegistry::Instance();
     registry.Register<MapConfig, engine::Asset>("MapConfig");
     registry.Register<MapsConfig, engine::Asset>("MapsConfig");

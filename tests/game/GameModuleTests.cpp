@@ -10,6 +10,7 @@
 #include "game/GameSystems.h"
 #include "game/GameTestSupport.h"
 #include "game/characters/player/Player.h"
+#include "game/frame/ecs/EcsFactory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -60,6 +61,12 @@ json FieldsOf(const json& entry, const std::string& component) {
     return it == names.end() ? json() : entry.at("fields").at(static_cast<size_t>(it - names.begin()));
 }
 
+const json* FindEntity(const json& dump, int id) {
+    for (const json& e : dump.at("entities"))
+        if (e.at("id") == id) return &e;
+    return nullptr;
+}
+
 }  // namespace
 
 TEST_F(SandboxDump, ThePlayersEntityItsFieldsAndTheButtonsHitsReadBack) {
@@ -100,6 +107,67 @@ TEST_F(SandboxDump, ThePlayersEntityItsFieldsAndTheButtonsHitsReadBack) {
     EXPECT_EQ(hit->HierarchyPath(), run);
     const GameObject* beside = UIInput::Raycast({rect[0] - 1, rect[1] + rect[3] / 2});
     EXPECT_TRUE(!beside || beside->HierarchyPath() != run);
+}
+
+// Entity components dump their values: where an entity leads back to, its links to other
+// entities (with the generation they were made with, and whether that entity still lives), and
+// the damage requests in flight.
+TEST_F(SandboxDump, EntityReferencesLinksAndRequestsShowTheirValues) {
+    Loop->Boot("Map_Sandbox");
+    Frame(2);
+    const auto players = Object::FindObjectsOfType<Player>();
+    ASSERT_EQ(players.size(), 1u);
+    const Player& player = *players[0];
+    const std::string path = player.GetGameObject()->HierarchyPath();
+    EcsWorld& world = *player.GetEcsWorld();
+    const int playerEntity = player.EcsEntity();
+    const int16_t playerGen = world.GetEntityGen(playerEntity);
+
+    // A child of the player, and an orphan whose parent died and left its slot to another entity.
+    const int child = world.NewEntity();
+    world.GetPool<Timer>().Add(child).value = 2.5f;
+    EcsFactory::SetParent(child, playerEntity, world);
+    const int gone = world.NewEntity();
+    world.GetPool<HasChild>().Add(gone);
+    const int16_t goneGen = world.GetEntityGen(gone);
+    const int orphan = world.NewEntity();
+    EcsFactory::SetParent(orphan, gone, world);
+    world.DelEntity(gone);
+    ASSERT_EQ(world.NewEntity(), gone);
+    world.GetPool<HasChild>().Add(gone);
+    EcsFactory::CreateDamageComponent(playerEntity, world, 12.5f, DamageReason::Projectile);
+    std::vector<int> requests;
+    for (int e : world.Filter<DamageComponent>().End()) requests.push_back(e);
+    ASSERT_EQ(requests.size(), 1u);
+    const int request = requests[0];
+
+    const json dump = json::parse(SceneDumpText());
+    const json* entity = FindEntity(dump, playerEntity);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(FieldsOf(*entity, "RefComponent<Player>"),
+              json({{"Value", {{"$obj", path}, {"$comp", "Player"}}}}));
+    EXPECT_EQ(FieldsOf(*entity, "GameObjectComponent"), json({{"Value", {{"$obj", path}}}}));
+
+    ASSERT_NE(FindEntity(dump, child), nullptr);
+    EXPECT_EQ(FieldsOf(*FindEntity(dump, child), "Parent"),
+              json({{"Entity", {{"id", playerEntity}, {"generation", playerGen}}}}));
+    EXPECT_EQ(FieldsOf(*FindEntity(dump, child), "Timer"), json({{"value", 2.5}}));
+    ASSERT_NE(FindEntity(dump, orphan), nullptr);
+    EXPECT_EQ(FieldsOf(*FindEntity(dump, orphan), "Parent"),
+              json({{"Entity", {{"id", gone}, {"generation", goneGen}, {"alive", false}}}}));
+    ASSERT_NE(FindEntity(dump, gone), nullptr);
+    EXPECT_NE(FindEntity(dump, gone)->at("generation"), goneGen);
+
+    ASSERT_NE(FindEntity(dump, request), nullptr);
+    EXPECT_EQ(FieldsOf(*FindEntity(dump, request), "DamageComponent"),
+              json({{"To", {{"id", playerEntity}, {"generation", playerGen}}},
+                    {"Value", 12.5},
+                    {"Reason", "Projectile"}}));
+
+    // Every component of the running map has declared fields or is a tag.
+    for (const json& e : dump.at("entities"))
+        for (size_t i = 0; i < e.at("components").size(); ++i)
+            EXPECT_FALSE(e.at("fields").at(i).is_null()) << e.at("components").at(i);
 }
 
 // The program itself: the game's install sets the hook, so a headless run's dump holds the

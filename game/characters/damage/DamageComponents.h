@@ -1,6 +1,7 @@
 #pragma once
 /// The one kind of damage request: an entity of its own carrying a DamageComponent.
 #include "engine/ecs/EcsPackedEntity.h"
+#include "engine/reflect/FieldTraits.h"
 
 #include <cstdint>
 
@@ -19,12 +20,30 @@ enum class DamageReason : int32_t {
     Obstacle = 8,
     DamageZone = 9,
 };
+ENGINE_ENUM_NAMES(DamageReason, {{DamageReason::Unknown, "Unknown"},
+                                 {DamageReason::Unit, "Unit"},
+                                 {DamageReason::PhysicCollision, "PhysicCollision"},
+                                 {DamageReason::DestroyZone, "DestroyZone"},
+                                 {DamageReason::MeleeWeapon, "MeleeWeapon"},
+                                 {DamageReason::Projectile, "Projectile"},
+                                 {DamageReason::Self, "Self"},
+                                 {DamageReason::Vehicle, "Vehicle"},
+                                 {DamageReason::Obstacle, "Obstacle"},
+                                 {DamageReason::DamageZone, "DamageZone"}});
 
 /// Request: remove `Value` health from `To` (a negative value heals).
 struct DamageComponent {
     engine::EcsPackedEntityWithWorld To;
     float Value = 0.0f;
     DamageReason Reason = DamageReason::Unknown;
+
+    template <class V>
+    void Visit(V& v) {
+        v("To", To);
+        v("Value", Value);
+        // By name: the number would mean nothing to someone reading a dump.
+        v("Reason", Reason, engine::FieldOptions::EnumAsName);
+    }
 };
 
 /// Tag on every target with health that received a damage request this frame, also when its

@@ -14,6 +14,13 @@ struct SpawnEffectData {
     engine::ObjRef<engine::GameObject> Prefab;
     bool NeedDestroy = false;
     float LifeTime = 0.0f;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Prefab", Prefab);
+        v("NeedDestroy", NeedDestroy);
+        v("LifeTime", LifeTime);
+    }
 };
 
 /// One-frame request on an entity of its own: show this effect here.
@@ -24,6 +31,15 @@ struct SpawnEffect {
     /// When set, the effect follows this transform.
     engine::ObjRef<engine::Transform> Parent;
     engine::EcsPackedEntityWithWorld ParentEntity;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Data", Data);
+        v("SpawnPoint", SpawnPoint);
+        v("Rotation", Rotation);
+        v("Parent", Parent);
+        v("ParentEntity", ParentEntity);
+    }
 };
 
 }  // namespace game

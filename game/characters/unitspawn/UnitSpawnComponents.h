@@ -12,6 +12,11 @@ class UnitObject;
 /// Build this unit now; one request per entity.
 struct SpawnUnitObjectData {
     engine::ObjRef<::game::UnitObject> UnitObject;
+
+    template <class V>
+    void Visit(V& v) {
+        v("UnitObject", UnitObject);
+    }
 };
 
 /// Instantiate a unit template at a pose.
@@ -19,6 +24,13 @@ struct SpawnUnitData {
     engine::ObjRef<::game::UnitObject> Prefab;
     glm::vec3 Position{0.0f};
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    template <class V>
+    void Visit(V& v) {
+        v("Prefab", Prefab);
+        v("Position", Position);
+        v("Rotation", Rotation);
+    }
 };
 
 }  // namespace game

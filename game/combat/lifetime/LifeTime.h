@@ -13,6 +13,14 @@ struct LifeTime {
     float current = 0.0f;  ///< time lived so far, seconds
     engine::ObjRef<engine::Text> text;
     engine::ObjRef<engine::Image> fillImage;
+
+    template <class V>
+    void Visit(V& v) {
+        v("total", total);
+        v("current", current);
+        v("text", text);
+        v("fillImage", fillImage);
+    }
 };
 
 /// While present the entity's LifeTime does not advance.

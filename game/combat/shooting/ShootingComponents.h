@@ -21,6 +21,14 @@ struct DrawProjectileTrajectory {
     float BetweenProjectilesAngle = 0.0f;
     float DamageRadius = 0.0f;
     engine::LayerMask RayCastLayerMask;
+
+    template <class V>
+    void Visit(V& v) {
+        v("ProjectilesCount", ProjectilesCount);
+        v("BetweenProjectilesAngle", BetweenProjectilesAngle);
+        v("DamageRadius", DamageRadius);
+        v("RayCastLayerMask", RayCastLayerMask);
+    }
 };
 
 }  // namespace game

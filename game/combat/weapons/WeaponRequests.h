@@ -13,6 +13,12 @@ class WeaponHolder;
 struct AddWeapon {
     ::game::WeaponConfig* WeaponConfig = nullptr;  // configuration assets live for the whole process
     engine::ObjRef<::game::WeaponHolder> WeaponHolder;
+
+    // The configuration is a plain pointer, which the reflection has no field type for.
+    template <class V>
+    void Visit(V& v) {
+        v("WeaponHolder", WeaponHolder);
+    }
 };
 
 /// Event-bus singleton: equip this weapon on the player (cleared at the end of the frame).
@@ -20,6 +26,13 @@ struct EquipWeaponEvent {
     ::game::WeaponConfig* WeaponConfig = nullptr;
     int32_t AmmoCount = 0;
     bool IsForceSetAmmo = false;
+
+    // The configuration is a plain pointer, which the reflection has no field type for.
+    template <class V>
+    void Visit(V& v) {
+        v("AmmoCount", AmmoCount);
+        v("IsForceSetAmmo", IsForceSetAmmo);
+    }
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/ecs/EcsWorld.h"
 #include "engine/scene/Component.h"
 #include "game/frame/ecs/EcsComponents.h"
+#include "game/frame/ecs/RefComponentTypes.h"
 
 #include <memory>
 #include <string>
@@ -58,10 +59,12 @@ public:
     bool IsEcsInited = false;
 
 protected:
-    /// Adds RefComponent<Self> pointing at this component: what every InitEcs does first.
+    /// Adds RefComponent<Self> pointing at this component: what every InitEcs does first. The
+    /// first call for a Self registers RefComponent<Self> with the type registry.
     template <class Self>
     void AddRefComponent(engine::EcsWorld& world, int entity) {
         auto& pool = world.GetPool<RefComponent<Self>>();
+        RegisterRefComponentType<Self>(pool);
         auto& ref = pool.Has(entity) ? pool.Get(entity) : pool.Add(entity);
         ref.Value = engine::ObjRef<Self>(static_cast<Self*>(this));
     }

@@ -10,11 +10,21 @@ namespace game {
 template <class T>
 struct RefComponent {
     engine::ObjRef<T> Value;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Value", Value);
+    }
 };
 
 /// The scene object mirrored by the entity; set by registration.
 struct GameObjectComponent {
     engine::ObjRef<engine::GameObject> Value;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Value", Value);
+    }
 };
 
 /// Request: destroy this entity, its child entities and their scene objects.
@@ -23,6 +33,11 @@ struct GameObjectDestroy {};
 /// On a child entity: its parent.
 struct Parent {
     engine::EcsPackedEntityWithWorld Entity;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Entity", Entity);
+    }
 };
 
 /// On a parent entity: at least one child points to it.
@@ -34,6 +49,11 @@ struct CheckHasChild {};
 /// Countdown in seconds of scaled time.
 struct Timer {
     float value = 0.0f;
+
+    template <class V>
+    void Visit(V& v) {
+        v("value", value);
+    }
 };
 
 /// Added when Timer::value reaches 0.

@@ -18,6 +18,12 @@ struct PickUpCollision final : IEcsComponent {
     void InitEcs(engine::EcsWorld& world, int entity) override {
         world.GetPool<PickUpCollision>().Add(entity) = *this;
     }
+
+    template <class V>
+    void Visit(V& v) {
+        v("Item", Item);
+        v("Collector", Collector);
+    }
 };
 
 }  // namespace game

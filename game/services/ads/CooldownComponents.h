@@ -6,6 +6,11 @@ namespace game {
 /// (Re)start the entity's cooldown at this value, in seconds.
 struct ForceRestartCooldown {
     float RestartTime = 0.0f;
+
+    template <class V>
+    void Visit(V& v) {
+        v("RestartTime", RestartTime);
+    }
 };
 
 }  // namespace game

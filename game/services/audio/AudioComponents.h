@@ -11,6 +11,11 @@ using ::game::SoundDataType;
 /// pipeline deletes every request after its sound group.
 struct SpawnSound {
     SoundDataType DataType;
+
+    template <class V>
+    void Visit(V& v) {
+        v("DataType", DataType);
+    }
 };
 
 }  // namespace game::Audio

@@ -9,6 +9,13 @@ struct InteractionObjectProgress {
     engine::EcsPackedEntityWithWorld Current;  ///< the object worked on
     float InteractionTime = 0.0f;              ///< seconds so far
     float MaxInteractionTime = 0.0f;           ///< seconds needed
+
+    template <class V>
+    void Visit(V& v) {
+        v("Current", Current);
+        v("InteractionTime", InteractionTime);
+        v("MaxInteractionTime", MaxInteractionTime);
+    }
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 #include "game/world/hideandseek/UI_HS_Ingame.h"
+#include "game/world/interaction/InteractionComponents.h"
 #include "game/world/modes/HideAndSeekGame.h"
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
@@ -20,6 +21,8 @@ void RegisterModeTypes() {
     RegisterComponent<Kelto_Game, AGame>("Kelto_Game");
     RegisterComponent<ObjectPlaceHelper, AEcsComponent>("ObjectPlaceHelper");
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
+    // Entity components with data, so that dumps show their values.
+    ENGINE_REGISTER_ROOT(InteractionObjectProgress);
 }
 
 }  // namespace game
