@@ -244,4 +244,26 @@ TEST_F(GlPixels, ContentImagesAndSpritesOfASheetShowTheirPixels) {
     EXPECT_TRUE(Is(At(20, 20), {0, 255, 0}, 12));
 }
 
+TEST_F(GlPixels, AShippedSpriteBlendsByItsAlphaAndTakesTheImageColour) {
+    const std::string oldRoot = Content::Root();
+    Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
+    MakeCamera("Eye", {0, 0, -10}, {0, 0, 1, 1});
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    // The joystick ring, 100 px across, tinted red, over the blue clear colour.
+    Image* ring = UIAt(canvas, "Ring", {30, 10}, {100, 100})->AddComponent<Image>();
+    ring->sprite.path = "UI/Sprites/joystick_ring.png";
+    ring->color = {1, 0, 0, 1};
+    Draw();
+    Content::SetRoot(oldRoot);
+    const Rgb centre = At(80, 60), rim = At(80 + 46, 60), corner = At(31, 11);
+    EXPECT_TRUE(Is(rim, {255, 0, 0}, 16));      // the opaque ring
+    EXPECT_TRUE(Is(corner, {0, 0, 255}, 2));    // nothing drawn outside the ring
+    // The inner disc lets most of the blue through and adds a little red.
+    EXPECT_GT(centre.R, 30);
+    EXPECT_LT(centre.R, 90);
+    EXPECT_GT(centre.B, 160);
+    EXPECT_EQ(centre.G, 0);
+}
+
 }  // namespace
