@@ -74,8 +74,8 @@ TEST_F(HudSprites, HaveTheirSizesAndAlphaWhereTheShapesAre) {
         // The bar's inside is a dark veil, its outline opaque; its rounded ends leave the corners empty.
         {"UI/Sprites/healthbar_frame.png", 256, 32, {{128, 16, 120, 135}, {128, 1, 250, 255}, {0, 0, 0, 0}}},
         {"UI/Sprites/healthbar_fill.png", 256, 32, {{128, 16, 255, 255}, {250, 16, 255, 255}, {0, 0, 0, 0}}},
-        // Uniform border all round, so that 9-slicing keeps it.
-        {"UI/Sprites/panel.png", 64, 64, {{32, 32, 230, 245}, {0, 32, 250, 255}, {32, 63, 250, 255}, {0, 0, 0, 0}}},
+        // Opaque, with a uniform border all round so that 9-slicing keeps it.
+        {"UI/Sprites/panel.png", 64, 64, {{32, 32, 255, 255}, {0, 32, 250, 255}, {32, 63, 250, 255}, {0, 0, 0, 0}}},
     };
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(c.Path);
