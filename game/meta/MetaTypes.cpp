@@ -11,7 +11,19 @@ namespace game {
 void RegisterMetaTypes() {
     engine::RegisterComponent<UI_Ingame, UIComponent>("UI_Ingame");
     ENGINE_METHOD(UI_Ingame, SetJumpButton);
+    ENGINE_METHOD(UI_Ingame, SetObjectTurnL);
+    ENGINE_METHOD(UI_Ingame, SetObjectTurnR);
+    ENGINE_METHOD(UI_Ingame, SetVehicleAccelerate);
+    ENGINE_METHOD(UI_Ingame, SetVehicleBrake);
+    ENGINE_METHOD(UI_Ingame, SetSpaceshipLeft);
+    ENGINE_METHOD(UI_Ingame, SetSpaceshipRight);
+    ENGINE_METHOD(UI_Ingame, SetHelicopterUp);
+    ENGINE_METHOD(UI_Ingame, SetHelicopterDown);
     ENGINE_METHOD(UI_Ingame, PressRunButton);
+    ENGINE_METHOD(UI_Ingame, PressAttackButton);
+    ENGINE_METHOD(UI_Ingame, PressDetonatorButton);
+    ENGINE_METHOD(UI_Ingame, PressObjectDelete);
+    ENGINE_METHOD(UI_Ingame, PressVehicleMount);
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);
