@@ -3,12 +3,14 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/MethodTable.h"
 #include "game/meta/ingame/UI_Ingame.h"
+#include "game/meta/ingame/UI_RespawnPlayer.h"
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/shop/ShopComponents.h"
 
 namespace game {
 
 void RegisterMetaTypes() {
+    ENGINE_REGISTER_ROOT(UIStateCondition);
     engine::RegisterComponent<UI_Ingame, UIComponent>("UI_Ingame");
     ENGINE_METHOD(UI_Ingame, SetJumpButton);
     ENGINE_METHOD(UI_Ingame, SetObjectTurnL);
@@ -24,6 +26,8 @@ void RegisterMetaTypes() {
     ENGINE_METHOD(UI_Ingame, PressDetonatorButton);
     ENGINE_METHOD(UI_Ingame, PressObjectDelete);
     ENGINE_METHOD(UI_Ingame, PressVehicleMount);
+    engine::RegisterComponent<UI_RespawnPlayer, UIComponent>("UI_RespawnPlayer");
+    ENGINE_METHOD(UI_RespawnPlayer, OnRespawnButtonClicked);
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);

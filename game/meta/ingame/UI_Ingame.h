@@ -9,6 +9,11 @@
 #include "engine/ui/Joystick.h"
 #include "game/frame/ui/ActivateView.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/meta/ingame/ConditionVisibleCheck.h"
+#include "game/meta/ingame/UIEventPlayerState.h"
+
+#include <memory>
+#include <vector>
 
 namespace game {
 
@@ -39,6 +44,10 @@ public:
     engine::ObjRef<engine::GameObject> tutorHand2;
     engine::ObjRef<engine::Transform> _startSelectAnotherObjectPoint;
     engine::ObjRef<engine::Transform> _startFirstUseRewardPoint;
+    /// HUD parts shown by condition, checked in list order.
+    std::vector<ConditionVisibleCheck> conditionVisibility;
+    /// The player's situation; lives as long as the screen.
+    std::unique_ptr<UIEventPlayerState> playerState = std::make_unique<UIEventPlayerState>();
 
     // Set by the screen's buttons. Held flags last from press to release; the one-shot ones (run,
     // attack, detonator, delete, mount) are cleared by the input system once read.
@@ -61,6 +70,15 @@ public:
     bool CanShowAdsBanner() const override { return true; }
 
     engine::Image* CurrentHealth() const { return _currentHealth.Get(); }
+
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    /// Shows or hides every conditional HUD part for the player's state.
+    void UpdateContent();
+    /// Each tutorial pointer is shown exactly while its step is the current one.
+    void UpdateTutorHands();
 
     /// Button hooks for content: held buttons get the pressed state on press and release.
     void SetJumpButton(bool pressed) { IsJumpButtonPressed = pressed; }
@@ -100,7 +118,12 @@ public:
         v("tutorHand2", tutorHand2);
         v("_startSelectAnotherObjectPoint", _startSelectAnotherObjectPoint);
         v("_startFirstUseRewardPoint", _startFirstUseRewardPoint);
+        v("conditionVisibility", conditionVisibility);
     }
+
+private:
+    void OnPlayerDamaged();
+    engine::ListenerList<>::Token _updateContentToken = 0;
 };
 
 }  // namespace game

@@ -1,16 +1,30 @@
 // The shipped sandbox in-game screen: its touch buttons, pressed with real pointer events, drive
 // the player-input record through the content's bindings.
 #include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/core/Time.h"
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
 #include "game/GameSystems.h"
 #include "game/GameTestSupport.h"
+#include "game/characters/health/Health.h"
 #include "game/characters/input/PlayerInputData.h"
+#include "game/characters/player/Player.h"
+#include "game/characters/playerspawn/PlayerSpawnComponents.h"
+#include "game/combat/vehicles/Vehicle.h"
+#include "game/combat/vehicles/VehicleComponents.h"
+#include "game/frame/Facade.h"
+#include "game/frame/ecs/EcsFactory.h"
+#include "game/frame/messages/UIEvents.h"
+#include "game/frame/save/GameState.h"
 #include "game/frame/entry/AGame.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/meta/ingame/UI_Ingame.h"
+#include "game/meta/ingame/UI_RespawnPlayer.h"
+#include "game/services/ads/ProxyAds.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +39,7 @@ protected:
         GameTest::SetUp();
         Screen::SetResolution(1920, 1080, false);
         UIInput::Reset();
+        ProxyAds::Reset();
         RegisterGameSystems();
         SceneManager::ClearSources();
         Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
@@ -32,6 +47,8 @@ protected:
         Content::InstallScenes();
     }
     void TearDown() override {
+        engine::Time::SetTimeScale(1.0f);
+        ProxyAds::Reset();
         Input::Reset();
         UIInput::Reset();
         Screen::Reset();
@@ -60,6 +77,32 @@ protected:
 };
 
 const std::string kScreen = "Canvas/UI/UI_Ingame(Clone)/";
+
+// A vehicle that only reports a speed.
+class StandInVehicle : public Vehicle {
+public:
+    float speed = 0.0f;
+    void OnPlayerMount(VehicleDriver&) override {}
+    void OnPlayerUnmount(VehicleDriver&) override {}
+    void Control(PlayerInputData) override {}
+    float Speed() const override { return speed; }
+    bool HasDriver() const override { return true; }
+};
+
+// A condition that reads one member of the player's state.
+class ShowWhile : public UIStateCondition {
+public:
+    explicit ShowWhile(std::function<bool(const UIEventPlayerState&)> test) : _test(std::move(test)) {}
+    bool IsDone(const UIEventPlayerState& state) const override { return _test(state); }
+
+private:
+    std::function<bool(const UIEventPlayerState&)> _test;
+};
+
+Player* ThePlayer() {
+    const auto players = Object::FindObjectsOfType<Player>();
+    return players.size() == 1 ? players[0] : nullptr;
+}
 
 }  // namespace
 
@@ -123,4 +166,189 @@ TEST_F(IngameScreen, EachButtonFlagReachesTheInputAsOneShotOrHeld) {
         others.joystickRotate = {};
         EXPECT_EQ(others, PlayerInputData{});
     }
+}
+
+// Each screen message moves the player's state as its row says, and every message, handled or
+// not, refreshes the conditional HUD parts.
+TEST_F(IngameScreen, ThePlayerStateFollowsEachMessageAndEveryMessageRefreshesTheHud) {
+    UI_Ingame* screen = Boot();
+    ASSERT_NE(screen, nullptr);
+    Player* player = ThePlayer();
+    ASSERT_NE(player, nullptr);
+    EcsWorld& world = *player->GetEcsWorld();
+    const int playerEntity = player->EcsEntity();
+    GameObject* vehicleObject = GameObject::Create("StandInVehicle");
+    StandInVehicle* vehicle = vehicleObject->AddComponent<StandInVehicle>();
+    VehicleDriver* driver = world.GetPool<RefComponent<VehicleDriver>>().Has(playerEntity)
+                                ? world.GetPool<RefComponent<VehicleDriver>>().Get(playerEntity).Value.Get()
+                                : nullptr;
+    ASSERT_NE(driver, nullptr) << "the shipped player can drive";
+
+    // One conditional part that counts its refreshes: shown on every odd check.
+    GameObject* part = GameObject::Create("CountedPart");
+    int checks = 0;
+    screen->conditionVisibility.push_back(
+        {std::make_unique<ShowWhile>([&checks](const UIEventPlayerState&) { return ++checks % 2 == 1; }),
+         {ObjRef<GameObject>(part)}});
+    const UIEventPlayerState& state = *screen->playerState;
+
+    struct Row {
+        const char* Name;
+        std::function<void()> Before;
+        std::function<void()> Send;
+        bool IsNearVehicle, IsVehicle, IsObjectSelect;
+        int WeaponID;
+        bool HasVehicle;
+    };
+    const Row rows[] = {
+        {"select", [] {}, [] { Messenger::Send<UIEvent_ObjectSelect>(); }, false, false, true, 0, false},
+        {"weapon 3", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon3>(); }, false, false, true, 3, false},
+        {"weapon 5 ignored", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon5>(); }, false, false, true, 3, false},
+        {"weapon 6 ignored", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon6>(); }, false, false, true, 3, false},
+        {"deselect", [] {}, [] { Messenger::Send<UIEvent_ObjectDeselect>(); }, false, false, false, 3, false},
+        {"near", [&] { world.GetPool<PlayerNearVehicle>().Add(playerEntity); },
+         [] { Messenger::Send<UIEvent_VehicleZoneChange>(); }, true, false, false, 3, false},
+        {"mount", [&] { driver->SetVehicleControlled(vehicle); }, [] { Messenger::Send<UIEvent_VehicleMount>(); },
+         true, true, false, 3, true},
+        {"weapon 1", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon1>(); }, true, true, false, 1, true},
+        {"unmount", [&] { driver->SetVehicleControlled(nullptr); },
+         [] { Messenger::Send<UIEvent_VehicleUnmount>(); }, true, false, false, 1, false},
+        {"away", [&] { world.GetPool<PlayerNearVehicle>().Del(playerEntity); },
+         [] { Messenger::Send<UIEvent_VehicleZoneChange>(); }, false, false, false, 1, false},
+        {"weapon 4", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon4>(); }, false, false, false, 4, false},
+        {"weapon 2", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon2>(); }, false, false, false, 2, false},
+        {"select again", [] {}, [] { Messenger::Send<UIEvent_ObjectSelect>(); }, false, false, true, 2, false},
+        {"mount again", [&] { driver->SetVehicleControlled(vehicle); }, [] { Messenger::Send<UIEvent_VehicleMount>(); },
+         false, true, true, 2, true},
+        {"spawned", [] {}, [] { Messenger::Send<UIEvent_PlayerSpawned>(); }, false, false, false, 0, false},
+        {"weapon 0", [] { Messenger::Send<UIEvent_EquipWeapon2>(); }, [] { Messenger::Send<UIEvent_EquipWeapon0>(); },
+         false, false, false, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        row.Before();
+        const int before = checks;
+        row.Send();
+        EXPECT_EQ(checks, before + 1);
+        EXPECT_EQ(part->ActiveSelf(), checks % 2 == 1);
+        EXPECT_EQ(state.IsNearVehicle, row.IsNearVehicle);
+        EXPECT_EQ(state.IsVehicle, row.IsVehicle);
+        EXPECT_EQ(state.IsObjectSelect, row.IsObjectSelect);
+        EXPECT_EQ(state.WeaponID, row.WeaponID);
+        EXPECT_EQ(state.Vehicle.Get(), row.HasVehicle ? vehicle : nullptr);
+        EXPECT_EQ(state.VehicleWeapons, 0);
+    }
+
+    // Once the screen is gone, its state hears nothing more.
+    screen->Hide();
+    Frame();
+    EXPECT_FALSE(UIMain::Instance()->IsOpen<UI_Ingame>());
+    const int before = checks;
+    Messenger::Send<UIEvent_ObjectSelect>();
+    EXPECT_EQ(checks, before);
+}
+
+// While driving, the speed readout shows km/h with one decimal.
+TEST_F(IngameScreen, DrivingAtTenMetresASecondReads36) {
+    UI_Ingame* screen = Boot();
+    ASSERT_NE(screen, nullptr);
+    Player* player = ThePlayer();
+    ASSERT_NE(player, nullptr);
+    EcsWorld& world = *player->GetEcsWorld();
+    StandInVehicle* vehicle = GameObject::Create("StandInVehicle")->AddComponent<StandInVehicle>();
+    world.GetPool<RefComponent<VehicleDriver>>().Get(player->EcsEntity()).Value->SetVehicleControlled(vehicle);
+    Messenger::Send<UIEvent_VehicleMount>();
+    vehicle->speed = 10.0f;
+    Frame();
+    ASSERT_TRUE(screen->_speedTxt);
+    EXPECT_EQ(screen->_speedTxt->text, "36.0");
+    vehicle->speed = 2.5f / 3.6f;
+    Frame();
+    EXPECT_EQ(screen->_speedTxt->text, "2.5");
+}
+
+// The flash follows the curve over 0.25 s of scaled time, stands still while time is stopped,
+// and a second hit runs its own flash beside the first.
+TEST_F(IngameScreen, TheDamageFlashFollowsItsCurveOnScaledTime) {
+    UI_Ingame* screen = Boot();
+    ASSERT_NE(screen, nullptr);
+    CanvasGroup* flash = screen->_playerDamageCG.Get();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->alpha, 0.0f);
+    ASSERT_EQ(screen->_playerDamageTime, 0.25f);
+    const AnimationCurve& curve = screen->_playerDamageAlpha;
+    ASSERT_GT(curve.Evaluate(0.25f), 0.5f) << "the shipped flash shows";
+
+    Messenger::Send<UIEvent_PlayerDamaged>();
+    EXPECT_EQ(flash->alpha, curve.Evaluate(0.0f));  // the first step runs at once
+    for (int frame = 1; frame <= 16; ++frame) {
+        Frame();
+        EXPECT_FLOAT_EQ(flash->alpha, curve.Evaluate(frame / 16.0f)) << "frame " << frame;
+    }
+    Frame(2);
+    EXPECT_FLOAT_EQ(flash->alpha, curve.Evaluate(1.0f));
+
+    // Stopped time holds the flash where it is (the frame that stops time still carries the
+    // step of the frame before it).
+    Messenger::Send<UIEvent_PlayerDamaged>();
+    Frame(4);
+    EXPECT_FLOAT_EQ(flash->alpha, curve.Evaluate(4 / 16.0f));
+    engine::Time::SetTimeScale(0.0f);
+    Frame();
+    const float held = flash->alpha;
+    EXPECT_FLOAT_EQ(held, curve.Evaluate(5 / 16.0f));
+    Frame(8);
+    EXPECT_FLOAT_EQ(flash->alpha, held);
+    engine::Time::SetTimeScale(1.0f);
+    Frame();
+
+    // A second hit while the first still runs starts its own flash from the beginning (the later
+    // routine writes last in the frames they share).
+    Messenger::Send<UIEvent_PlayerDamaged>();
+    for (int frame = 1; frame <= 16; ++frame) {
+        Frame();
+        EXPECT_FLOAT_EQ(flash->alpha, curve.Evaluate(frame / 16.0f)) << "frame " << frame;
+    }
+}
+
+// Gone player: the respawn window opens once with one death sound; its button asks for a new
+// player and the respawn interstitial; the window closes once the player is back, and the new
+// player's health is shown by the bar. Entering the map shows no respawn window.
+TEST_F(IngameScreen, RemovingThePlayerOpensTheRespawnWindowWhoseButtonBringsItBack) {
+    AudioEngine::Open(AudioEngine::Output::Headless);
+    LogCapture capture;
+    UI_Ingame* screen = Boot();
+    ASSERT_NE(screen, nullptr);
+    auto deaths = [] {
+        int count = 0;
+        for (const auto& play : AudioEngine::Headless()->Plays()) count += play.Clip == "Audio/PlayerDeath.wav";
+        return count;
+    };
+    UIMain* ui = UIMain::Instance();
+    EXPECT_FALSE(ui->IsOpen<UI_RespawnPlayer>());
+    Player* player = ThePlayer();
+    ASSERT_NE(player, nullptr);
+    Image* bar = screen->CurrentHealth();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(player->GetComponent<Health>()->_currHPImage.Get(), bar) << "bound when the screen opened";
+
+    std::unordered_set<int> destroyed;
+    EcsFactory::Destroy(player->EcsEntity(), *player->GetEcsWorld(), destroyed, true);
+    Frame(3);
+    ASSERT_TRUE(ui->IsOpen<UI_RespawnPlayer>());
+    EXPECT_EQ(deaths(), 1);
+    EXPECT_EQ(ThePlayer(), nullptr);
+
+    UI_RespawnPlayer* window = ui->Get<UI_RespawnPlayer>();
+    ASSERT_TRUE(window->_button);
+    window->_button->onClick.Invoke();
+    EXPECT_EQ(ProxyAds::Interstitials(), std::vector<std::string>{"respawn player"});
+    Frame(3);
+    EXPECT_FALSE(ui->IsOpen<UI_RespawnPlayer>());
+    EXPECT_EQ(deaths(), 1);
+    Player* second = ThePlayer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetComponent<Health>()->_currHPImage.Get(), bar) << "bound after the respawn request";
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>{});
 }
