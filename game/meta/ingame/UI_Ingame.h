@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "game/frame/ui/ActivateView.h"
+#include "game/frame/ui/FlyText.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/meta/ingame/ConditionVisibleCheck.h"
 #include "game/meta/ingame/UIEventPlayerState.h"
@@ -46,6 +47,9 @@ public:
     engine::ObjRef<engine::Transform> _startFirstUseRewardPoint;
     /// HUD parts shown by condition, checked in list order.
     std::vector<ConditionVisibleCheck> conditionVisibility;
+    /// The floating hints while they fly (they destroy themselves when done).
+    engine::ObjRef<FlyText> _selectAnotherObjectText;
+    engine::ObjRef<FlyText> _firstUseRewardText;
     /// The player's situation; lives as long as the screen.
     std::unique_ptr<UIEventPlayerState> playerState = std::make_unique<UIEventPlayerState>();
 
@@ -79,6 +83,19 @@ public:
     void UpdateContent();
     /// Each tutorial pointer is shown exactly while its step is the current one.
     void UpdateTutorHands();
+    /// The select button shows the icon of the sandbox's selected object.
+    void UpdateSelectObjectIcon();
+    /// The free placings left of the selected object while an ad locks it; else empty.
+    void UpdateSelectButtonCountText();
+    /// The badge shows how many available contents were never announced; hidden when none.
+    void UpdateNewSelectButtonPanel();
+    /// The select-object button: equips the first start weapon, completes the first tutorial
+    /// step and asks for the "ui click" interstitial.
+    void OnButton_SelectObject();
+    /// Floating hint that the chosen object or weapon cannot be used now; one at a time.
+    void ShowSelectAnotherObjectUI();
+    /// Floating hint that a first-use reward was granted; one at a time.
+    void ShowFirstUseRewardUI();
 
     /// Button hooks for content: held buttons get the pressed state on press and release.
     void SetJumpButton(bool pressed) { IsJumpButtonPressed = pressed; }

@@ -3,6 +3,7 @@
 /// runs a continuation. Until the ads world lands the requests are kept here, where nothing shows
 /// them: an interstitial is skipped and a reward never comes, as when an ad fails.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
     static void AddTryShowAdsInterstitialEvent(std::string placement) {
         _interstitials.push_back(std::move(placement));
     }
+    /// An entry with an ad lock is locked once the running sandbox scene has placed it
+    /// `maxFreeUseCount` times, unless rewarded ads are off, its points unlocked it or an ad
+    /// already unlocked it for this scene. Outside a sandbox scene nothing is locked.
+    static bool IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseCount, bool isUnlockedByPoints);
     /// Hands a rewarded-ad request to the ads world.
     static void AddTryShowAdsRewardEvent(TryShowAdsRewardEvent request) {
         _rewardRequests.push_back(std::move(request));

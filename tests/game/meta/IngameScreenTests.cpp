@@ -22,7 +22,14 @@
 #include "game/frame/save/GameState.h"
 #include "game/frame/entry/AGame.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/combat/weapons/WeaponRequests.h"
+#include "game/frame/ui/FlyText.h"
+#include "game/meta/ingame/SelectObjectCatalogue.h"
+#include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
+#include "game/world/modes/SandboxGame.h"
+#include "game/world/placing/ObjectPlaceHelper.h"
+#include "game/world/placing/PlacingComponents.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
 #include "game/services/ads/ProxyAds.h"
 
@@ -351,4 +358,198 @@ TEST_F(IngameScreen, RemovingThePlayerOpensTheRespawnWindowWhoseButtonBringsItBa
     EXPECT_EQ(second->GetComponent<Health>()->_currHPImage.Get(), bar) << "bound after the respawn request";
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
     EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>{});
+}
+
+namespace {
+
+// A catalogue of three available contents, one of them ad-locked after two placings.
+class StandInCatalogue : public SelectObjectCatalogue {
+public:
+    std::optional<Entry> EntryOf(const ObjectPlaceHelper&) const override {
+        return Entry{"crate", {}, 2, false};
+    }
+    std::vector<std::string> AvailableContentIds() const override { return {"crate", "ball", "ramp"}; }
+};
+
+struct CatalogueScope {
+    explicit CatalogueScope(const SelectObjectCatalogue* c) { SelectObjectCatalogue::Current = c; }
+    ~CatalogueScope() { SelectObjectCatalogue::Current = nullptr; }
+};
+
+SandboxSharedData& Sandbox() { return *dynamic_cast<SandboxSharedData*>(Facade::SharedData.get()); }
+
+}  // namespace
+
+// The badge counts the available contents never announced; the count text shows the placings
+// left only while an ad locks the selected object, never below 0; without a catalogue or a
+// selection both stay blank.
+TEST_F(IngameScreen, TheSelectButtonsBadgeAndCountFollowTheCatalogue) {
+    UI_Ingame* screen = Boot();
+    ASSERT_NE(screen, nullptr);
+    UIPanel* badge = screen->_newSelectButtonPanel.Get();
+    Text* count = screen->_selectButtonCountText.Get();
+    ASSERT_TRUE(badge && count && badge->_text);
+    EXPECT_FALSE(badge->GetGameObject()->ActiveSelf()) << "no catalogue: no badge";
+    EXPECT_EQ(count->text, "");
+
+    StandInCatalogue catalogue;
+    CatalogueScope scope(&catalogue);
+    ContentsState& contents = Facade::State().ContentsState;
+    contents.GetOrCreate("ball").WasNewNotification = true;
+    screen->UpdateNewSelectButtonPanel();
+    EXPECT_TRUE(badge->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(badge->_text->text, "2");
+    contents.GetOrCreate("crate").WasNewNotification = true;
+    contents.GetOrCreate("ramp").WasNewNotification = true;
+    screen->UpdateNewSelectButtonPanel();
+    EXPECT_FALSE(badge->GetGameObject()->ActiveSelf());
+
+    screen->UpdateSelectButtonCountText();
+    EXPECT_EQ(count->text, "") << "nothing selected";
+    GameObject* crate = GameObject::Create("Crate");
+    Sandbox().SetSelectedObject(crate->AddComponent<ObjectPlaceHelper>());
+    struct Case {
+        int Placed;
+        bool UnlockedByAd;
+        bool AdsDisabled;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0, false, false, ""},  {1, false, false, ""}, {2, false, false, "0"}, {5, false, false, "0"},
+        {2, true, false, ""},   {2, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Placed);
+        Sandbox().PlaceItemUseCountDictionary.Set("crate", c.Placed);
+        Sandbox().UnlockAdsItems.clear();
+        if (c.UnlockedByAd) Sandbox().UnlockAdsItems.insert("crate");
+        Facade::State().GeneralState.IsRewardedAdsDisabled = c.AdsDisabled;
+        screen->UpdateSelectButtonCountText();
+        EXPECT_EQ(count->text, c.Text);
+    }
+}
+
+// A fresh save points at the select button; clicking it completes that step, points at the
+// lower tool joystick and asks for the "ui click" interstitial; with no start weapon it equips
+// nothing and says so once. Pressing the tool joystick completes the second step.
+TEST_F(IngameScreen, TheTutorialPointersFollowTheSelectButtonAndTheToolJoystick) {
+    LogCapture capture;
+    UI_Ingame* screen = Boot();
+    ASSERT_NE(screen, nullptr);
+    GameObject* hand1 = screen->tutorHand1.Get();
+    GameObject* hand2 = screen->tutorHand2.Get();
+    ASSERT_TRUE(hand1 && hand2);
+    const TutorialState& tutorial = Facade::State().TutorialState;
+    EXPECT_TRUE(hand1->ActiveSelf());
+    EXPECT_FALSE(hand2->ActiveSelf());
+
+    const glm::vec2 select = Middle(kScreen + "SelectObjectButton");
+    UIInput::PointerDown(1, select);
+    Frame();
+    UIInput::PointerUp(1, select);
+    Frame();
+    EXPECT_TRUE(tutorial.IsClickSelectObjectCompleted);
+    EXPECT_FALSE(hand1->ActiveSelf());
+    EXPECT_TRUE(hand2->ActiveSelf());
+    EXPECT_EQ(ProxyAds::Interstitials(), std::vector<std::string>{"ui click"});
+    EXPECT_FALSE(Facade::SharedData->EventsBus->HasEventSingleton<EquipWeaponEvent>());
+    int startWeaponLines = 0;
+    for (const std::string& line : capture.Texts(LogLevel::Warning))
+        startWeaponLines += line.find("no first start weapon") != std::string::npos;
+    EXPECT_EQ(startWeaponLines, 1);
+
+    // The hint that another object is needed brings the first pointer back.
+    screen->ShowSelectAnotherObjectUI();
+    EXPECT_FALSE(tutorial.IsClickSelectObjectCompleted);
+    EXPECT_TRUE(hand1->ActiveSelf());
+    screen->OnButton_SelectObject();
+
+    screen->GetTransform()->Find("ToolControls")->GetGameObject()->SetActive(true);
+    Frame();
+    const glm::vec2 tool = Middle(kScreen + "ToolControls/ToolJoystickBottom");
+    UIInput::PointerDown(2, tool);
+    Frame();
+    UIInput::PointerUp(2, tool);
+    Frame();
+    EXPECT_TRUE(tutorial.IsTutorIngame2Completed);
+    EXPECT_FALSE(hand1->ActiveSelf());
+    EXPECT_FALSE(hand2->ActiveSelf());
+    EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>{});
+}
+
+// One floating hint of each kind at a time; once it has flown, the next one shows.
+TEST_F(IngameScreen, AFloatingHintWaitsForTheOneStillFlying) {
+    UI_Ingame* screen = Boot();
+    ASSERT_NE(screen, nullptr);
+    auto flying = [] { return Object::FindObjectsOfType<FlyText>().size(); };
+    screen->ShowSelectAnotherObjectUI();
+    EXPECT_EQ(flying(), 1u);
+    screen->ShowSelectAnotherObjectUI();
+    EXPECT_EQ(flying(), 1u);
+    screen->ShowFirstUseRewardUI();
+    EXPECT_EQ(flying(), 2u);
+    Frame(64);  // longer than any flight
+    EXPECT_EQ(flying(), 0u);
+    screen->ShowSelectAnotherObjectUI();
+    EXPECT_EQ(flying(), 1u);
+}
+
+// Clear-all with rewarded ads off removes every touched placeable object at once, scene objects
+// included, and locks the ad-unlocked contents again; with ads on nothing goes until a reward,
+// and a reward that comes after the button is gone does nothing.
+TEST_F(IngameScreen, ClearAllRemovesTouchedObjectsAtOnceOrAfterTheReward) {
+    UI_Ingame* screen = Boot();
+    ASSERT_NE(screen, nullptr);
+    UI_ClearAllButton* button = screen->GetComponentInChildren<UI_ClearAllButton>();
+    ASSERT_NE(button, nullptr);
+    GameObject* adBadge = button->_adsView.Get();
+    ASSERT_NE(adBadge, nullptr);
+    EcsWorld& world = *Facade::SharedData->World;
+
+    auto place = [&](const char* name, bool touched) {
+        GameObject* o = GameObject::Create(name);
+        ObjectPlaceHelper* helper = EcsFactory::RegisterInEcs(o->AddComponent<ObjectPlaceHelper>(), world);
+        if (touched) world.GetPool<ObjectPlayerTouched>().Add(helper->EcsEntity());
+        return ObjRef<GameObject>(o);
+    };
+    struct Case {
+        bool AdsDisabled;
+        bool Rewarded;
+        bool Cleared;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}}) {
+        SCOPED_TRACE(c.AdsDisabled ? "ads off" : c.Rewarded ? "rewarded" : "no reward");
+        ProxyAds::Reset();
+        Facade::State().GeneralState.IsRewardedAdsDisabled = c.AdsDisabled;
+        Sandbox().UnlockAdsItems = {"crate"};
+        ObjRef<GameObject> a = place("PlacedA", true), b = place("PlacedB", true), untouched = place("Map", false);
+        Frame();
+        EXPECT_EQ(adBadge->ActiveSelf(), !c.AdsDisabled);
+        button->OnButton_ClearAll();
+        if (!c.AdsDisabled) {
+            ASSERT_EQ(ProxyAds::RewardRequests().size(), 1u);
+            EXPECT_EQ(ProxyAds::RewardRequests()[0].ItemId, "deleteAll");
+            if (c.Rewarded) ProxyAds::RewardRequests()[0].OnSuccessfully();
+        }
+        Frame();
+        EXPECT_EQ(!a && !b, c.Cleared);
+        EXPECT_EQ(!a || !b, c.Cleared);
+        EXPECT_TRUE(untouched);
+        EXPECT_EQ(Sandbox().UnlockAdsItems.empty(), c.Cleared);
+        for (auto* o : {a.Get(), b.Get(), untouched.Get()})
+            if (o) Object::Destroy(o);
+        Frame();
+    }
+
+    // The reward arrives after the button is gone: nothing happens.
+    Facade::State().GeneralState.IsRewardedAdsDisabled = false;
+    ProxyAds::Reset();
+    ObjRef<GameObject> late = place("PlacedLate", true);
+    button->OnButton_ClearAll();
+    ASSERT_EQ(ProxyAds::RewardRequests().size(), 1u);
+    Object::Destroy(button->GetGameObject());
+    Frame();
+    ProxyAds::RewardRequests()[0].OnSuccessfully();
+    Frame();
+    EXPECT_TRUE(late);
 }
