@@ -5,11 +5,11 @@
 #include "game/characters/playerspawn/PlayerSpawnComponents.h"
 #include "game/characters/units/Unit.h"
 #include "game/frame/Facade.h"
+#include "game/frame/ecs/SystemRegistry.h"
 #include "game/frame/settings/GameSettings.h"
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
 #include "game/services/audio/AudioConfig.h"
-#include "game/frame/ecs/SystemRegistry.h"
 
 namespace game {
 

@@ -20,7 +20,9 @@ engine::EcsWorld* RunningWorld() {
 
 UIEventPlayerState::UIEventPlayerState() : _alive(std::make_shared<int>(0)) {}
 
-UIEventPlayerState::~UIEventPlayerState() { UnregisterEvents(); }
+UIEventPlayerState::~UIEventPlayerState() {
+    UnregisterEvents();
+}
 
 void UIEventPlayerState::RegisterEvents() {
     for (const engine::TypeInfo* type : Helper::FindInheritorTypes<UIEvent>()) {

@@ -38,7 +38,8 @@ void UI_ClearAllButton::ClearAllObjects() {
     const auto& shared = Facade::SharedData;
     if (!shared || !shared->World || !shared->World->IsAlive()) return;
     engine::EcsWorld& world = *shared->World;
-    engine::EcsFilter& touched = world.Filter<ObjectPlayerTouched>().Inc<RefComponent<ObjectPlaceHelper>>().End();
+    engine::EcsFilter& touched =
+        world.Filter<ObjectPlayerTouched>().Inc<RefComponent<ObjectPlaceHelper>>().End();
     std::unordered_set<int> destroyed;
     for (int entity : touched) EcsFactory::Destroy(entity, world, destroyed, true);
     if (auto* sandbox = dynamic_cast<SandboxSharedData*>(shared.get())) sandbox->UnlockAdsItems.clear();

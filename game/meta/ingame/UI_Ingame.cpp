@@ -6,9 +6,9 @@
 #include "game/combat/weapons/WeaponConfig.h"
 #include "game/combat/weapons/WeaponRequests.h"
 #include "game/frame/Facade.h"
-#include "game/frame/settings/GameSettings.h"
 #include "game/frame/messages/UIEvents.h"
 #include "game/frame/save/GameState.h"
+#include "game/frame/settings/GameSettings.h"
 #include "game/frame/utils/Helper.h"
 #include "game/meta/ingame/SelectObjectCatalogue.h"
 #include "game/services/ads/ProxyAds.h"
@@ -26,7 +26,9 @@ void ConditionVisibleCheck::Check(const UIEventPlayerState& playerState) {
 
 namespace {
 
-SandboxSharedData* Sandbox() { return dynamic_cast<SandboxSharedData*>(Facade::SharedData.get()); }
+SandboxSharedData* Sandbox() {
+    return dynamic_cast<SandboxSharedData*>(Facade::SharedData.get());
+}
 
 // The catalogue entry of the sandbox's selected object, when there is a catalogue and a selection.
 std::optional<SelectObjectCatalogue::Entry> SelectedEntry() {
@@ -73,7 +75,8 @@ void UI_Ingame::OnDestroy() {
 
 void UI_Ingame::Update() {
     if (const Vehicle* vehicle = playerState->Vehicle.Get())
-        if (engine::Text* speed = _speedTxt.Get()) speed->SetText(engine::Format("{0:f1}", vehicle->Speed() * 3.6f));
+        if (engine::Text* speed = _speedTxt.Get())
+            speed->SetText(engine::Format("{0:f1}", vehicle->Speed() * 3.6f));
     TutorialState& tutorial = Facade::State().TutorialState;
     const engine::Joystick* tool = ToolJoystickBottom.Get();
     if (!tutorial.IsTutorIngame2Completed && tool && tool->IsPressed()) {
@@ -153,8 +156,9 @@ void UI_Ingame::OnButton_SelectObject() {
 
 void UI_Ingame::ShowSelectAnotherObjectUI() {
     if (_selectAnotherObjectText) return;
-    _selectAnotherObjectText = engine::ObjRef<FlyText>(ShowFlyText(
-        Facade::Settings().SelectAnotherObjectFlyTextPrefab.Get(), GetTransform(), _startSelectAnotherObjectPoint.Get()));
+    _selectAnotherObjectText =
+        engine::ObjRef<FlyText>(ShowFlyText(Facade::Settings().SelectAnotherObjectFlyTextPrefab.Get(),
+                                            GetTransform(), _startSelectAnotherObjectPoint.Get()));
     // The first pointer shows the select button again: choosing another object is the way out.
     TutorialState& tutorial = Facade::State().TutorialState;
     if (tutorial.IsClickSelectObjectCompleted) {
@@ -165,14 +169,16 @@ void UI_Ingame::ShowSelectAnotherObjectUI() {
 
 void UI_Ingame::ShowFirstUseRewardUI() {
     if (_firstUseRewardText) return;
-    _firstUseRewardText = engine::ObjRef<FlyText>(ShowFlyText(Facade::Settings().FirstUseRewardFlyTextPrefab.Get(),
-                                                              GetTransform(), _startFirstUseRewardPoint.Get()));
+    _firstUseRewardText =
+        engine::ObjRef<FlyText>(ShowFlyText(Facade::Settings().FirstUseRewardFlyTextPrefab.Get(),
+                                            GetTransform(), _startFirstUseRewardPoint.Get()));
 }
 
 void UI_Ingame::OnPlayerDamaged() {
     // Each hit runs its own flash; the later one wins the frames they share.
     StartRoutine(Helper::Crt(_playerDamageTime, [this](float progress) {
-        if (engine::CanvasGroup* flash = _playerDamageCG.Get()) flash->alpha = _playerDamageAlpha.Evaluate(progress);
+        if (engine::CanvasGroup* flash = _playerDamageCG.Get())
+            flash->alpha = _playerDamageAlpha.Evaluate(progress);
     }));
 }
 

@@ -8,7 +8,8 @@
 namespace game {
 
 void UI_RespawnPlayer::Start() {
-    if (engine::Button* button = _button.Get()) _clickToken = button->onClick.AddListener([this] { OnRespawnButtonClicked(); });
+    if (engine::Button* button = _button.Get())
+        _clickToken = button->onClick.AddListener([this] { OnRespawnButtonClicked(); });
 }
 
 void UI_RespawnPlayer::OnDestroy() {

@@ -26,7 +26,8 @@ public:
     /// An entry with an ad lock is locked once the running sandbox scene has placed it
     /// `maxFreeUseCount` times, unless rewarded ads are off, its points unlocked it or an ad
     /// already unlocked it for this scene. Outside a sandbox scene nothing is locked.
-    static bool IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseCount, bool isUnlockedByPoints);
+    static bool IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseCount,
+                            bool isUnlockedByPoints);
     /// Hands a rewarded-ad request to the ads world.
     static void AddTryShowAdsRewardEvent(TryShowAdsRewardEvent request) {
         _rewardRequests.push_back(std::move(request));

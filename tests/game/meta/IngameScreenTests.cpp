@@ -3,8 +3,8 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
-#include "engine/core/Time.h"
 #include "engine/content/Content.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInput.h"
@@ -16,22 +16,22 @@
 #include "game/characters/playerspawn/PlayerSpawnComponents.h"
 #include "game/combat/vehicles/Vehicle.h"
 #include "game/combat/vehicles/VehicleComponents.h"
+#include "game/combat/weapons/WeaponRequests.h"
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsFactory.h"
+#include "game/frame/entry/AGame.h"
 #include "game/frame/messages/UIEvents.h"
 #include "game/frame/save/GameState.h"
-#include "game/frame/entry/AGame.h"
-#include "game/frame/ui/UIMain.h"
-#include "game/combat/weapons/WeaponRequests.h"
 #include "game/frame/ui/FlyText.h"
+#include "game/frame/ui/UIMain.h"
 #include "game/meta/ingame/SelectObjectCatalogue.h"
 #include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
+#include "game/meta/ingame/UI_RespawnPlayer.h"
+#include "game/services/ads/ProxyAds.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
 #include "game/world/placing/PlacingComponents.h"
-#include "game/meta/ingame/UI_RespawnPlayer.h"
-#include "game/services/ads/ProxyAds.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +124,8 @@ TEST_F(IngameScreen, EachButtonFlagReachesTheInputAsOneShotOrHeld) {
         EXPECT_NE(t, nullptr) << path;
         return t ? t->GetGameObject() : nullptr;
     };
-    const char* groups[] = {"WeaponControls", "DetonatorControls", "ObjectControls", "MountControls",
-                            "VehicleControls"};
+    const char* groups[] = {"WeaponControls", "DetonatorControls", "ToolControls",
+                            "ObjectControls", "MountControls",     "VehicleControls"};
     for (const char* group : groups) ASSERT_NE(part(group), nullptr);
     Frame();
     struct Case {
@@ -210,13 +210,15 @@ TEST_F(IngameScreen, ThePlayerStateFollowsEachMessageAndEveryMessageRefreshesThe
     const Row rows[] = {
         {"select", [] {}, [] { Messenger::Send<UIEvent_ObjectSelect>(); }, false, false, true, 0, false},
         {"weapon 3", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon3>(); }, false, false, true, 3, false},
-        {"weapon 5 ignored", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon5>(); }, false, false, true, 3, false},
-        {"weapon 6 ignored", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon6>(); }, false, false, true, 3, false},
+        {"weapon 5 ignored", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon5>(); }, false, false, true, 3,
+         false},
+        {"weapon 6 ignored", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon6>(); }, false, false, true, 3,
+         false},
         {"deselect", [] {}, [] { Messenger::Send<UIEvent_ObjectDeselect>(); }, false, false, false, 3, false},
         {"near", [&] { world.GetPool<PlayerNearVehicle>().Add(playerEntity); },
          [] { Messenger::Send<UIEvent_VehicleZoneChange>(); }, true, false, false, 3, false},
-        {"mount", [&] { driver->SetVehicleControlled(vehicle); }, [] { Messenger::Send<UIEvent_VehicleMount>(); },
-         true, true, false, 3, true},
+        {"mount", [&] { driver->SetVehicleControlled(vehicle); },
+         [] { Messenger::Send<UIEvent_VehicleMount>(); }, true, true, false, 3, true},
         {"weapon 1", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon1>(); }, true, true, false, 1, true},
         {"unmount", [&] { driver->SetVehicleControlled(nullptr); },
          [] { Messenger::Send<UIEvent_VehicleUnmount>(); }, true, false, false, 1, false},
@@ -224,12 +226,13 @@ TEST_F(IngameScreen, ThePlayerStateFollowsEachMessageAndEveryMessageRefreshesThe
          [] { Messenger::Send<UIEvent_VehicleZoneChange>(); }, false, false, false, 1, false},
         {"weapon 4", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon4>(); }, false, false, false, 4, false},
         {"weapon 2", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon2>(); }, false, false, false, 2, false},
-        {"select again", [] {}, [] { Messenger::Send<UIEvent_ObjectSelect>(); }, false, false, true, 2, false},
-        {"mount again", [&] { driver->SetVehicleControlled(vehicle); }, [] { Messenger::Send<UIEvent_VehicleMount>(); },
-         false, true, true, 2, true},
+        {"select again", [] {}, [] { Messenger::Send<UIEvent_ObjectSelect>(); }, false, false, true, 2,
+         false},
+        {"mount again", [&] { driver->SetVehicleControlled(vehicle); },
+         [] { Messenger::Send<UIEvent_VehicleMount>(); }, false, true, true, 2, true},
         {"spawned", [] {}, [] { Messenger::Send<UIEvent_PlayerSpawned>(); }, false, false, false, 0, false},
-        {"weapon 0", [] { Messenger::Send<UIEvent_EquipWeapon2>(); }, [] { Messenger::Send<UIEvent_EquipWeapon0>(); },
-         false, false, false, 0, false},
+        {"weapon 0", [] { Messenger::Send<UIEvent_EquipWeapon2>(); },
+         [] { Messenger::Send<UIEvent_EquipWeapon0>(); }, false, false, false, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -263,7 +266,9 @@ TEST_F(IngameScreen, DrivingAtTenMetresASecondReads36) {
     ASSERT_NE(player, nullptr);
     EcsWorld& world = *player->GetEcsWorld();
     StandInVehicle* vehicle = GameObject::Create("StandInVehicle")->AddComponent<StandInVehicle>();
-    world.GetPool<RefComponent<VehicleDriver>>().Get(player->EcsEntity()).Value->SetVehicleControlled(vehicle);
+    world.GetPool<RefComponent<VehicleDriver>>()
+        .Get(player->EcsEntity())
+        .Value->SetVehicleControlled(vehicle);
     Messenger::Send<UIEvent_VehicleMount>();
     vehicle->speed = 10.0f;
     Frame();
@@ -328,7 +333,8 @@ TEST_F(IngameScreen, RemovingThePlayerOpensTheRespawnWindowWhoseButtonBringsItBa
     ASSERT_NE(screen, nullptr);
     auto deaths = [] {
         int count = 0;
-        for (const auto& play : AudioEngine::Headless()->Plays()) count += play.Clip == "Audio/PlayerDeath.wav";
+        for (const auto& play : AudioEngine::Headless()->Plays())
+            count += play.Clip == "Audio/PlayerDeath.wav";
         return count;
     };
     UIMain* ui = UIMain::Instance();
@@ -376,7 +382,9 @@ struct CatalogueScope {
     ~CatalogueScope() { SelectObjectCatalogue::Current = nullptr; }
 };
 
-SandboxSharedData& Sandbox() { return *dynamic_cast<SandboxSharedData*>(Facade::SharedData.get()); }
+SandboxSharedData& Sandbox() {
+    return *dynamic_cast<SandboxSharedData*>(Facade::SharedData.get());
+}
 
 }  // namespace
 
@@ -415,8 +423,8 @@ TEST_F(IngameScreen, TheSelectButtonsBadgeAndCountFollowTheCatalogue) {
         const char* Text;
     };
     const Case cases[] = {
-        {0, false, false, ""},  {1, false, false, ""}, {2, false, false, "0"}, {5, false, false, "0"},
-        {2, true, false, ""},   {2, false, true, ""},
+        {0, false, false, ""},  {1, false, false, ""}, {2, false, false, "0"},
+        {5, false, false, "0"}, {2, true, false, ""},  {2, false, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Placed);
@@ -464,8 +472,6 @@ TEST_F(IngameScreen, TheTutorialPointersFollowTheSelectButtonAndTheToolJoystick)
     EXPECT_TRUE(hand1->ActiveSelf());
     screen->OnButton_SelectObject();
 
-    screen->GetTransform()->Find("ToolControls")->GetGameObject()->SetActive(true);
-    Frame();
     const glm::vec2 tool = Middle(kScreen + "ToolControls/ToolJoystickBottom");
     UIInput::PointerDown(2, tool);
     Frame();
@@ -522,7 +528,8 @@ TEST_F(IngameScreen, ClearAllRemovesTouchedObjectsAtOnceOrAfterTheReward) {
         ProxyAds::Reset();
         Facade::State().GeneralState.IsRewardedAdsDisabled = c.AdsDisabled;
         Sandbox().UnlockAdsItems = {"crate"};
-        ObjRef<GameObject> a = place("PlacedA", true), b = place("PlacedB", true), untouched = place("Map", false);
+        ObjRef<GameObject> a = place("PlacedA", true), b = place("PlacedB", true),
+                           untouched = place("Map", false);
         Frame();
         EXPECT_EQ(adBadge->ActiveSelf(), !c.AdsDisabled);
         button->OnButton_ClearAll();
