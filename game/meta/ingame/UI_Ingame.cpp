@@ -48,7 +48,12 @@ FlyText* ShowFlyText(const FlyText* prefab, engine::Transform* parent, const eng
     }
     FlyText* text = engine::Instantiate(prefab, parent, false);
     if (!text) return nullptr;
-    if (start) text->GetTransform()->SetPosition(start->Position());
+    // Screen points are placed by their anchors: a sibling takes the point's anchored position.
+    engine::Transform* t = text->GetTransform();
+    if (start && start->Parent() == parent)
+        t->SetLocalPosition(start->LocalPosition());
+    else if (start)
+        t->SetPosition(start->Position());
     text->Show(false);
     return text;
 }

@@ -490,6 +490,10 @@ TEST_F(IngameScreen, AFloatingHintWaitsForTheOneStillFlying) {
     auto flying = [] { return Object::FindObjectsOfType<FlyText>().size(); };
     screen->ShowSelectAnotherObjectUI();
     EXPECT_EQ(flying(), 1u);
+    ASSERT_TRUE(screen->_selectAnotherObjectText && screen->_startSelectAnotherObjectPoint);
+    EXPECT_EQ(screen->_selectAnotherObjectText->GetTransform()->LocalPosition(),
+              screen->_startSelectAnotherObjectPoint->LocalPosition())
+        << "it starts at its point";
     screen->ShowSelectAnotherObjectUI();
     EXPECT_EQ(flying(), 1u);
     screen->ShowFirstUseRewardUI();
@@ -498,6 +502,14 @@ TEST_F(IngameScreen, AFloatingHintWaitsForTheOneStillFlying) {
     EXPECT_EQ(flying(), 0u);
     screen->ShowSelectAnotherObjectUI();
     EXPECT_EQ(flying(), 1u);
+
+    // A content's first use shows the reward hint on the open screen, once.
+    ContentsState& contents = Facade::State().ContentsState;
+    EXPECT_TRUE(contents.SetWasFirstUse("crate"));
+    EXPECT_TRUE(screen->_firstUseRewardText);
+    Frame(64);
+    EXPECT_FALSE(contents.SetWasFirstUse("crate"));
+    EXPECT_EQ(flying(), 0u);
 }
 
 // Clear-all with rewarded ads off removes every touched placeable object at once, scene objects
