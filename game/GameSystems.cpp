@@ -3,6 +3,7 @@
 #include "game/characters/CharacterSystems.h"
 #include "game/combat/CombatSystems.h"
 #include "game/frame/ecs/FrameSystems.h"
+#include "game/meta/ingame/HudSystems.h"
 #include "game/services/audio/AudioSystem.h"
 #include "game/world/modes/ModeSystems.h"
 
@@ -16,6 +17,7 @@ void RegisterGameSystems() {
     RegisterCharacterSystems();
     RegisterCombatSystems();
     RegisterModeSystems();
+    RegisterHudSystems();
     Audio::RegisterAudioSystems();
 }
 

@@ -2,19 +2,41 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/MethodTable.h"
+#include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
+#include "game/meta/ingame/UI_RespawnPlayer.h"
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/shop/ShopComponents.h"
+#include "game/world/placing/PlacingComponents.h"
 
 namespace game {
 
 void RegisterMetaTypes() {
+    ENGINE_REGISTER_ROOT(UIStateCondition);
     engine::RegisterComponent<UI_Ingame, UIComponent>("UI_Ingame");
     ENGINE_METHOD(UI_Ingame, SetJumpButton);
+    ENGINE_METHOD(UI_Ingame, SetObjectTurnL);
+    ENGINE_METHOD(UI_Ingame, SetObjectTurnR);
+    ENGINE_METHOD(UI_Ingame, SetVehicleAccelerate);
+    ENGINE_METHOD(UI_Ingame, SetVehicleBrake);
+    ENGINE_METHOD(UI_Ingame, SetSpaceshipLeft);
+    ENGINE_METHOD(UI_Ingame, SetSpaceshipRight);
+    ENGINE_METHOD(UI_Ingame, SetHelicopterUp);
+    ENGINE_METHOD(UI_Ingame, SetHelicopterDown);
     ENGINE_METHOD(UI_Ingame, PressRunButton);
+    ENGINE_METHOD(UI_Ingame, PressAttackButton);
+    ENGINE_METHOD(UI_Ingame, PressDetonatorButton);
+    ENGINE_METHOD(UI_Ingame, PressObjectDelete);
+    ENGINE_METHOD(UI_Ingame, PressVehicleMount);
+    ENGINE_METHOD(UI_Ingame, OnButton_SelectObject);
+    engine::RegisterComponent<UI_ClearAllButton, engine::Component>("UI_ClearAllButton");
+    ENGINE_METHOD(UI_ClearAllButton, OnButton_ClearAll);
+    engine::RegisterComponent<UI_RespawnPlayer, UIComponent>("UI_RespawnPlayer");
+    ENGINE_METHOD(UI_RespawnPlayer, OnRespawnButtonClicked);
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);
+    ENGINE_REGISTER_ROOT(ObjectPlayerTouched);
 }
 
 }  // namespace game

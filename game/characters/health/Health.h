@@ -1,6 +1,8 @@
 #pragma once
 /// What can be hurt carries a Health: a maximum and a current value. (Damage, death and the
 /// health image join with the damage pipeline.)
+#include "engine/scene/ObjRef.h"
+#include "engine/ui/Graphic.h"
 #include "game/frame/ecs/AEcsComponent.h"
 
 namespace game {
@@ -10,6 +12,8 @@ public:
     float _maxHp = 10.0f;  ///< whole numbers in practice
     float _currentHp = 0.0f;
     bool _isDie = false;
+    /// Optional image whose fill shows current / maximum.
+    engine::ObjRef<engine::Image> _currHPImage;
 
     float MaxHp() const { return _maxHp; }
     float CurrentHp() const { return _currentHp; }
@@ -20,11 +24,17 @@ public:
     void InitEcs(engine::EcsWorld& world, int entity) override;
     /// Maximum and current become `maxHp`.
     void Init(int maxHp);
+    /// Attaches the image that shows the health (the HUD's health bar) and refreshes it.
+    void SetView(engine::Image* image);
 
     template <class V>
     void Visit(V& v) {
         v("_maxHp", _maxHp);
+        v("_currHPImage", _currHPImage);
     }
+
+private:
+    void Refresh();
 };
 
 }  // namespace game

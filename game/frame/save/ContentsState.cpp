@@ -1,6 +1,7 @@
 #include "game/frame/save/ContentsState.h"
 
 #include "game/frame/ui/UIMain.h"
+#include "game/meta/ingame/UI_Ingame.h"
 
 namespace game {
 
@@ -15,13 +16,11 @@ bool ContentsState::SetWasFirstUse(const std::string& id) {
     ContentState& state = GetOrCreate(id);
     if (state.WasFirstUse) return false;
     state.WasFirstUse = true;
-    // Still to join, each with its own feature: queueing the catalogue's first-use rewards
-    // (ContentsConfig::FirstUseContentRewards through ProxyReward::AddEvents) and the in-game
-    // screen's first-use notice. The notice must ask UIMain::IsInit() before looking for the
-    // screen: a scene without a screen manager has none.
-    if (UIMain::IsInit()) {
-        // The sandbox in-game screen's ShowFirstUseRewardUI, when it is open, goes here.
-    }
+    // Still to join with its own feature: queueing the catalogue's first-use rewards
+    // (ContentsConfig::FirstUseContentRewards through ProxyReward::AddEvents). A scene without a
+    // screen manager has no screen to show the notice on.
+    if (UIMain::IsInit() && UIMain::Instance()->IsOpen<UI_Ingame>())
+        UIMain::Instance()->Get<UI_Ingame>()->ShowFirstUseRewardUI();
     return true;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+/// The HUD's situational parts: a condition over the player's state, and the objects it shows.
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjRef.h"
+#include "game/meta/ingame/UIEventPlayerState.h"
+
+#include <memory>
+#include <vector>
+
+namespace game {
+
+/// An authored yes/no test over the player's state as the HUD sees it.
+class UIStateCondition {
+public:
+    virtual ~UIStateCondition() = default;
+    virtual bool IsDone(const UIEventPlayerState& playerState) const = 0;
+};
+
+struct ConditionVisibleCheck {
+    std::unique_ptr<UIStateCondition> condition;  ///< none: always shown
+    std::vector<engine::ObjRef<engine::GameObject>> objects;
+
+    template <class V>
+    void Visit(V& v) {
+        v("condition", condition);
+        v("objects", objects);
+    }
+
+    /// Shows or hides every object by the condition's verdict.
+    void Check(const UIEventPlayerState& playerState);
+};
+
+}  // namespace game
