@@ -38,10 +38,7 @@ class AutoSave : public game::test::SaveTest {
 protected:
     void SetUp() override {
         SaveTest::SetUp();
-        Write("GameSettings.json", R"({"$type": "GameSettings"})");
-        Source->Add("Boot", [](Scene& s) {
-            GameObject::Create(AutoSaveController::ObjectName, &s)->AddComponent<AutoSaveController>();
-        });
+        AddBootWithAutoSave();
         Source->Add("Forest", nullptr);
         Source->Add("Room", nullptr);
         Source->Add("Direct",

@@ -30,10 +30,7 @@ class LockedStore : public game::test::SaveTest {
 protected:
     void SetUp() override {
         SaveTest::SetUp();
-        Write("GameSettings.json", R"({"$type": "GameSettings"})");
-        Source->Add("Boot", [](Scene& s) {
-            GameObject::Create(AutoSaveController::ObjectName, &s)->AddComponent<AutoSaveController>();
-        });
+        AddBootWithAutoSave();
     }
     // Starts the store as an earlier run left it, but unreadable until Unlock.
     void UseLockedStore(PrefsMap saved) {

@@ -5,6 +5,7 @@
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameTestSupport.h"
+#include "game/frame/save/AutoSaveController.h"
 #include "game/frame/save/GameState.h"
 #include "game/frame/save/SaveManager.h"
 
@@ -29,6 +30,13 @@ protected:
     std::string SavedText() const {
         auto it = Store->Saved().find(SaveManager::GameStateKey);
         return it == Store->Saved().end() ? std::string() : std::get<std::string>(it->second);
+    }
+    // Plain settings and a "Boot" scene holding the auto-save controller, as the boot scene has it.
+    void AddBootWithAutoSave() {
+        Write("GameSettings.json", R"({"$type": "GameSettings"})");
+        Source->Add("Boot", [](engine::Scene& s) {
+            engine::GameObject::Create(AutoSaveController::ObjectName, &s)->AddComponent<AutoSaveController>();
+        });
     }
     engine::MemoryPrefsBackend* Store = nullptr;
 };
