@@ -9,12 +9,12 @@ namespace game::ObjectSaveText {
 namespace {
 
 // ToEuler already answers [0, 360), but a tiny negative angle can round up to exactly 360 in
-// float; the saved text promises the half-open range.
+// float, and a negative zero would be written "-0"; the saved text promises the half-open range.
 float Normalise(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0.0f) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;
-    return d;
+    return d == 0.0f ? 0.0f : d;
 }
 
 }  // namespace
