@@ -5,6 +5,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/units/ControlledByAIBrain.h"
 #include "game/characters/units/Unit.h"
+#include "game/frame/ecs/EcsFactory.h"
+#include "game/world/placing/ObjectPlacerComponent.h"
 
 using namespace engine;
 using namespace game;
@@ -137,6 +139,104 @@ TEST_F(PlacingCarry, WithNothingSelectedToolOneCopiesNothing) {
     }
     EXPECT_EQ(Selects, 0);
     EXPECT_TRUE(capture.HasContaining(LogLevel::Error, "no object is selected"));
+}
+
+}  // namespace
+
+namespace {
+
+class PlacingParts : public game::test::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        BootEmpty();
+        World = EcsWorld::Create();
+    }
+    void TearDown() override {
+        World->Destroy();
+        GameTest::TearDown();
+    }
+    std::shared_ptr<EcsWorld> World;
+};
+
+// The carried-unit flag and its tag: registration brings IsPickUp in line with the flag, lifting
+// and putting down set and clear both; while unregistered only the flag changes.
+TEST_F(PlacingParts, TheCarriedUnitTagMirrorsTheFlagOnceRegistered) {
+    GameObject* unit = GameObject::Create("Unit");
+    auto* placer = unit->AddComponent<ObjectPlacerComponent>();
+    placer->OnPickup();
+    EXPECT_TRUE(placer->_isPickUp);
+    EcsFactory::RegisterInEcs(unit, *World);
+    auto& tags = World->GetPool<IsPickUp>();
+    EXPECT_TRUE(tags.Has(placer->EcsEntity())) << "in line at registration";
+    EXPECT_TRUE(World->GetPool<RefComponent<ObjectPlacerComponent>>().Has(placer->EcsEntity()));
+    placer->OnPlace();
+    EXPECT_FALSE(tags.Has(placer->EcsEntity()));
+    placer->OnPickup();
+    EXPECT_TRUE(tags.Has(placer->EcsEntity()));
+
+    // A placeable's lifting reaches every placer of its active tree, and only those.
+    GameObject* root = GameObject::Create("Pair");
+    root->AddComponent<ObjectPlaceHelper>();
+    auto* own = root->AddComponent<ObjectPlacerComponent>();
+    GameObject* rider = GameObject::Create("Rider");
+    rider->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* riding = rider->AddComponent<ObjectPlacerComponent>();
+    GameObject* off = GameObject::Create("Off");
+    off->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* asleep = off->AddComponent<ObjectPlacerComponent>();
+    off->SetActive(false);
+    root->GetComponent<ObjectPlaceHelper>()->Prepare(*World);
+    EXPECT_TRUE(own->_isPickUp);
+    EXPECT_TRUE(riding->_isPickUp);
+    EXPECT_FALSE(asleep->_isPickUp);
+    root->GetComponent<ObjectPlaceHelper>()->OnDrop(*World);
+    EXPECT_FALSE(own->_isPickUp);
+    EXPECT_FALSE(riding->_isPickUp);
+}
+
+// The controller keeps its object at the position of the character it follows, each frame the
+// reference resolves; without one the object stays where it is.
+TEST_F(PlacingParts, TheControllerFollowsItsCharacter) {
+    GameObject* character = GameObject::Create("Character");
+    GameObject* follower = GameObject::Create("Follower");
+    auto* controller = follower->AddComponent<ObjectPlacerController>();
+    follower->GetTransform()->SetPosition({5.0f, 5.0f, 5.0f});
+    Frame();
+    EXPECT_EQ(follower->GetTransform()->Position(), glm::vec3(5.0f)) << "no character: stays";
+    controller->character = character->GetTransform();
+    for (const glm::vec3 at : {glm::vec3(1, 2, 3), glm::vec3(-4, 0, 2)}) {
+        character->GetTransform()->SetPosition(at);
+        Frame();
+        EXPECT_EQ(follower->GetTransform()->Position(), at);
+    }
+    Object::Destroy(character);
+    Frame(2);
+    EXPECT_EQ(follower->GetTransform()->Position(), glm::vec3(-4, 0, 2));
+}
+
+// The tool's content check: the ribbon's renderer first, then the end marker.
+TEST_F(PlacingParts, TheToolNeedsItsRibbonRendererAndEndMarker) {
+    GameObject* player = GameObject::Create("Player");
+    auto* tool = player->AddComponent<PlayerObjectPlaceHelper>();
+    GameObject* ribbon = GameObject::Create("Ribbon");
+    struct Case {
+        bool Renderer, Marker;
+        bool Valid;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {{false, false, false, {"Player meshRenderer is null"}},
+                          {false, true, false, {"Player meshRenderer is null"}},
+                          {true, false, false, {"Player endDummy is null"}},
+                          {true, true, true, {}}};
+    auto* renderer = ribbon->AddComponent<MeshRenderer>();
+    for (const Case& c : cases) {
+        tool->meshRenderer = c.Renderer ? renderer : nullptr;
+        tool->_endDummy = c.Marker ? ribbon->GetTransform() : nullptr;
+        LogCapture capture;
+        EXPECT_EQ(tool->Validate("Player", IValidate::Mode::Prefab), c.Valid);
+        EXPECT_EQ(capture.Texts(LogLevel::Error), c.Lines);
+    }
 }
 
 }  // namespace

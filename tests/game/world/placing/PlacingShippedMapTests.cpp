@@ -105,7 +105,11 @@ TEST_F(ShippedCatalogue, TheSandboxMapsObjectsAreCatalogueCopies) {
     Frame(2);
     std::map<std::string, int> byId;
     for (ObjectPlaceHelper* helper : Object::FindObjectsOfType<ObjectPlaceHelper>()) {
-        EXPECT_TRUE(helper->IsEcsInited) << helper->GetGameObject()->Name();
+        ASSERT_TRUE(helper->IsEcsInited) << helper->GetGameObject()->Name();
+        // One entity leads back to both the placeable and its catalogue entry.
+        auto& entries = helper->GetEcsWorld()->GetPool<RefComponent<ContentComponent>>();
+        ASSERT_TRUE(entries.Has(helper->EcsEntity()));
+        EXPECT_EQ(entries.Get(helper->EcsEntity()).Value.Get(), helper->GetContentComponent());
         ++byId[helper->ContentId()];
     }
     EXPECT_EQ(byId, (std::map<std::string, int>{{"Ball", 1}, {"Crate", 3}, {"Pillar", 2}}));
