@@ -37,7 +37,8 @@ void BM_PlacingStep(benchmark::State& state) {
     engine::Time::SetFixedDeltaTime(1.0f / 64);
     game::RegisterGameTypes();
     auto layers = std::make_shared<game::PhysicsLayers>();
-    layers->Names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Ground", "ObjectForPlace"};
+    layers->Names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water",
+                     "UI",      "Ground",        "ObjectForPlace"};
     game::PhysicsLayers::Use(layers);
     const int obstacleLayer = layers->NameToLayer("Water");  // seen by the place search, not by the trace
 
@@ -95,7 +96,8 @@ void BM_PlacingStep(benchmark::State& state) {
 
     state.counters["trace_points"] = static_cast<double>(tool->TracePoints().size());
     const GameObject* carried = tool->_objectForPlace.Get();
-    state.counters["placed_y"] = carried && carried->ActiveSelf() ? carried->GetTransform()->Position().y : -1.0;
+    state.counters["placed_y"] =
+        carried && carried->ActiveSelf() ? carried->GetTransform()->Position().y : -1.0;
     game::Facade::SharedData.reset();
     world->Destroy();
 }

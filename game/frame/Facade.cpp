@@ -20,7 +20,8 @@ const std::vector<engine::ObjRef<ContentComponent>>& Facade::AllContentComponent
     return contents ? contents->AllObjects : none;
 }
 
-const std::map<std::string, engine::ObjRef<ContentComponent>, std::less<>>& Facade::AllContentComponentsDictionary() {
+const std::map<std::string, engine::ObjRef<ContentComponent>, std::less<>>&
+Facade::AllContentComponentsDictionary() {
     return AssetsManager::ContentComponents();
 }
 

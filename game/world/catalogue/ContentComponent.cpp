@@ -63,7 +63,8 @@ void ContentComponent::Save(ObjectSaveDictionary& data) {
     data.Set("ID", ContentId());
     data.Set("position", ObjectSaveText::FormatTriple(transform->Position()));
     data.Set("scale", ObjectSaveText::FormatTriple(transform->LocalScale()));
-    data.Set("rotation", ObjectSaveText::FormatTriple(ObjectSaveText::NormalisedEuler(transform->Rotation())));
+    data.Set("rotation",
+             ObjectSaveText::FormatTriple(ObjectSaveText::NormalisedEuler(transform->Rotation())));
 }
 
 bool ContentComponent::Load(const ObjectSaveDictionary& data) {
@@ -73,10 +74,11 @@ bool ContentComponent::Load(const ObjectSaveDictionary& data) {
     for (int i = 0; i < 3; ++i) {
         const std::string* text = data.Find(keys[i]);
         if (!text || !ObjectSaveText::ParseTriple(*text, values[i])) {
-            engine::Log::Error("ContentComponent: the saved entry of " + GetGameObject()->Name() + " has " +
-                               (text ? "\"" + std::string(keys[i]) + "\" = \"" + *text + "\", not three numbers"
-                                     : "no \"" + std::string(keys[i]) + "\"") +
-                               "; the object stays as it is");
+            engine::Log::Error(
+                "ContentComponent: the saved entry of " + GetGameObject()->Name() + " has " +
+                (text ? "\"" + std::string(keys[i]) + "\" = \"" + *text + "\", not three numbers"
+                      : "no \"" + std::string(keys[i]) + "\"") +
+                "; the object stays as it is");
             return false;
         }
     }

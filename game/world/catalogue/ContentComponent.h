@@ -17,9 +17,9 @@ namespace game {
 class ContentComponent : public AEcsComponent, public ISaveable {
 public:
     std::unique_ptr<ContentData> _contentData;
-    std::unique_ptr<LockData> _lockData;  ///< none: free
-    std::string _tag1 = "???";            ///< the catalogue tab
-    std::string _tag2 = "???";            ///< the group inside the tab
+    std::unique_ptr<LockData> _lockData;   ///< none: free
+    std::string _tag1 = "???";             ///< the catalogue tab
+    std::string _tag2 = "???";             ///< the group inside the tab
     std::unique_ptr<Condition> condition;  ///< none: always available
     int32_t sortOrder = 1000;              // carried by the content, read by nothing
     bool _ignoreForCollect = false;        // carried by the content, read by nothing

@@ -1,13 +1,13 @@
 #include "game/world/modes/ModeTypes.h"
 
 #include "engine/content/ComponentTypes.h"
+#include "game/world/catalogue/CatalogueTypes.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 #include "game/world/hideandseek/UI_HS_Ingame.h"
 #include "game/world/interaction/InteractionComponents.h"
 #include "game/world/modes/HideAndSeekGame.h"
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
-#include "game/world/catalogue/CatalogueTypes.h"
 #include "game/world/placing/PlacingTypes.h"
 
 namespace game {

@@ -38,7 +38,9 @@ bool RegisteredEntity(const AEcsComponent& component, std::shared_ptr<engine::Ec
 }  // namespace
 
 ContentComponent* ObjectPlaceHelper::GetContentComponent() const {
-    if (!_contentComponent) _contentComponent = engine::ObjRef<ContentComponent>(GetGameObject()->GetComponent<ContentComponent>());
+    if (!_contentComponent)
+        _contentComponent =
+            engine::ObjRef<ContentComponent>(GetGameObject()->GetComponent<ContentComponent>());
     return _contentComponent.Get();
 }
 
@@ -71,7 +73,8 @@ engine::Bounds ObjectPlaceHelper::Bounds() const {
     ForActiveTree(root, [&bounds](engine::GameObject& o) {
         for (engine::Component* component : o.Components()) {
             const auto* collider = dynamic_cast<const engine::Collider*>(component);
-            if (collider && collider->Enabled() && !collider->IsTrigger()) bounds.Encapsulate(collider->GetBounds());
+            if (collider && collider->Enabled() && !collider->IsTrigger())
+                bounds.Encapsulate(collider->GetBounds());
         }
     });
     return bounds;
@@ -80,8 +83,9 @@ engine::Bounds ObjectPlaceHelper::Bounds() const {
 void ObjectPlaceHelper::Prepare(engine::EcsWorld&) {
     const int placeLayer = PhysicsLayers::Current().NameToLayer(kPlaceLayer);
     if (placeLayer < 0)
-        engine::Log::Error(std::string("ObjectPlaceHelper: the layer table has no \"") + kPlaceLayer + "\"; " +
-                           GetGameObject()->Name() + " keeps its layers and may block its own place");
+        engine::Log::Error(std::string("ObjectPlaceHelper: the layer table has no \"") + kPlaceLayer +
+                           "\"; " + GetGameObject()->Name() +
+                           " keeps its layers and may block its own place");
     dic.clear();
     if (placeLayer >= 0)
         ForActiveTree(*GetGameObject(), [this, placeLayer](engine::GameObject& o) {

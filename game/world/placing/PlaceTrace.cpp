@@ -1,7 +1,7 @@
 #include "game/world/placing/PlaceTrace.h"
 
-#include "engine/physics/Physics.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
 

@@ -24,7 +24,7 @@ class ObjectPlaceHelper;
 
 struct PlaceTraceSettings {
     float SegmentLength = 1.0f;
-    float SegmentWidth = 0.1f;      ///< half the ribbon's width, times the side vector's length
+    float SegmentWidth = 0.1f;       ///< half the ribbon's width, times the side vector's length
     float SegmentAngleDown = 10.0f;  ///< degrees each further segment turns towards straight down
     int MaxPoints = 200;
     uint32_t HitMask = 0;  ///< the layers the trace stops at

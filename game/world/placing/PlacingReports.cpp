@@ -28,7 +28,11 @@ void ItemMapPicked(const std::string& itemId, const std::string& title) {
 void ItemPlaced(const std::string& itemId, const std::string& title, const std::string& source,
                 const std::string& tag1, const std::string& tag2) {
     Send({"Item placed",
-          {{"item id", itemId}, {"title", title}, {"source", source}, {"tag 1", tag1}, {"tag 2", tag2},
+          {{"item id", itemId},
+           {"title", title},
+           {"source", source},
+           {"tag 1", tag1},
+           {"tag 2", tag2},
            {"map id", MapId()}}});
 }
 

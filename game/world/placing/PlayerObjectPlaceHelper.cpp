@@ -163,7 +163,8 @@ void PlayerObjectPlaceHelper::StepPlace1(const PlayerInputData& input, engine::E
         ObjectPlaceHelper* helper = copy ? copy->GetComponent<ObjectPlaceHelper>() : nullptr;
         if (!helper) {
             if (!_reportedNoSelection)
-                engine::Log::Error("PlayerObjectPlaceHelper: no object is selected for placing; nothing is placed");
+                engine::Log::Error(
+                    "PlayerObjectPlaceHelper: no object is selected for placing; nothing is placed");
             _reportedNoSelection = true;
             if (copy) engine::Object::Destroy(copy);
             ShowTrace(false);
@@ -218,7 +219,8 @@ void PlayerObjectPlaceHelper::StepPlace2(const PlayerInputData& input, engine::E
     if (object->ActiveSelf() && helper) {
         helper->OnDrop(world);
         const ContentComponent* content = helper->GetContentComponent();
-        PlacingReports::ItemPlaced(helper->ContentId(), helper->Title(), "map", content ? content->Tag1() : std::string(),
+        PlacingReports::ItemPlaced(helper->ContentId(), helper->Title(), "map",
+                                   content ? content->Tag1() : std::string(),
                                    content ? content->Tag2() : std::string());
     } else {
         EcsFactory::DestroyForObjectPlaceHelper(object);
@@ -285,7 +287,8 @@ void PlayerObjectPlaceHelper::ShowEndDummy(bool show) {
 }
 
 void PlayerObjectPlaceHelper::PutEndDummy() {
-    if (engine::Transform* marker = _endDummy.Get(); marker && !_points.empty()) marker->SetPosition(_points.back());
+    if (engine::Transform* marker = _endDummy.Get(); marker && !_points.empty())
+        marker->SetPosition(_points.back());
 }
 
 SandboxSharedData* PlayerObjectPlaceHelper::Sandbox() {

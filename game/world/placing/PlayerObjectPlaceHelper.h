@@ -36,12 +36,12 @@ public:
     glm::vec3 startPos{0.0f};
     /// Degrees the first segment is turned from the camera's forward towards straight up.
     float startAngle = 0.0f;
-    float pickupTime = 1.5f;  ///< seconds of resting the trace on one object before it is lifted
-    float rotateSpeed = 60.0f;  ///< degrees per second of the turn buttons
+    float pickupTime = 1.5f;          ///< seconds of resting the trace on one object before it is lifted
+    float rotateSpeed = 60.0f;        ///< degrees per second of the turn buttons
     float traceSegmentLenght = 1.0f;  ///< also the ribbon's texture step
     float traceSegmentWidth = 0.1f;
     float traceSegmentAngleDown = 10.0f;
-    int32_t traceMaxSegments = 200;  ///< most points in one trace
+    int32_t traceMaxSegments = 200;     ///< most points in one trace
     float traceStartAngleMin = 10.0f;   // carried by the content, read by nothing
     float traceStartAngleMax = -10.0f;  // carried by the content, read by nothing
     /// Draws the ribbon; its object's MeshFilter receives the ribbon mesh.

@@ -149,7 +149,8 @@ TEST_F(Catalogue, TheSandboxScreenReadsTheSettingsCatalogue) {
     const ContentCatalogue& catalogue = ContentCatalogue::Instance();
     EXPECT_EQ(catalogue.AvailableContentIds(), (std::vector<std::string>{"adball", "box"}));
     Facade::State().ContentsState.GetOrCreate("adball").IsUnlockedByPoints = true;
-    const auto ball = catalogue.EntryOf(*EntryOf("adball")->GetGameObject()->GetComponent<ObjectPlaceHelper>());
+    const auto ball =
+        catalogue.EntryOf(*EntryOf("adball")->GetGameObject()->GetComponent<ObjectPlaceHelper>());
     ASSERT_TRUE(ball.has_value());
     EXPECT_EQ(ball->Id, "adball");
     EXPECT_EQ(ball->MaxFreeUseCount, 2);

@@ -25,9 +25,9 @@ protected:
     }
     // The entry on a template written as `components` of an object named `name`.
     ContentComponent* Entry(const std::string& name, const std::string& component) {
-        Write("Entries/" + name + ".json",
-              R"({"name": ")" + name + R"(", "components": [{"$type": "ContentComponent")" +
-                  (component.empty() ? "" : ", " + component) + "}]}");
+        Write("Entries/" + name + ".json", R"({"name": ")" + name +
+                                               R"(", "components": [{"$type": "ContentComponent")" +
+                                               (component.empty() ? "" : ", " + component) + "}]}");
         const ObjRef<GameObject> root = Content::LoadTemplate("Entries/" + name);
         return root ? root->GetComponent<ContentComponent>() : nullptr;
     }
@@ -54,9 +54,10 @@ TEST_F(ContentEntry, TagsAndConditionHaveTheirDefaults) {
         bool Done;
     } conditions[] = {{"Here", true}, {"Elsewhere", false}};
     for (const auto& c : conditions) {
-        ContentComponent* entry = Entry(std::string("In") + c.Scene,
-                                        std::string(kData) + R"(, "_tag1": "Props", "_tag2": "Boxes",
-            "condition": {"$type": "Condition_IsScene", "sceneName": ")" + c.Scene + "\"}");
+        ContentComponent* entry =
+            Entry(std::string("In") + c.Scene, std::string(kData) + R"(, "_tag1": "Props", "_tag2": "Boxes",
+            "condition": {"$type": "Condition_IsScene", "sceneName": ")" +
+                                                   c.Scene + "\"}");
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->IsConditionDone(), c.Done) << c.Scene;
         EXPECT_EQ(entry->Tag1(), "Props");
@@ -74,7 +75,8 @@ TEST_F(ContentEntry, AnEntryWithoutContentDataLogsAndAnswersEmpty) {
     EXPECT_EQ(entry->ContentId(), "");
     EXPECT_EQ(entry->Title(), "");
     EXPECT_TRUE(entry->Icon().IsEmpty());
-    EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>(4, "Content Data is null. name = NoData"));
+    EXPECT_EQ(capture.Texts(LogLevel::Error),
+              std::vector<std::string>(4, "Content Data is null. name = NoData"));
 }
 
 // The content checks: in template mode the data, its id, the condition and the rarity are
@@ -97,9 +99,15 @@ TEST_F(ContentEntry, ValidationNamesTheFirstMissingPart) {
         {"no data", "", Mode::Prefab, false, {"Crate: missing contentData"}},
         {"no id", noId, Mode::Prefab, false, {"Crate: Id is null"}},
         {"no id, no rarity", noId + ", " + badCondition, Mode::Prefab, false, {"Crate: Id is null"}},
-        {"failing condition", std::string(kData) + ", " + badCondition, Mode::Prefab, false,
+        {"failing condition",
+         std::string(kData) + ", " + badCondition,
+         Mode::Prefab,
+         false,
          {"Crate:; _condition is null"}},
-        {"failing condition before rarity", noRarity + ", " + badCondition, Mode::Prefab, false,
+        {"failing condition before rarity",
+         noRarity + ", " + badCondition,
+         Mode::Prefab,
+         false,
          {"Crate:; _condition is null"}},
         {"no rarity", noRarity, Mode::Prefab, false, {"Crate: RarityType is null"}},
         {"scene: no data", "", Mode::Scene, false, {"Crate: missing contentData"}},
@@ -124,8 +132,8 @@ TEST_F(ContentEntry, TheLockUtilityFindsOnlyTheInventoryOffer) {
     ContentComponent* inventory =
         Entry("Inventory", std::string(kData) + R"(, "_lockData": {"$type": "LockOnBuyByInventoryData",
             "Config": {"$asset": "Offer"}})");
-    ContentComponent* ads =
-        Entry("Ads", std::string(kData) + R"(, "_lockData": {"$type": "LockOnAdsData", "MaxFreeUseCount": 2})");
+    ContentComponent* ads = Entry(
+        "Ads", std::string(kData) + R"(, "_lockData": {"$type": "LockOnAdsData", "MaxFreeUseCount": 2})");
     ASSERT_TRUE(inventory && ads);
     const BuyByInventoryConfig* offer = LockDataUtils::GetBuyByInventoryConfig(inventory->GetLockData());
     ASSERT_NE(offer, nullptr);

@@ -47,7 +47,9 @@ TEST_F(ObjectSaveTexts, NumbersFollowTheCultureAndReadBackExactly) {
         const char* Culture;
         const char* Position;
         const char* Scale;
-    } cases[] = {{"", "1.5/0/-2", "0.25/1/3"}, {"en-US", "1.5/0/-2", "0.25/1/3"}, {"de-DE", "1,5/0/-2", "0,25/1/3"},
+    } cases[] = {{"", "1.5/0/-2", "0.25/1/3"},
+                 {"en-US", "1.5/0/-2", "0.25/1/3"},
+                 {"de-DE", "1,5/0/-2", "0,25/1/3"},
                  {"ru-RU", "1,5/0/-2", "0,25/1/3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Culture);
@@ -80,8 +82,11 @@ TEST_F(ObjectSaveTexts, AnglesAreSavedBetweenZeroAnd360) {
         float Yaw;
         float Saved;
         const char* Text;  ///< the exact text, where the angle is exact in float
-    } cases[] = {{90.0f, 90.0f, "0/90/0"},  {-90.0f, 270.0f, "0/270/0"}, {180.0f, 180.0f, "0/180/0"},
-                 {-0.001f, 359.999f, nullptr}, {450.0f, 90.0f, nullptr}};
+    } cases[] = {{90.0f, 90.0f, "0/90/0"},
+                 {-90.0f, 270.0f, "0/270/0"},
+                 {180.0f, 180.0f, "0/180/0"},
+                 {-0.001f, 359.999f, nullptr},
+                 {450.0f, 90.0f, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Yaw);
         CultureScope culture("");
@@ -123,9 +128,9 @@ TEST_F(ObjectSaveTexts, AnEntryThatCannotBeReadLeavesItsObjectAsItIs) {
         const char* Key;
         const char* Value;  ///< null: the key is missing
     } cases[] = {
-        {"no position", "position", nullptr}, {"no scale", "scale", nullptr},
-        {"no rotation", "rotation", nullptr}, {"two numbers", "position", "1/2"},
-        {"an empty piece", "scale", "1//2"},  {"not a number", "rotation", "0/ninety/0"},
+        {"no position", "position", nullptr},        {"no scale", "scale", nullptr},
+        {"no rotation", "rotation", nullptr},        {"two numbers", "position", "1/2"},
+        {"an empty piece", "scale", "1//2"},         {"not a number", "rotation", "0/ninety/0"},
         {"another culture", "position", "1,5/0/-2"}, {"empty", "position", ""},
     };
     for (const auto& c : cases) {

@@ -44,7 +44,8 @@ protected:
         return root->AddComponent<ObjectPlaceHelper>();
     }
     static float Degrees(glm::vec3 a, glm::vec3 b) {
-        return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
     }
 };
 
@@ -116,7 +117,8 @@ TEST_F(PlaceTraceTest, TheRibbonHasOneQuadPerSegment) {
             EXPECT_EQ(mesh.uv[v], glm::vec2(0, t));
             EXPECT_EQ(mesh.uv[v + 3], glm::vec2(1, t + 0.5f));
             const int a = static_cast<int>(v);
-            const std::vector<int32_t> quad(mesh.triangles.begin() + 6 * i, mesh.triangles.begin() + 6 * i + 6);
+            const std::vector<int32_t> quad(mesh.triangles.begin() + 6 * i,
+                                            mesh.triangles.begin() + 6 * i + 6);
             EXPECT_EQ(quad, (std::vector<int32_t>{a, a + 1, a + 3, a, a + 3, a + 2}));
         }
         if (n > 1) {
@@ -163,7 +165,11 @@ TEST_F(PlaceTraceTest, ThePlaceSearchBisectsTowardsTheTracesEnd) {
     const Case cases[] = {
         {"the end is clear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, glm::vec3(2, 0, 0), 0, 0},
         {"only the start is clear", {{0, 0, 0}, {4, 0, 0}, {5, 0, 0}}, std::nullopt, 3.5f, 4.0f},
-        {"the end inside the wall", {{0, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4.5f, 0, 0}}, std::nullopt, 3.5f, 1.5f},
+        {"the end inside the wall",
+         {{0, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4.5f, 0, 0}},
+         std::nullopt,
+         3.5f,
+         1.5f},
         {"no point is clear", {{4.2f, 0, 0}, {5, 0, 0}}, std::nullopt, -1.0f, 0},
     };
     for (const Case& c : cases) {

@@ -45,7 +45,8 @@ TEST_F(PlacingDrop, AMenuDropRegistersTheCopyStopsItAndCountsAUse) {
     GameObject* copy = carried[0];
     EXPECT_EQ(Tool()->_mode, PlaceMode::place1);
     EXPECT_EQ(Selects, 1);
-    EXPECT_FALSE(copy->GetComponent<ObjectPlaceHelper>()->IsEcsInited) << "a carried copy is not in the world yet";
+    EXPECT_FALSE(copy->GetComponent<ObjectPlaceHelper>()->IsEcsInited)
+        << "a carried copy is not in the world yet";
     EXPECT_EQ(copy->Layer(), PhysicsLayers::Current().NameToLayer("ObjectForPlace"));
     EXPECT_TRUE(Tool()->meshRenderer->Enabled()) << "the ribbon shows while carrying";
 
@@ -66,8 +67,8 @@ TEST_F(PlacingDrop, AMenuDropRegistersTheCopyStopsItAndCountsAUse) {
     ASSERT_EQ(ReportIds(), std::vector<std::string>{"Item placed"});
     const auto& report = PlacingReports::Sent()[0];
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"item id", "box"}, {"title", "Box"}, {"source", "menu"}, {"tag 1", "Props"}, {"tag 2", "Boxes"},
-        {"map id", "Placing"}};
+        {"item id", "box"}, {"title", "Box"},   {"source", "menu"},
+        {"tag 1", "Props"}, {"tag 2", "Boxes"}, {"map id", "Placing"}};
     EXPECT_EQ(report.Data, expected);
     EXPECT_EQ(Deselects, 1);
     EXPECT_EQ(Tool()->_mode, PlaceMode::none);
@@ -254,7 +255,9 @@ TEST_F(PlacingDrop, TheTurnButtonsTurnThePlacingDirection) {
         int Frames;
         float Angle;  // after the step
     };
-    const Step steps[] = {{true, false, 64, 60.0f}, {false, true, 16, 45.0f}, {true, true, 32, 75.0f},
+    const Step steps[] = {{true, false, 64, 60.0f},
+                          {false, true, 16, 45.0f},
+                          {true, true, 32, 75.0f},
                           {false, false, 10, 75.0f}};
     Aim(180);
     Hold(1, true);

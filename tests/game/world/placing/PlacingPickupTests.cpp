@@ -71,13 +71,13 @@ TEST_P(PickupTiming, LiftsTheObjectTheFrameAfterTheTraceRestedOnItForPickupTime)
 
 INSTANTIATE_TEST_SUITE_P(
     Placing, PickupTiming,
-    ::testing::Values(PickupCase{"exactly 1.5 s, then one frame more", {{0, 97}, {0, 1}}, "Post", 98},
-                      PickupCase{"exactly 1.5 s only", {{0, 97}, {180, 1}}, nullptr, 0},
-                      PickupCase{"another object restarts the count", {{0, 60}, {90, 98}}, "Other Post", 158},
-                      PickupCase{"a frame without a hit adds nothing", {{0, 50}, {180, 1, true}, {0, 48}}, "Post", 99},
-                      PickupCase{"a frame on the ground forgets the candidate", {{0, 50}, {180, 1}, {0, 97}},
-                                 nullptr, 0},
-                      PickupCase{"and the count starts again after it", {{0, 50}, {180, 1}, {0, 98}}, "Post", 149}),
+    ::testing::Values(
+        PickupCase{"exactly 1.5 s, then one frame more", {{0, 97}, {0, 1}}, "Post", 98},
+        PickupCase{"exactly 1.5 s only", {{0, 97}, {180, 1}}, nullptr, 0},
+        PickupCase{"another object restarts the count", {{0, 60}, {90, 98}}, "Other Post", 158},
+        PickupCase{"a frame without a hit adds nothing", {{0, 50}, {180, 1, true}, {0, 48}}, "Post", 99},
+        PickupCase{"a frame on the ground forgets the candidate", {{0, 50}, {180, 1}, {0, 97}}, nullptr, 0},
+        PickupCase{"and the count starts again after it", {{0, 50}, {180, 1}, {0, 98}}, "Post", 149}),
     [](const ::testing::TestParamInfo<PickupCase>& info) { return "Case" + std::to_string(info.index); });
 
 class PickupBusy : public PlacingMapTest, public ::testing::WithParamInterface<bool> {};
@@ -101,6 +101,8 @@ TEST_P(PickupBusy, ABusyObjectIsNeitherHighlightedNorLifted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placing, PickupBusy, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Busy" : "Free"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Busy" : "Free";
+                         });
 
 }  // namespace

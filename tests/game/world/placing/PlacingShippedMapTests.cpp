@@ -1,10 +1,10 @@
 // The placing tool and the catalogue in the shipped content: the sandbox map with its screen, the
 // catalogue's entries, and a headless run of the program driven by an input script.
+#include "engine/app/Application.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
-#include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
@@ -84,7 +84,8 @@ TEST_F(ShippedCatalogue, HoldsAFreeDefaultCrateAnAdLockedBallAndAnInventoryOffer
 
     int offers = 0;
     for (const auto& entry : all)
-        if (const BuyByInventoryConfig* offer = LockDataUtils::GetBuyByInventoryConfig(entry->GetLockData())) {
+        if (const BuyByInventoryConfig* offer =
+                LockDataUtils::GetBuyByInventoryConfig(entry->GetLockData())) {
             ++offers;
             ASSERT_FALSE(offer->Price.empty());
             EXPECT_TRUE(offer->Price[0].Config) << "priced in an item";
@@ -124,7 +125,8 @@ protected:
         ShippedCatalogue::SetUp();
         Screen::SetResolution(1920, 1080, false);
         _input = std::make_unique<ScopedStandIn>("PlayerInputSystem", [this](EcsSystems& systems) {
-            RequireSharedWithBus(systems, "input stand-in").EventsBus->NewEventSingleton<PlayerInputData>() = Input;
+            RequireSharedWithBus(systems, "input stand-in").EventsBus->NewEventSingleton<PlayerInputData>() =
+                Input;
         });
         Loop->Boot("Map_Sandbox");
         Frame(2);
@@ -193,7 +195,8 @@ TEST_F(ShippedCatalogue, AHeadlessRunHoldingTheLowerToolJoystickPlacesACrateInFr
         std::filesystem::path Data;
     };
     const auto run = [&](const std::string& name, bool withInput) {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sandbox-placing-" + name);
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("sandbox-placing-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::string command = std::string(bin) + "/app/sandbox --headless --frames 140 --dt 0.015625" +

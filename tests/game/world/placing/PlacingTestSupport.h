@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameModule.h"
+#include "game/GameSystems.h"
 #include "game/characters/input/PlayerInputData.h"
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/SystemRegistry.h"
@@ -15,8 +17,6 @@
 #include "game/frame/messages/UIEvents.h"
 #include "game/frame/save/GameState.h"
 #include "game/frame/utils/PhysicsLayers.h"
-#include "game/GameModule.h"
-#include "game/GameSystems.h"
 #include "game/services/audio/AudioComponents.h"
 #include "game/world/ModeTestSupport.h"
 #include "game/world/modes/SandboxGame.h"
@@ -97,7 +97,8 @@ protected:
         engine::SceneManager::ClearSources();
         engine::Content::InstallScenes();
         _input = std::make_unique<ScopedStandIn>("PlayerInputSystem", [this](engine::EcsSystems& systems) {
-            RequireSharedWithBus(systems, "input stand-in").EventsBus->NewEventSingleton<PlayerInputData>() = Input;
+            RequireSharedWithBus(systems, "input stand-in").EventsBus->NewEventSingleton<PlayerInputData>() =
+                Input;
             Input.isObjectDelete = false;  // one frame, as the screen's button
         });
         _highlight = std::make_unique<ScopedStandIn>("SelectableSystem", [this](engine::EcsSystems& systems) {
@@ -109,7 +110,8 @@ protected:
                 Sounds.push_back(pool.Get(entity).DataType.value);
         });
         Messenger::AddListener<UIEvent_ObjectSelect>(MessageHandler::Keyed(this, 1, [this] { ++Selects; }));
-        Messenger::AddListener<UIEvent_ObjectDeselect>(MessageHandler::Keyed(this, 2, [this] { ++Deselects; }));
+        Messenger::AddListener<UIEvent_ObjectDeselect>(
+            MessageHandler::Keyed(this, 2, [this] { ++Deselects; }));
     }
     void TearDown() override {
         Messenger::Reset();
@@ -130,8 +132,10 @@ protected:
                 {"$type": "ContentComponent", "_contentData": {"$type": "ObjectPlaceContentData", "Id": ")" +
                   id + R"(", "Title": ")" + title + R"(", "RarityType": "Common"}, )" + extra + "}" +
                   (body ? R"(, {"$type": "Rigidbody", "mass": 10})" : "") + R"(],
-               "children": [{"name": "Shape", "position": [0, )" + half + R"(, 0],
-                             "components": [{"$type": "BoxCollider", "size": )" + size + "}]}]}");
+               "children": [{"name": "Shape", "position": [0, )" +
+                  half + R"(, 0],
+                             "components": [{"$type": "BoxCollider", "size": )" +
+                  size + "}]}]}");
     }
 
     // Boots the map and lets the pipeline's first frame spawn the player.
