@@ -88,9 +88,11 @@ bool IsPosClear(const engine::Bounds& bounds, glm::vec3 point, glm::quat rotatio
 
 std::optional<glm::vec3> FindObjectPlace(const ObjectPlaceHelper& object, std::span<const glm::vec3> points,
                                          uint32_t clearMask) {
-    if (points.empty()) return std::nullopt;
-    const engine::Bounds bounds = object.Bounds();
-    const glm::quat rotation = object.GetTransform()->Rotation();
+    return FindObjectPlace(object.Bounds(), object.GetTransform()->Rotation(), points, clearMask);
+}
+
+std::optional<glm::vec3> FindObjectPlace(const engine::Bounds& bounds, glm::quat rotation,
+                                         std::span<const glm::vec3> points, uint32_t clearMask) {
     const auto clear = [&](glm::vec3 p) { return IsPosClear(bounds, p, rotation, clearMask); };
     for (size_t i = points.size(); i-- > 0;) {
         if (!clear(points[i])) continue;

@@ -54,8 +54,12 @@ bool IsPosClear(const engine::Bounds& bounds, glm::vec3 point, glm::quat rotatio
 
 /// The free place for the object nearest the end of the trace: the last clear point walking back
 /// from the end, moved by ten halvings towards its uncleared neighbour; none when no point is clear.
+/// The object is measured now (its Bounds and world rotation).
 std::optional<glm::vec3> FindObjectPlace(const ObjectPlaceHelper& object, std::span<const glm::vec3> points,
                                          uint32_t clearMask);
+/// The same search for a box of the given bounds and rotation.
+std::optional<glm::vec3> FindObjectPlace(const engine::Bounds& bounds, glm::quat rotation,
+                                         std::span<const glm::vec3> points, uint32_t clearMask);
 
 }  // namespace PlaceTrace
 }  // namespace game

@@ -254,9 +254,22 @@ void PlayerObjectPlaceHelper::PlaceProcedure(const Masks& masks) {
     if (helper) {
         object->GetTransform()->SetRotation(engine::Quat::LookRotation(ObjectDir()));
         // Each pass measures the bounds anew where the last pass left the object; once it was
-        // deactivated it has no active colliders and measures as a point.
+        // deactivated it has no active colliders and measures as a point. A pass that measures
+        // the same box as the one before (a move keeps the extents) gets the same answer, so the
+        // search is not run again for it.
+        std::optional<glm::vec3> place;
+        engine::Bounds searched;
+        glm::quat searchedRotation(1.0f, 0.0f, 0.0f, 0.0f);
+        bool searchedOnce = false;
         for (int pass = 0; pass < 10; ++pass) {
-            const auto place = PlaceTrace::FindObjectPlace(*helper, _points, masks.Clear);
+            const engine::Bounds bounds = helper->Bounds();
+            const glm::quat rotation = object->GetTransform()->Rotation();
+            if (!searchedOnce || bounds.Extents != searched.Extents || rotation != searchedRotation) {
+                place = PlaceTrace::FindObjectPlace(bounds, rotation, _points, masks.Clear);
+                searched = bounds;
+                searchedRotation = rotation;
+                searchedOnce = true;
+            }
             if (place) {
                 object->SetActive(true);
                 object->GetTransform()->SetPosition(*place);
