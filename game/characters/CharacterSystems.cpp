@@ -3,6 +3,7 @@
 #include "game/characters/camera/FPSCameraSystem.h"
 #include "game/characters/camera/PlayerAnimationSystem.h"
 #include "game/characters/camera/PlayerViewRenderSystem.h"
+#include "game/characters/collisions/CollisionRegistration.h"
 #include "game/characters/footsteps/FootstepSystem.h"
 #include "game/characters/footsteps/SpawnFootstepEffectSystem.h"
 #include "game/characters/input/PlayerInputLockSystem.h"
@@ -29,6 +30,7 @@ void RegisterCharacterSystems() {
     SystemRegistry::Register<PlayerAnimationSystem>("PlayerAnimationSystem");
     SystemRegistry::Register<FootstepSystem>("FootstepSystem");
     SystemRegistry::Register<SpawnFootstepEffectSystem>("SpawnFootstepEffectSystem");
+    RegisterCollisionSystems();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "game/characters/camera/FPSCameraHolder.h"
 #include "game/characters/collisions/CollisionEvents.h"
+#include "game/characters/collisions/CollisionRegistration.h"
 #include "game/characters/damage/DamageComponents.h"
 #include "game/characters/death/SpawnEffect.h"
 #include "game/characters/footsteps/FootstepComponents.h"
@@ -26,6 +27,7 @@ void RegisterCharacterTypes() {
     RegisterComponent<FootstepComponent, AEcsComponent>("FootstepComponent");
     RegisterComponent<SpawnFootstepEffect, AEcsComponent>("SpawnFootstepEffect");
     RegisterComponent<FootstepEffect, engine::Component>("FootstepEffect");
+    RegisterCollisionTypes();
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(Unit);
     ENGINE_REGISTER_ROOT(DamageComponent);
