@@ -7,7 +7,9 @@ namespace game {
 /// The object survives destroy zones (it is not removed when it enters or leaves one).
 class IgnoreDestroyZone : public AEcsComponent {
 public:
-    void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<IgnoreDestroyZone>(world, entity); }
+    void InitEcs(engine::EcsWorld& world, int entity) override {
+        AddRefComponent<IgnoreDestroyZone>(world, entity);
+    }
 };
 
 /// The object takes no impact damage from bodies on the floor layers of the game settings.

@@ -53,9 +53,10 @@ void PhysicDamageSystem::Run(engine::EcsSystems& systems) {
         if (!(otherMass > 0.0f)) {
             // Only the kinematic mass can be this low: a body's own mass is clamped above 0.
             if (!_badMassReported)
-                engine::Log::Error("PhysicDamageSystem: physicsKinematicMass {} is not above 0; kinematic "
-                                   "bodies take no impact damage",
-                                   _settings->physicsKinematicMass);
+                engine::Log::Error(
+                    "PhysicDamageSystem: physicsKinematicMass {} is not above 0; kinematic "
+                    "bodies take no impact damage",
+                    _settings->physicsKinematicMass);
             _badMassReported = true;
             continue;
         }
