@@ -25,7 +25,7 @@ public:
     std::vector<std::type_index> InputTypes() const override { return TypesOf<PhysicCollisionData>(); }
     std::vector<std::type_index> OutputTypes() const override { return TypesOf<DamageComponent>(); }
 
-    /// |v1 − v2| × (m1 + m2) × mod / m2: the striker's momentum share felt by the struck body.
+    /// The impact of a striker on a struck body: |v1 − v2| × (m1 + m2) × mod / m2.
     static float Impact(glm::vec3 firstVel, glm::vec3 otherVel, float firstMass, float otherMass,
                         float damageMod);
 
