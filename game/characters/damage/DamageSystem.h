@@ -9,7 +9,9 @@
 
 namespace game {
 
-class DamageSystem final : public engine::IEcsInitSystem, public engine::IEcsRunSystem, public ISystemsOrderCheck {
+class DamageSystem final : public engine::IEcsInitSystem,
+                           public engine::IEcsRunSystem,
+                           public ISystemsOrderCheck {
 public:
     void Init(engine::EcsSystems& systems) override;
     void Run(engine::EcsSystems& systems) override;

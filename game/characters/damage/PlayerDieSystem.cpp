@@ -17,7 +17,8 @@ void PlayerDieSystem::Init(engine::EcsSystems& systems) {
 
 void PlayerDieSystem::Run(engine::EcsSystems&) {
     for (int player : *_players) {
-        ProxyAnalytics::PlayerKilled(_reasons->Has(player) ? _reasons->Get(player).Reason : DamageReason::Unknown);
+        ProxyAnalytics::PlayerKilled(_reasons->Has(player) ? _reasons->Get(player).Reason
+                                                           : DamageReason::Unknown);
         for (int pet : *_pets)
             if (!_destroys->Has(pet)) _destroys->Add(pet);
     }

@@ -63,9 +63,10 @@ void Health::ShowFlyDamage(float value) {
     const engine::GameObject* prefab = Facade::Settings().flyTextPrefab.Get();
     const FlyText* prefabText = prefab ? prefab->GetComponent<FlyText>() : nullptr;
     if (!prefabText || !prefabText->text.Get()) {
-        engine::Log::Warning(!prefab ? "Health: GameSettings has no flyTextPrefab; no damage number is shown"
-                                     : "Health: the flyTextPrefab " + prefab->Name() +
-                                           " has no FlyText with a text on its root; no damage number is shown");
+        engine::Log::Warning(!prefab
+                                 ? "Health: GameSettings has no flyTextPrefab; no damage number is shown"
+                                 : "Health: the flyTextPrefab " + prefab->Name() +
+                                       " has no FlyText with a text on its root; no damage number is shown");
         return;
     }
     FlyText* flyText = engine::Instantiate(prefabText);

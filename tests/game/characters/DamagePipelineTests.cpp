@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,8 +49,8 @@ protected:
             "PlayerGetDamageSoundDataType": "PlayerHurt", "PlayerDeathSoundDataType": "PlayerDeath"}})");
         Messenger::Reset();
         LocalAnalytics::Clear();
-        Messenger::AddListener<UIEvent_PlayerDamaged>(
-            MessageHandler::Keyed(this, 1, [this] { ++Flashes; }, _alive));
+        Messenger::AddListener<UIEvent_PlayerDamaged>(MessageHandler::Keyed(
+            this, 1, [this] { ++Flashes; }, _alive));
 
         // The sandbox's rows of the damage, destroy-making and death groups, with a look at what
         // each one-frame component holds just before it is deleted.
@@ -110,7 +111,9 @@ protected:
         if (World().IsEntityAlive(t.Entity)) EcsFactory::Destroy(t.Entity, World(), destroyed, true);
         Frame();
     }
-    void Request(int entity, Hit hit) { EcsFactory::CreateDamageComponent(entity, World(), hit.Value, hit.Reason); }
+    void Request(int entity, Hit hit) {
+        EcsFactory::CreateDamageComponent(entity, World(), hit.Value, hit.Reason);
+    }
     void Step() {
         WasDamageCount = 0;
         Sounds.clear();
@@ -237,7 +240,8 @@ TEST_F(DamagePipeline, TheLastRequestOfAFrameIsTheRememberedReason) {
         {{1, DamageReason::DamageZone}},
         {},  // a frame without hits keeps the reason
     };
-    const DamageReason expected[] = {DamageReason::MeleeWeapon, DamageReason::DamageZone, DamageReason::DamageZone};
+    const DamageReason expected[] = {DamageReason::MeleeWeapon, DamageReason::DamageZone,
+                                     DamageReason::DamageZone};
     for (size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i);
         for (const Hit& hit : frames[i]) Request(t.Entity, hit);
@@ -363,4 +367,18 @@ TEST_F(DamagePipeline, AUnitThatIsNotThePlayerDiesWithoutAReport) {
     EXPECT_TRUE(zombie.Hp->IsDied());
     EXPECT_TRUE(KillSources().empty());
     EXPECT_TRUE(World().IsEntityAlive(pet));
+}
+
+// A request without a number would leave a health that can never die again; it is dropped.
+TEST_F(DamagePipeline, ARequestWithoutANumberChangesNothingWithOneErrorLine) {
+    Target t = MakeTarget("Dummy", 10);
+    LogCapture log;
+    Request(t.Entity, {std::nanf(""), DamageReason::Obstacle});
+    Request(t.Entity, {3});
+    Step();
+    EXPECT_EQ(t.Hp->CurrentHp(), 7.0f);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    Request(t.Entity, {7});
+    Step();
+    EXPECT_TRUE(t.Hp->IsDied());
 }

@@ -68,7 +68,9 @@ protected:
         return health;
     }
     static std::vector<FlyText*> Texts() { return Object::FindObjectsOfType<FlyText>(); }
-    static std::string TextOf(const FlyText* fly) { return fly->text.Get() ? fly->text->GetText() : "<none>"; }
+    static std::string TextOf(const FlyText* fly) {
+        return fly->text.Get() ? fly->text->GetText() : "<none>";
+    }
 };
 
 }  // namespace
@@ -80,8 +82,8 @@ TEST_F(HealthTest, RegistrationFillsToTheWholeMaximumAndANegativeOneToZeroWithOn
         bool Error;
     };
     const Case cases[] = {
-        {10.7f, 10, 10, false}, {10, 10, 10, false}, {0.9f, 0, 0, false},
-        {-0.5f, 0, 0, false},  // the fraction goes first: nothing negative is left
+        {10.7f, 10, 10, false}, {10, 10, 10, false},
+        {0.9f, 0, 0, false},    {-0.5f, 0, 0, false},  // the fraction goes first: nothing negative is left
         {-5, -5, 0, true},      {-7.9f, -7, 0, true},
     };
     for (const Case& c : cases) {
@@ -149,8 +151,8 @@ TEST_F(HealthTest, TheFloatingNumberIsTheValueRoundedToAWholeNumberFromOneUp) {
         const char* Text;  // null: nothing shown
     };
     const Case cases[] = {
-        {0.6f, nullptr}, {0.999f, nullptr}, {0, nullptr},     {-12, nullptr},   {1, "-1"},
-        {12.4f, "-12"},  {12.5f, "-13"},    {13.5f, "-14"},   {1.5f, "-2"},     {99.96f, "-100"},
+        {0.6f, nullptr}, {0.999f, nullptr},  {0, nullptr},   {-12, nullptr}, {1, "-1"},
+        {12.4f, "-12"},  {12.5f, "-13"},     {13.5f, "-14"}, {1.5f, "-2"},   {99.96f, "-100"},
         {250, "-250"},   {1e6f, "-1000000"}, {2.49f, "-2"},
     };
     Health* health = MakeHealth("Dummy", 20, {2, 0, 5});
@@ -266,12 +268,14 @@ TEST_F(HealthTest, TheContentCheckRefusesAMaximumOfZeroOrLess) {
         Content::ClearCache();
         Write("SceneList.json", R"({"scenes": []})");
         Write("Props/Crate.json",
-              std::string(R"({"name": "Crate", "components": [{"$type": "Health", "_maxHp": )") + c.MaxHp + "}]}");
+              std::string(R"({"name": "Crate", "components": [{"$type": "Health", "_maxHp": )") + c.MaxHp +
+                  "}]}");
         LogCapture log;
         const ContentCheck check = ValidateContent();
         EXPECT_EQ(check.FailedChecks, c.Fails ? 1 : 0);
-        EXPECT_EQ(log.Texts(LogLevel::Error), c.Fails ? std::vector<std::string>{"Props/Crate.json: Crate (Health) Health = 0"}
-                                                     : std::vector<std::string>{});
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  c.Fails ? std::vector<std::string>{"Props/Crate.json: Crate (Health) Health = 0"}
+                          : std::vector<std::string>{});
     }
 }
 

@@ -52,12 +52,15 @@ TEST_F(DamageInModes, EachPipelineAppliesDamageAndHealthLossAndOnlyTheSandboxRep
         Player* player = Object::FindObjectOfType<Player>();
         if (!player) {
             GameObject* spawn = GameObject::Create("spawn");
-            player = PlayerFactory::CreatePlayer(*AssetsManager::Settings().PlayerConfig.Get(), spawn->GetTransform());
+            player = PlayerFactory::CreatePlayer(*AssetsManager::Settings().PlayerConfig.Get(),
+                                                 spawn->GetTransform());
         }
         ASSERT_NE(player, nullptr);
         Health* playerHealth = player->GetComponent<Health>();
         ASSERT_NE(playerHealth, nullptr);
         ASSERT_EQ(playerHealth->CurrentHp(), 100.0f);
+        const ObjRef<Player> playerRef(player);
+        const int playerEntity = player->EcsEntity();
 
         GameObject* crate = GameObject::Create("Crate");
         Health* crateHealth = crate->AddComponent<Health>();
@@ -73,10 +76,10 @@ TEST_F(DamageInModes, EachPipelineAppliesDamageAndHealthLossAndOnlyTheSandboxRep
         EXPECT_EQ(crateHealth->CurrentHp(), 6.0f);
         EXPECT_EQ(world.GetPool<DamageComponent>().Count(), 0u);
         EXPECT_EQ(world.GetPool<WasDamage>().Count(), 0u);
-        EXPECT_TRUE(playerHealth->IsDied());
         EXPECT_EQ(world.GetPool<LastDamageReason>().Has(crateHealth->EcsEntity()), c.Sandbox);
-        Frame();  // the deferred destroy of the player's object
-        EXPECT_EQ(Object::FindObjectOfType<Player>(), nullptr);
+        // Died and went at the end of the same frame.
+        EXPECT_EQ(playerRef.Get(), nullptr);
+        EXPECT_FALSE(world.IsEntityAlive(playerEntity));
         EXPECT_EQ(GameObject::Find("Dog") == nullptr, c.Sandbox);
         std::vector<AnalyticsRawEvent> expected;
         if (c.Sandbox) expected.push_back({"Player killed", {{"source", std::string("Unit")}}});
