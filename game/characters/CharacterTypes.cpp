@@ -12,6 +12,7 @@
 #include "game/characters/movement/CharacterMovement.h"
 #include "game/characters/movement/CharacterMovementSensor.h"
 #include "game/characters/player/Player.h"
+#include "game/characters/units/Pet.h"
 #include "game/characters/units/Unit.h"
 #include "game/characters/unitspawn/UnitSpawnComponents.h"
 
@@ -21,6 +22,7 @@ void RegisterCharacterTypes() {
     using engine::RegisterComponent;
     RegisterComponent<Player, AEcsComponent>("Player");
     RegisterComponent<Health, AEcsComponent>("Health");
+    RegisterComponent<Pet, AEcsComponent>("Pet");
     RegisterComponent<FPSCameraHolder, AEcsComponent>("FPSCameraHolder");
     RegisterComponent<CharacterMovement, AEcsComponent>("CharacterMovement");
     RegisterComponent<CharacterMovementSensor, engine::Component>("CharacterMovementSensor");
@@ -31,6 +33,7 @@ void RegisterCharacterTypes() {
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(Unit);
     ENGINE_REGISTER_ROOT(DamageComponent);
+    ENGINE_REGISTER_ROOT(LastDamageReason);
     ENGINE_REGISTER_ROOT(SpawnEffect);
     ENGINE_REGISTER_ROOT(PhysicTriggerData);
     ENGINE_REGISTER_ROOT(PhysicCollisionData);
