@@ -15,11 +15,11 @@
 #include "game/frame/utils/PhysicsLayers.h"
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/services/ads/ProxyAds.h"
+#include "game/services/analytics/ProxyAnalytics.h"
 #include "game/world/catalogue/ContentComponent.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
 #include "game/world/placing/PlacingComponents.h"
-#include "game/world/placing/PlacingReports.h"
 #include "game/world/sceneobjects/SelectableComponents.h"
 
 namespace game {
@@ -139,7 +139,7 @@ void PlayerObjectPlaceHelper::StepPickup(const PlayerInputData& input, engine::E
                     _mode = PlaceMode::place2;
                     SetObjectForPlace(helper->GetGameObject());
                     helper->Prepare(world);
-                    PlacingReports::ItemMapPicked(helper->ContentId(), helper->Title());
+                    ProxyAnalytics::ItemMapPicked(helper->ContentId(), helper->Title());
                     pickupObject.Reset();
                 }
             }
@@ -190,7 +190,7 @@ void PlayerObjectPlaceHelper::TryPlace1(engine::EcsWorld& world) {
                 ++count;
             }
             Facade::State().ContentsState.SetWasFirstUse(id);
-            PlacingReports::ItemPlaced(id, helper->Title(), "menu", content ? content->Tag1() : std::string(),
+            ProxyAnalytics::ItemPlaced(id, helper->Title(), "menu", content ? content->Tag1() : std::string(),
                                        content ? content->Tag2() : std::string());
             if (UI_Ingame* screen = OpenIngameScreen()) screen->UpdateSelectButtonCountText();
         } else {
@@ -219,7 +219,7 @@ void PlayerObjectPlaceHelper::StepPlace2(const PlayerInputData& input, engine::E
     if (object->ActiveSelf() && helper) {
         helper->OnDrop(world);
         const ContentComponent* content = helper->GetContentComponent();
-        PlacingReports::ItemPlaced(helper->ContentId(), helper->Title(), "map",
+        ProxyAnalytics::ItemPlaced(helper->ContentId(), helper->Title(), "map",
                                    content ? content->Tag1() : std::string(),
                                    content ? content->Tag2() : std::string());
     } else {

@@ -65,10 +65,10 @@ TEST_F(PlacingDrop, AMenuDropRegistersTheCopyStopsItAndCountsAUse) {
     EXPECT_EQ(Sandbox().PlaceItemUseCountDictionary.Get("box"), 1);
     EXPECT_TRUE(Facade::State().ContentsState.GetOrCreate("box").WasFirstUse);
     ASSERT_EQ(ReportIds(), std::vector<std::string>{"Item placed"});
-    const auto& report = PlacingReports::Sent()[0];
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"item id", "box"}, {"title", "Box"},   {"source", "menu"},
-        {"tag 1", "Props"}, {"tag 2", "Boxes"}, {"map id", "Placing"}};
+    const auto& report = LocalAnalytics::Events()[0];
+    const AnalyticsData expected = {{"item id", std::string("box")}, {"title", std::string("Box")},
+                                    {"source", std::string("menu")}, {"tag 1", std::string("Props")},
+                                    {"tag 2", std::string("Boxes")}, {"map id", std::string("Placing")}};
     EXPECT_EQ(report.Data, expected);
     EXPECT_EQ(Deselects, 1);
     EXPECT_EQ(Tool()->_mode, PlaceMode::none);
@@ -99,8 +99,8 @@ TEST_F(PlacingDrop, AMovedMapObjectIsReportedFromTheMapAndNotCounted) {
     EXPECT_EQ(post->GetGameObject()->Layer(), 0);
     EXPECT_LT(post->GetTransform()->Position().z, -4.0f);
     ASSERT_EQ(ReportIds(), (std::vector<std::string>{"Item map picked", "Item placed"}));
-    EXPECT_EQ(Property(PlacingReports::Sent()[1], "source"), "map");
-    EXPECT_EQ(Property(PlacingReports::Sent()[1], "tag 2"), "Posts");
+    EXPECT_EQ(Property(LocalAnalytics::Events()[1], "source"), "map");
+    EXPECT_EQ(Property(LocalAnalytics::Events()[1], "tag 2"), "Posts");
     EXPECT_EQ(Sandbox().PlaceItemUseCountDictionary.Count(), 0u);
     EXPECT_FALSE(Facade::State().ContentsState.GetOrCreate("post").WasFirstUse);
     EXPECT_EQ(Sounds, std::vector<std::string>{"Place"});
@@ -136,7 +136,7 @@ TEST_P(PlacingDropByTool, AnObjectWithoutRoomIsRemovedAtTheRelease) {
         ASSERT_NE(carried, nullptr);
         const AEcsComponent* helper = carried->GetComponent<ObjectPlaceHelper>();
         const int entity = helper->IsEcsInited ? helper->EcsEntity() : -1;
-        PlacingReports::Sent().clear();
+        LocalAnalytics::Clear();
         BlockEverything();
         Frame();
         EXPECT_FALSE(carried->ActiveSelf());
@@ -145,7 +145,7 @@ TEST_P(PlacingDropByTool, AnObjectWithoutRoomIsRemovedAtTheRelease) {
         Frame();
         EXPECT_FALSE(handle) << "removed";
         EXPECT_TRUE(entity < 0 || !World().IsEntityAlive(entity));
-        EXPECT_TRUE(PlacingReports::Sent().empty());
+        EXPECT_TRUE(LocalAnalytics::Events().empty());
         EXPECT_EQ(Sandbox().PlaceItemUseCountDictionary.Count(), 0u);
         EXPECT_TRUE(Sounds.empty());
         EXPECT_EQ(Deselects, 1);

@@ -53,7 +53,7 @@ TEST_P(PickupTiming, LiftsTheObjectTheFrameAfterTheTraceRestedOnItForPickupTime)
         EXPECT_EQ(tool->_objectForPlace.Get(), nullptr);
         EXPECT_EQ(tool->_mode, PlaceMode::pickup);
         EXPECT_EQ(Selects, 0);
-        EXPECT_TRUE(PlacingReports::Sent().empty());
+        EXPECT_TRUE(LocalAnalytics::Events().empty());
         return;
     }
     ObjectPlaceHelper* picked = Placeable(c.Picked);
@@ -65,8 +65,8 @@ TEST_P(PickupTiming, LiftsTheObjectTheFrameAfterTheTraceRestedOnItForPickupTime)
     EXPECT_EQ(picked->GetTransform()->GetChild(0)->GetGameObject()->Layer(), placeLayer);
     EXPECT_EQ(Selects, 1);
     ASSERT_EQ(ReportIds(), std::vector<std::string>{"Item map picked"});
-    EXPECT_EQ(Property(PlacingReports::Sent()[0], "item id"), "post");
-    EXPECT_EQ(Property(PlacingReports::Sent()[0], "title"), "Post");
+    EXPECT_EQ(Property(LocalAnalytics::Events()[0], "item id"), "post");
+    EXPECT_EQ(Property(LocalAnalytics::Events()[0], "title"), "Post");
 }
 
 INSTANTIATE_TEST_SUITE_P(

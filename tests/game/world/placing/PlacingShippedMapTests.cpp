@@ -12,11 +12,11 @@
 #include "game/frame/ui/UIMain.h"
 #include "game/frame/utils/PhysicsLayers.h"
 #include "game/meta/ingame/UI_Ingame.h"
+#include "game/services/analytics/LocalAnalytics.h"
 #include "game/world/ModeTestSupport.h"
 #include "game/world/catalogue/ContentComponent.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
 #include "game/world/placing/ObjectPlacerComponent.h"
-#include "game/world/placing/PlacingReports.h"
 #include "game/world/placing/PlayerObjectPlaceHelper.h"
 
 #include <gtest/gtest.h>
@@ -42,14 +42,14 @@ protected:
         Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
         LoadContentTables();
         Content::InstallScenes();
-        PlacingReports::Sent().clear();
+        LocalAnalytics::Clear();
     }
     void TearDown() override {
         Screen::Reset();
         GameTest::TearDown();
         Content::ClearCache();
         PhysicsLayers::Reset();
-        PlacingReports::Sent().clear();
+        LocalAnalytics::Clear();
     }
     static ContentComponent* Entry(const std::string& id) {
         const auto& byId = Facade::AllContentComponentsDictionary();
@@ -179,7 +179,7 @@ TEST_F(ShippedSandboxScreen, TheThirdBallIsRemovedWithTheSelectAnotherNotice) {
     EXPECT_TRUE(Screen()->_selectAnotherObjectText) << "the notice flies";
     EXPECT_FALSE(Facade::State().TutorialState.IsClickSelectObjectCompleted);
     std::vector<std::string> sources;
-    for (const auto& report : PlacingReports::Sent()) sources.push_back(report.Id);
+    for (const auto& report : LocalAnalytics::Events()) sources.push_back(report.Id);
     EXPECT_EQ(sources, (std::vector<std::string>{"Item placed", "Item placed"}));
 }
 

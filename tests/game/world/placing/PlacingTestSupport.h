@@ -17,12 +17,12 @@
 #include "game/frame/messages/UIEvents.h"
 #include "game/frame/save/GameState.h"
 #include "game/frame/utils/PhysicsLayers.h"
+#include "game/services/analytics/LocalAnalytics.h"
 #include "game/services/audio/AudioComponents.h"
 #include "game/world/ModeTestSupport.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
 #include "game/world/placing/PlacingComponents.h"
-#include "game/world/placing/PlacingReports.h"
 #include "game/world/placing/PlayerObjectPlaceHelper.h"
 #include "game/world/sceneobjects/SelectableComponents.h"
 
@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         RegisterGameSystems();
-        PlacingReports::Sent().clear();
+        LocalAnalytics::Clear();
         Write("Layers.json", R"({"$type": "PhysicsLayers", "Names": ["Default", "TransparentFX",
             "Ignore Raycast", "", "Water", "UI", "Ground", "ObjectForPlace"]})");
         Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
@@ -121,7 +121,7 @@ protected:
         GameTest::TearDown();
         engine::Content::ClearCache();
         PhysicsLayers::Reset();
-        PlacingReports::Sent().clear();
+        LocalAnalytics::Clear();
     }
 
     void WritePlaceable(const std::string& file, const std::string& id, const std::string& title,
@@ -176,12 +176,13 @@ protected:
     void Hold(int tool, bool held) { (tool == 1 ? Input.joystickTool1 : Input.joystickTool2).active = held; }
     std::vector<std::string> ReportIds() const {
         std::vector<std::string> ids;
-        for (const auto& report : PlacingReports::Sent()) ids.push_back(report.Id);
+        for (const auto& report : LocalAnalytics::Events()) ids.push_back(report.Id);
         return ids;
     }
-    static std::string Property(const PlacingReports::Report& report, const std::string& key) {
+    static std::string Property(const AnalyticsRawEvent& report, const std::string& key) {
         for (const auto& [k, v] : report.Data)
-            if (k == key) return v;
+            if (k == key)
+                return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "<not text>";
         return "<missing>";
     }
 
