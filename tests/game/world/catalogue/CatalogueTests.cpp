@@ -47,7 +47,13 @@ TEST_F(Catalogue, TheFirstSandboxSceneOfANewSaveAnnouncesEveryEntryOnce) {
     Frame(2);
     EXPECT_EQ(contents, before);
 
-    // The content gains an entry (a new process reads the new settings; the save stays).
+    // The content gains an entry: a later start reads the new settings (outside any map, as a new
+    // process would) and keeps the save.
+    Write("Scenes/Empty.json", R"({"objects": []})");
+    Write("SceneList.json", R"({"scenes": ["PlacingMap", "Empty"]})");
+    Content::InstallScenes();
+    SceneManager::LoadScene("Empty");
+    Frame();
     Write("Contents.json", R"({"$type": "ContentsConfig",
         "AllObjects": [{"$template": "Catalogue/Box", "$comp": "ContentComponent"},
                        {"$template": "Catalogue/Hidden", "$comp": "ContentComponent"},
