@@ -3,6 +3,7 @@
 // time, several projectiles per shot, the raised launch, a shot straight up, the charge held in hand
 // with its fuse, and shots that wait for the attack animation's event.
 #include "WeaponTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Math.h"
@@ -33,13 +34,15 @@ protected:
         Write("Charge.json", R"({"name": "Charge", "components": [{"$type": "LifeTimeComponent", "_lifeTime": 3}]})");
     }
     // Writes the weapon "Gun" (a Shootable with these extra fields) as the one start weapon.
-    void WriteGun(const char* shootable = "", const std::string& config = "", const std::string& components = "") {
-        WriteWeapon("Gun", shootable, config, components);
+    void WriteGun(const char* shootable = "", const std::string& config = "", const std::string& components = "",
+                  const std::string& children = "") {
+        WriteWeapon("Gun", shootable, config, components, children);
         SetStartWeapons({"Gun"});
     }
     // Boots with the gun in hand.
-    void HoldGun(const char* shootable = "", const std::string& config = "", const std::string& components = "") {
-        WriteGun(shootable, config, components);
+    void HoldGun(const char* shootable = "", const std::string& config = "", const std::string& components = "",
+                 const std::string& children = "") {
+        WriteGun(shootable, config, components, children);
         BootAndSpawn();
         ASSERT_NE(Holder(), nullptr);
         ASSERT_TRUE(EcsFactory::IsValid(Holder()->Weapon));
@@ -58,6 +61,8 @@ protected:
             if (_seen.insert({entity, World().GetEntityGen(entity)}).second) out.push_back(entity);
         return out;
     }
+    // Every later shot counts as new (a new scene's world reuses entity ids).
+    void ForgetShots() { _seen.clear(); }
     // The in-hand charge's entity, or -1.
     int Charge() {
         const Shootable* shootable = HeldShootable();
@@ -343,32 +348,50 @@ TEST_F(Shooting, AChargeThatBurnsOutInHandIsReloadedAndItsReleaseFiresNothing) {
 }
 
 // With the animation's event the use is paid on release and the shot leaves at the event, as
-// aimed then; the animator's "Attack" event is turned into that event.
+// aimed then. The animator's "Attack" event reaches the handler on the weapon's root directly, or
+// through the relay beside an animator on a child object.
 TEST_F(Shooting, AShotThatWaitsForTheAttackEventIsPaidOnReleaseAndLeavesAtTheEvent) {
-    HoldGun(R"("UseAnimationAttackEvent": true, "Animator": {"$obj": "self", "$comp": "Animator"})",
-            R"("HasAmmo": true, "AmmoCount": 4)",
-            R"({"$type": "Animator", "States": [{"Name": "Idle", "Loop": true},
-                {"Name": "Attack", "Length": 0.5, "Trigger": "Attack", "Next": "Idle",
-                 "Events": [{"Time": 0.25, "Function": "Attack"}]}]},
-               {"$type": "WeaponAnimationEventHandler"})");
-    AimAndRelease(2);
-    EXPECT_EQ(Uses(), 3);
-    EXPECT_TRUE(NewShots().empty());
-    EXPECT_TRUE(World().GetPool<WaitWeaponAttackEvent>().Has(WeaponEntity()));
-    const glm::vec3 aimed = Trajectory().StartVelocity;
+    constexpr const char* kAnimator = R"({"$type": "Animator", "States": [{"Name": "Idle", "Loop": true},
+        {"Name": "Attack", "Length": 0.5, "Trigger": "Attack", "Next": "Idle",
+         "Events": [{"Time": 0.25, "Function": "Attack"}]}]})";
+    struct Layout {
+        const char* Name;
+        const char* Shootable;
+        std::string Components;
+        std::string Children;
+    };
+    const Layout layouts[] = {
+        {"animator on the root", R"("UseAnimationAttackEvent": true, "Animator": {"$obj": "self", "$comp": "Animator"})",
+         std::string(kAnimator) + R"(, {"$type": "WeaponAnimationEventHandler"})", ""},
+        {"animator on a child", R"("UseAnimationAttackEvent": true, "Animator": {"$obj": "model", "$comp": "Animator"})",
+         R"({"$type": "WeaponAnimationEventHandler"})",
+         std::string(R"({"id": "model", "name": "Model", "components": [)") + kAnimator +
+             R"(, {"$type": "WeaponAnimationEventHandlerHelper",
+                   "_handler": {"$obj": "self", "$comp": "WeaponAnimationEventHandler"}}]})"},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.Name);
+        ForgetShots();
+        HoldGun(layout.Shootable, R"("HasAmmo": true, "AmmoCount": 4)", layout.Components, layout.Children);
+        AimAndRelease(2);
+        EXPECT_EQ(Uses(), 3);
+        EXPECT_TRUE(NewShots().empty());
+        EXPECT_TRUE(World().GetPool<WaitWeaponAttackEvent>().Has(WeaponEntity()));
+        const glm::vec3 aimed = Trajectory().StartVelocity;
 
-    int frames = 0;
-    while (NewShots().empty() && frames < 64) {
-        Frame();
-        ++frames;
+        int frames = 0;
+        while (NewShots().empty() && frames < 64) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_GE(frames, 15) << "a quarter second into the attack";
+        EXPECT_LE(frames, 18);
+        EXPECT_FALSE(World().GetPool<WaitWeaponAttackEvent>().Has(WeaponEntity()));
+        EXPECT_EQ(Uses(), 3);
+        const auto all = Projectiles();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(Movement(all[0]).StartVelocity, aimed);
     }
-    EXPECT_GE(frames, 15) << "a quarter second into the attack";
-    EXPECT_LE(frames, 18);
-    EXPECT_FALSE(World().GetPool<WaitWeaponAttackEvent>().Has(WeaponEntity()));
-    EXPECT_EQ(Uses(), 3);
-    const auto all = Projectiles();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(Movement(all[0]).StartVelocity, aimed);
 }
 
 // The event comes after the charge went off in hand: the shot is lost and its use stays spent.
@@ -396,4 +419,41 @@ TEST_F(Shooting, AWaitingShotWhoseChargeBurntOutIsLostWithItsUse) {
     Frame();
     EXPECT_EQ(NewShots().size(), 1u);
     EXPECT_EQ(Uses(), 2);
+}
+
+// The content check of a shootable: a projectile template with a body, a spawn dummy, and the
+// in-hand template when it holds one.
+TEST_F(Shooting, TheContentCheckNamesWhatAShootableLacks) {
+    GameObject* body = GameObject::CreateInert("Shot");
+    body->AddComponent<Rigidbody>();
+    GameObject* bare = GameObject::CreateInert("Bare");
+    GameObject* dummy = GameObject::Create("Muzzle");
+    struct Case {
+        const char* Name;
+        GameObject* Prefab;
+        bool Dummy;
+        bool InHand;
+        std::vector<std::string> Errors;
+    };
+    const Case cases[] = {
+        {"complete", body, true, false, {}},
+        {"no projectile", nullptr, true, false, {"Gun Shootable missing ProjectilePrefab"}},
+        {"no body", bare, true, false, {"Gun Shootable's ProjectilePrefab has no Rigidbody"}},
+        {"no dummy", body, false, false, {"Gun Shootable missing SpawnProjectileDummy"}},
+        {"in hand without template", body, true, true, {"Gun Shootable missing PreInstantiateProjectilePrefab"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameObject* gun = GameObject::CreateInert("Gun");
+        Shootable* shootable = gun->AddComponent<Shootable>();
+        shootable->ProjectilePrefab = ObjRef<GameObject>(c.Prefab);
+        if (c.Dummy) shootable->SpawnProjectileDummy = dummy->GetTransform();
+        shootable->PreInstantiateProjectile = c.InHand;
+        LogCapture log;
+        EXPECT_EQ(shootable->Validate(std::string("Gun"), IValidate::Mode::Prefab), c.Errors.empty());
+        EXPECT_EQ(log.Texts(LogLevel::Error), c.Errors);
+        Object::DestroyImmediate(gun);
+    }
+    Object::DestroyImmediate(body);
+    Object::DestroyImmediate(bare);
 }

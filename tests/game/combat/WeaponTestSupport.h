@@ -56,11 +56,12 @@ protected:
         ModeTest::TearDown();
     }
 
-    // A weapon configuration "Weapons/<name>" (Id = name) with the template "Views/<name>": a
-    // WeaponView and, unless `shootable` is null, a Shootable with these extra fields that launches
-    // "Shot" from its muzzle half a unit ahead.
+    // A weapon configuration "Weapons/<name>" (Id = name, plus `config`'s fields) with the template
+    // "Views/<name>" (root id "self"): a WeaponView and, unless `shootable` is null, a Shootable with
+    // these extra fields that launches "Shot" from its muzzle half a unit ahead; then the extra
+    // components and children.
     void WriteWeapon(const std::string& name, const char* shootable = "", const std::string& config = "",
-                     const std::string& components = "") {
+                     const std::string& components = "", const std::string& children = "") {
         std::string parts = R"({"$type": "WeaponView", "EquipLocalPosition": [0.1, 0, 0.2], "EquipLocalRotation": [0, 10, 0]})";
         if (shootable) {
             parts += R"(, {"$type": "Shootable", "ProjectileSpeed": 20, "ProjectileLifeTime": 2,
@@ -69,7 +70,8 @@ protected:
         }
         if (!components.empty()) parts += ", " + components;
         Write("Views/" + name + ".json", R"({"id": "self", "name": ")" + name + R"(", "components": [)" + parts +
-                                             R"(], "children": [{"id": "muzzle", "name": "Muzzle", "position": [0, 0, 0.5]}]})");
+                                             R"(], "children": [{"id": "muzzle", "name": "Muzzle", "position": [0, 0, 0.5]})" +
+                                             (children.empty() ? "" : ", " + children) + "]}");
         Write("Weapons/" + name + ".json", R"({"$type": "WeaponConfig", "Id": ")" + name +
                                                R"(", "WeaponPrefab": {"$template": "Views/)" + name +
                                                R"("}, "EquipEvent": {"typeName": "UIEvent_EquipWeapon1"})" +
