@@ -2,10 +2,10 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/MethodTable.h"
+#include "game/meta/ingame/UIStateConditions.h"
 #include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
-#include "game/meta/ingame/UIStateConditions.h"
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/shop/ShopComponents.h"
 #include "game/world/placing/PlacingComponents.h"

@@ -8,7 +8,8 @@ namespace game {
 namespace {
 
 // The held shootable of the holder on `entity`, with its weapon entity; none when there is none.
-Shootable* HeldShootable(int entity, engine::EcsWorld& world, engine::EcsPool<RefComponent<WeaponHolder>>& holders,
+Shootable* HeldShootable(int entity, engine::EcsWorld& world,
+                         engine::EcsPool<RefComponent<WeaponHolder>>& holders,
                          engine::EcsPool<RefComponent<Shootable>>& shootables, int& weaponEntity) {
     const WeaponHolder* holder = holders.Get(entity).Value.Get();
     const std::optional<int> weapon = holder ? LiveWeaponEntity(*holder, world) : std::nullopt;
@@ -21,7 +22,8 @@ Shootable* HeldShootable(int entity, engine::EcsWorld& world, engine::EcsPool<Re
 
 void PlayerFinishAimShootSystem::Init(engine::EcsSystems& systems) {
     _world = &systems.GetWorld();
-    _finished = &_world->Filter<ControlledByPlayer>().Inc<RefComponent<WeaponHolder>>().Inc<FinishAim>().End();
+    _finished =
+        &_world->Filter<ControlledByPlayer>().Inc<RefComponent<WeaponHolder>>().Inc<FinishAim>().End();
     _holders = &_world->GetPool<RefComponent<WeaponHolder>>();
     _shootables = &_world->GetPool<RefComponent<Shootable>>();
     _spawns = &_world->GetPool<SpawnProjectile>();

@@ -41,7 +41,9 @@ void PlayerProjectileTrajectorySystem::Run(engine::EcsSystems&) {
         if (!shootable) continue;
         const engine::Camera* camera = MainCamera();
         if (!camera) {
-            if (!_reportedNoCamera) engine::Log::Error("PlayerProjectileTrajectorySystem: the scene has no main camera to aim with");
+            if (!_reportedNoCamera)
+                engine::Log::Error(
+                    "PlayerProjectileTrajectorySystem: the scene has no main camera to aim with");
             _reportedNoCamera = true;
             continue;
         }
@@ -61,8 +63,8 @@ void PlayerProjectileTrajectorySystem::Run(engine::EcsSystems&) {
         const glm::vec3 start = shootable->SpawnPoint()->Position();
         const glm::vec3 direction = Raise(engine::Vec3::Normalized(target - start), shootable->ShootAngle);
 
-        ProjectileTrajectory& trajectory = _trajectories->Has(*weapon) ? _trajectories->Get(*weapon)
-                                                                       : _trajectories->Add(*weapon);
+        ProjectileTrajectory& trajectory =
+            _trajectories->Has(*weapon) ? _trajectories->Get(*weapon) : _trajectories->Add(*weapon);
         trajectory.StartPosition = start;
         trajectory.StartVelocity = direction * shootable->ProjectileSpeed;
         trajectory.Gravity = glm::vec3(0.0f, -shootable->ProjectileGravityPower, 0.0f);

@@ -45,7 +45,8 @@ std::vector<int> ProjectileLauncher::Launch(engine::EcsWorld& world, Shootable& 
 
     for (const glm::vec3& direction : directions) {
         glm::quat rotation = engine::Quat::Identity();
-        if (shootable.ProjectileLookRotation) TransformExtensions::TryGetLookRotation(direction, false, rotation);
+        if (shootable.ProjectileLookRotation)
+            TransformExtensions::TryGetLookRotation(direction, false, rotation);
 
         const int entity = world.NewEntity();
         engine::GameObject* object = engine::Instantiate(prefab, position, rotation);
@@ -68,7 +69,8 @@ std::vector<int> ProjectileLauncher::Launch(engine::EcsWorld& world, Shootable& 
         projectile.DamageRadius = shootable.DamageRadius;
         projectile.ForceExplosion = shootable.ForceExplosion;
         projectile.ForceMode = shootable.ForceMode;
-        if (!shootable.BalloonPrefabs.empty()) projectile.BalloonPrefab = Helper::Random(shootable.BalloonPrefabs);
+        if (!shootable.BalloonPrefabs.empty())
+            projectile.BalloonPrefab = Helper::Random(shootable.BalloonPrefabs);
         projectile.RaycastLayerMask =
             engine::LayerMask{static_cast<uint32_t>(Helper::CalculateLayerMask(object->Layer(), false))};
         projectile.RicochetCount = shootable.ProjectileRicochetCount;
@@ -76,7 +78,8 @@ std::vector<int> ProjectileLauncher::Launch(engine::EcsWorld& world, Shootable& 
         projectile.HoleEffectData = shootable.ProjectileHoleEffectData;
         projectile.CurrentRicochetCount = 0;
 
-        ProjectilePhysicsMovement& movement = EcsFactory::GetOrCreate<ProjectilePhysicsMovement>(entity, world);
+        ProjectilePhysicsMovement& movement =
+            EcsFactory::GetOrCreate<ProjectilePhysicsMovement>(entity, world);
         movement.Transform = object->GetTransform();
         movement.Rigidbody = body;
         movement.StartVelocity = direction * speed;

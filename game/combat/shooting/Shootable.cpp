@@ -12,7 +12,8 @@ bool Shootable::Validate(const std::string& sPrefix, Mode) {
         ok = false;
     };
     if (const engine::GameObject* prefab = ProjectilePrefab.Get()) {
-        if (!prefab->GetComponent<engine::Rigidbody>()) fail(" Shootable's ProjectilePrefab has no Rigidbody");
+        if (!prefab->GetComponent<engine::Rigidbody>())
+            fail(" Shootable's ProjectilePrefab has no Rigidbody");
     } else {
         fail(" Shootable missing ProjectilePrefab");
     }

@@ -73,7 +73,9 @@ public:
     float ReloadProjectileTime = 0.0f;  ///< seconds until the next in-hand projectile
 
     /// Where shots start: the spawn dummy, or the weapon itself when the content sets none.
-    engine::Transform* SpawnPoint() { return SpawnProjectileDummy ? SpawnProjectileDummy.Get() : GetTransform(); }
+    engine::Transform* SpawnPoint() {
+        return SpawnProjectileDummy ? SpawnProjectileDummy.Get() : GetTransform();
+    }
 
     void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<Shootable>(world, entity); }
     /// A missing projectile template, one without a rigid body, a missing spawn dummy, or an in-hand

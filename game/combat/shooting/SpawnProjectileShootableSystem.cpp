@@ -12,7 +12,8 @@ namespace game {
 void SpawnProjectileShootableSystem::Init(engine::EcsSystems& systems) {
     _world = &systems.GetWorld();
     _shootables = &_world->Filter<RefComponent<Shootable>>().End();
-    _requested = &_world->Filter<RefComponent<Shootable>>().Inc<SpawnProjectile>().Inc<ProjectileTrajectory>().End();
+    _requested =
+        &_world->Filter<RefComponent<Shootable>>().Inc<SpawnProjectile>().Inc<ProjectileTrajectory>().End();
     _waiting = &_world->Filter<RefComponent<Shootable>>()
                     .Inc<ProjectileTrajectory>()
                     .Inc<WaitWeaponAttackEvent>()
@@ -67,7 +68,8 @@ void SpawnProjectileShootableSystem::KeepInHandProjectiles() {
 void SpawnProjectileShootableSystem::CreateInHandProjectile(int weaponEntity, Shootable& shootable) {
     const engine::GameObject* prefab = shootable.PreInstantiateProjectilePrefab.Get();
     if (!prefab) {
-        engine::Log::Error("SpawnProjectileShootableSystem: the Shootable of " + shootable.GetGameObject()->Name() +
+        engine::Log::Error("SpawnProjectileShootableSystem: the Shootable of " +
+                           shootable.GetGameObject()->Name() +
                            " holds a projectile in hand but has no PreInstantiateProjectilePrefab");
         return;
     }
@@ -98,7 +100,8 @@ void SpawnProjectileShootableSystem::PayShots() {
         if (shootable->PreInstantiateProjectile && !HasLiveInHandProjectile(*shootable)) continue;
         WeaponData* data = _datas->Has(entity) ? _datas->Get(entity).WeaponData.get() : nullptr;
         if (!data) {
-            engine::Log::Error("SpawnProjectileShootableSystem: the weapon " + shootable->GetGameObject()->Name() +
+            engine::Log::Error("SpawnProjectileShootableSystem: the weapon " +
+                               shootable->GetGameObject()->Name() +
                                " was not equipped through a holder; it has no uses to spend");
             continue;
         }

@@ -46,7 +46,8 @@ void EquipWeaponSystem::Run(engine::EcsSystems&) {
     UnequipStep();
 }
 
-std::shared_ptr<WeaponData> EquipWeaponSystem::GetOrCreateWeaponData(WeaponHolder& holder, WeaponConfig& config) {
+std::shared_ptr<WeaponData> EquipWeaponSystem::GetOrCreateWeaponData(WeaponHolder& holder,
+                                                                     WeaponConfig& config) {
     std::shared_ptr<WeaponData> found;
     for (const auto& data : holder.WeaponDatas)
         if (data && data->WeaponConfig == &config) {
@@ -74,7 +75,8 @@ void EquipWeaponSystem::AddStep() {
         WeaponHolder* holder = request.WeaponHolder.Get();
         if (!holder) continue;  // the character went before its gift arrived
         if (!request.WeaponConfig) {
-            engine::Log::Error("EquipWeaponSystem: a weapon was given without a configuration; nothing is given");
+            engine::Log::Error(
+                "EquipWeaponSystem: a weapon was given without a configuration; nothing is given");
             continue;
         }
         GetOrCreateWeaponData(*holder, *request.WeaponConfig);
@@ -100,7 +102,8 @@ void EquipWeaponSystem::EquipStep() {
 void EquipWeaponSystem::Equip(int holderEntity, WeaponHolder& holder, const EquipWeapon& request) {
     WeaponConfig* config = request.WeaponConfig;
     if (!config) {
-        engine::Log::Error("EquipWeaponSystem: an equip request names no weapon configuration; nothing is equipped");
+        engine::Log::Error(
+            "EquipWeaponSystem: an equip request names no weapon configuration; nothing is equipped");
         return;
     }
     const engine::GameObject* prefab = config->WeaponPrefab.Get();
@@ -147,8 +150,9 @@ void EquipWeaponSystem::Equip(int holderEntity, WeaponHolder& holder, const Equi
     if (const std::optional<std::type_index> message = config->EquipEvent.Type())
         Messenger::Send(*message);
     else
-        engine::Log::Error("EquipWeaponSystem: the weapon \"" + config->Id + "\" names no message class in its EquipEvent (\"" +
-                           config->EquipEvent.typeName + "\"); no equip message is sent");
+        engine::Log::Error("EquipWeaponSystem: the weapon \"" + config->Id +
+                           "\" names no message class in its EquipEvent (\"" + config->EquipEvent.typeName +
+                           "\"); no equip message is sent");
 }
 
 void EquipWeaponSystem::UnequipStep() {

@@ -11,7 +11,8 @@ namespace game {
 /// The holder's weapon entity while it is alive in `world`; none when it is gone (a re-equip in
 /// this frame destroys it late) or nothing was ever equipped.
 inline std::optional<int> LiveWeaponEntity(const WeaponHolder& holder, const engine::EcsWorld& world) {
-    if (!EcsFactory::IsValid(holder.Weapon) || holder.Weapon.World.lock().get() != &world) return std::nullopt;
+    if (!EcsFactory::IsValid(holder.Weapon) || holder.Weapon.World.lock().get() != &world)
+        return std::nullopt;
     return holder.Weapon.Id;
 }
 

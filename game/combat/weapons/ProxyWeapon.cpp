@@ -28,7 +28,8 @@ bool ProxyWeapon::HasAmmo(const WeaponConfig& config) {
 }
 
 bool ProxyWeapon::CheckAndSpendAmmo(WeaponData& data) {
-    if (!data.WeaponConfig) throw std::logic_error("ProxyWeapon::CheckAndSpendAmmo: the weapon data has no configuration");
+    if (!data.WeaponConfig)
+        throw std::logic_error("ProxyWeapon::CheckAndSpendAmmo: the weapon data has no configuration");
     if (data.HasAmmo) {
         if (data.AmmoCount <= 0) {
             if (UIMain* ui = UIMain::Instance(); ui && ui->IsOpen<UI_Ingame>())

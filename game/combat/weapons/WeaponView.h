@@ -22,9 +22,7 @@ public:
     /// Optional; the weapon's uses, written by the weapon bar.
     engine::ObjRef<engine::Text> AmmoText;
 
-    void InitEcs(engine::EcsWorld& world, int entity) override {
-        AddRefComponent<WeaponView>(world, entity);
-    }
+    void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<WeaponView>(world, entity); }
 
     template <class V>
     void Visit(V& v) {

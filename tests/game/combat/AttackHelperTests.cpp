@@ -42,11 +42,12 @@ TEST(ShotDirections, TheRingSitsAtWholeDegreeAzimuthsWithinTheSpread) {
         {8, {0, 51, 102, 154, 205, 257, 308}},
         {2, {0}},
     };
-    const glm::vec3 centres[] = {glm::normalize(glm::vec3(0.3f, 0.1f, 1.0f)), {0, 1, 0}, {0, -1, 0}, {-1, 0, 0}};
+    const glm::vec3 centres[] = {
+        glm::normalize(glm::vec3(0.3f, 0.1f, 1.0f)), {0, 1, 0}, {0, -1, 0}, {-1, 0, 0}};
     for (const Case& c : cases)
         for (glm::vec3 centre : centres) {
-            SCOPED_TRACE(testing::Message() << c.Count << " projectiles along " << centre.x << ", " << centre.y
-                                            << ", " << centre.z);
+            SCOPED_TRACE(testing::Message() << c.Count << " projectiles along " << centre.x << ", "
+                                            << centre.y << ", " << centre.z);
             engine::Random::Seed(static_cast<uint64_t>(c.Count) * 7919u);
             const auto directions = AttackHelper::Get3DConeBulletDirections(centre, c.Count, 10.0f, true);
             ASSERT_EQ(directions.size(), static_cast<size_t>(c.Count));
@@ -69,9 +70,11 @@ TEST(ShotDirections, WithoutTheCentreEveryDirectionIsOnTheRing) {
     ASSERT_EQ(directions.size(), 4u);
     const float start = InFrame(centre, directions[0]).Azimuth;
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(std::fmod(InFrame(centre, directions[i]).Azimuth - start + 360.0f, 360.0f), 90.0f * i, 2e-2f);
+        EXPECT_NEAR(std::fmod(InFrame(centre, directions[i]).Azimuth - start + 360.0f, 360.0f), 90.0f * i,
+                    2e-2f);
     EXPECT_TRUE(AttackHelper::Get3DConeBulletDirections(centre, 0, 20.0f, false).empty());
-    EXPECT_EQ(AttackHelper::Get3DConeBulletDirections(centre, 1, 20.0f, true), std::vector<glm::vec3>{centre});
+    EXPECT_EQ(AttackHelper::Get3DConeBulletDirections(centre, 1, 20.0f, true),
+              std::vector<glm::vec3>{centre});
 }
 
 // Deflections spread over the whole range from 0 to the angle; a spread of 0 is the centre.
@@ -80,7 +83,8 @@ TEST(ShotDirections, ADeflectionIsDrawnFromZeroToTheAngle) {
     const glm::vec3 centre = glm::normalize(glm::vec3(1, 2, 3));
     float least = 90.0f, most = 0.0f;
     for (int i = 0; i < 400; ++i) {
-        const float deflection = InFrame(centre, AttackHelper::CalculateDirectionWithSpread(centre, 15.0f)).Deflection;
+        const float deflection =
+            InFrame(centre, AttackHelper::CalculateDirectionWithSpread(centre, 15.0f)).Deflection;
         least = std::min(least, deflection);
         most = std::max(most, deflection);
     }

@@ -30,16 +30,24 @@ protected:
     enum class Scene { None, Sandbox, SandboxUnlocked, HideAndSeek, Kelto };
     static void Publish(Scene scene) {
         switch (scene) {
-            case Scene::None: Facade::SharedData.reset(); break;
-            case Scene::Sandbox: Facade::SharedData = std::make_shared<SandboxSharedData>(); break;
+            case Scene::None:
+                Facade::SharedData.reset();
+                break;
+            case Scene::Sandbox:
+                Facade::SharedData = std::make_shared<SandboxSharedData>();
+                break;
             case Scene::SandboxUnlocked: {
                 auto sandbox = std::make_shared<SandboxSharedData>();
                 sandbox->UnlockAdsItems.insert("gun");
                 Facade::SharedData = sandbox;
                 break;
             }
-            case Scene::HideAndSeek: Facade::SharedData = std::make_shared<HideAndSeekSharedData>(); break;
-            case Scene::Kelto: Facade::SharedData = std::make_shared<Kelto_SharedData>(); break;
+            case Scene::HideAndSeek:
+                Facade::SharedData = std::make_shared<HideAndSeekSharedData>();
+                break;
+            case Scene::Kelto:
+                Facade::SharedData = std::make_shared<Kelto_SharedData>();
+                break;
         }
     }
 
@@ -56,9 +64,13 @@ TEST_F(LimitedAmmo, TheFirstMatchingRuleDecides) {
         bool Limited;
     };
     const Case cases[] = {
-        {"no ammo in its configuration", [](WeaponConfig& w, GameState&) { w.HasAmmo = false; }, Scene::Sandbox, false},
-        {"owned", [](WeaponConfig&, GameState& s) { s.OwnershipState.OwnedWeapons = {"axe", "gun"}; }, Scene::Sandbox,
-         false},
+        {"no ammo in its configuration", [](WeaponConfig& w, GameState&) { w.HasAmmo = false; },
+         Scene::Sandbox, false},
+        {"owned",
+         [](WeaponConfig&, GameState& s) {
+             s.OwnershipState.OwnedWeapons = {"axe", "gun"};
+         },
+         Scene::Sandbox, false},
         {"rewarded ads off", [](WeaponConfig&, GameState& s) { s.GeneralState.IsRewardedAdsDisabled = true; },
          Scene::HideAndSeek, false},
         {"unlocked by points",
@@ -85,7 +97,8 @@ TEST_F(LimitedAmmo, TheFirstMatchingRuleDecides) {
 }
 
 TEST_F(LimitedAmmo, AnOwnedWeaponIsNeverLimited) {
-    for (Scene where : {Scene::None, Scene::Sandbox, Scene::SandboxUnlocked, Scene::HideAndSeek, Scene::Kelto}) {
+    for (Scene where :
+         {Scene::None, Scene::Sandbox, Scene::SandboxUnlocked, Scene::HideAndSeek, Scene::Kelto}) {
         SCOPED_TRACE(static_cast<int>(where));
         Facade::State().OwnershipState.OwnedWeapons = {"gun"};
         Publish(where);

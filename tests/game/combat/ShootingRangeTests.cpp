@@ -93,7 +93,8 @@ protected:
     void Equip(const std::string& id) {
         for (const auto& weapon : AssetsManager::WeaponConfigs())
             if (weapon->Id == id) {
-                EquipWeaponEvent& event = Facade::SharedData->EventsBus->NewEventSingleton<EquipWeaponEvent>();
+                EquipWeaponEvent& event =
+                    Facade::SharedData->EventsBus->NewEventSingleton<EquipWeaponEvent>();
                 event.WeaponConfig = weapon.get();
                 return;
             }

@@ -31,17 +31,18 @@ class Shooting : public WeaponModeTest {
 protected:
     void SetUp() override {
         WeaponModeTest::SetUp();
-        Write("Charge.json", R"({"name": "Charge", "components": [{"$type": "LifeTimeComponent", "_lifeTime": 3}]})");
+        Write("Charge.json",
+              R"({"name": "Charge", "components": [{"$type": "LifeTimeComponent", "_lifeTime": 3}]})");
     }
     // Writes the weapon "Gun" (a Shootable with these extra fields) as the one start weapon.
-    void WriteGun(const char* shootable = "", const std::string& config = "", const std::string& components = "",
-                  const std::string& children = "") {
+    void WriteGun(const char* shootable = "", const std::string& config = "",
+                  const std::string& components = "", const std::string& children = "") {
         WriteWeapon("Gun", shootable, config, components, children);
         SetStartWeapons({"Gun"});
     }
     // Boots with the gun in hand.
-    void HoldGun(const char* shootable = "", const std::string& config = "", const std::string& components = "",
-                 const std::string& children = "") {
+    void HoldGun(const char* shootable = "", const std::string& config = "",
+                 const std::string& components = "", const std::string& children = "") {
         WriteGun(shootable, config, components, children);
         BootAndSpawn();
         ASSERT_NE(Holder(), nullptr);
@@ -50,9 +51,13 @@ protected:
     const ProjectilePhysicsMovement& Movement(int projectile) {
         return World().GetPool<ProjectilePhysicsMovement>().Get(projectile);
     }
-    GameObject* ObjectOf(int entity) { return World().GetPool<GameObjectComponent>().Get(entity).Value.Get(); }
+    GameObject* ObjectOf(int entity) {
+        return World().GetPool<GameObjectComponent>().Get(entity).Value.Get();
+    }
     glm::vec3 Muzzle() { return HeldShootable()->SpawnProjectileDummy->Position(); }
-    const ProjectileTrajectory& Trajectory() { return World().GetPool<ProjectileTrajectory>().Get(WeaponEntity()); }
+    const ProjectileTrajectory& Trajectory() {
+        return World().GetPool<ProjectileTrajectory>().Get(WeaponEntity());
+    }
     int Uses() { return World().GetPool<WeaponDataComponent>().Get(WeaponEntity()).WeaponData->AmmoCount; }
     // Projectiles launched since the last call.
     std::vector<int> NewShots() {
@@ -75,7 +80,9 @@ private:
     std::set<std::pair<int, int>> _seen;
 };
 
-float Angle(glm::vec3 a, glm::vec3 b) { return Vec3::Angle(a, b); }
+float Angle(glm::vec3 a, glm::vec3 b) {
+    return Vec3::Angle(a, b);
+}
 
 // Azimuth (degrees) of `direction` about `centre`, in the frame that looks along the centre.
 float Azimuth(glm::vec3 centre, glm::vec3 direction) {
@@ -103,7 +110,8 @@ TEST_F(Shooting, TheAimFollowsTheJoystickAndAimsFromTheMuzzleAtWhatTheViewsCentr
     ASSERT_TRUE(World().GetPool<ProjectileTrajectory>().Has(weapon));
     const glm::vec3 muzzle = Muzzle();
     EXPECT_EQ(Trajectory().StartPosition, muzzle);
-    EXPECT_LT(glm::distance(glm::normalize(Trajectory().StartVelocity), glm::normalize(glm::vec3(0, 0.7f, 10) - muzzle)),
+    EXPECT_LT(glm::distance(glm::normalize(Trajectory().StartVelocity),
+                            glm::normalize(glm::vec3(0, 0.7f, 10) - muzzle)),
               1e-5f);
     EXPECT_NEAR(glm::length(Trajectory().StartVelocity), 20.0f, 1e-4f);
     EXPECT_EQ(Trajectory().Gravity, glm::vec3(0, -3, 0));
@@ -114,7 +122,8 @@ TEST_F(Shooting, TheAimFollowsTheJoystickAndAimsFromTheMuzzleAtWhatTheViewsCentr
     MainCamera->SetRotation(Quat::Euler(0, 90, 0));
     Frame();
     const glm::vec3 far = glm::vec3(0, 0.7f, 0) + glm::vec3(100, 0, 0);
-    EXPECT_LT(glm::distance(glm::normalize(Trajectory().StartVelocity), glm::normalize(far - Muzzle())), 1e-5f);
+    EXPECT_LT(glm::distance(glm::normalize(Trajectory().StartVelocity), glm::normalize(far - Muzzle())),
+              1e-5f);
 
     Aiming = false;
     Frame();
@@ -361,9 +370,11 @@ TEST_F(Shooting, AShotThatWaitsForTheAttackEventIsPaidOnReleaseAndLeavesAtTheEve
         std::string Children;
     };
     const Layout layouts[] = {
-        {"animator on the root", R"("UseAnimationAttackEvent": true, "Animator": {"$obj": "self", "$comp": "Animator"})",
+        {"animator on the root",
+         R"("UseAnimationAttackEvent": true, "Animator": {"$obj": "self", "$comp": "Animator"})",
          std::string(kAnimator) + R"(, {"$type": "WeaponAnimationEventHandler"})", ""},
-        {"animator on a child", R"("UseAnimationAttackEvent": true, "Animator": {"$obj": "model", "$comp": "Animator"})",
+        {"animator on a child",
+         R"("UseAnimationAttackEvent": true, "Animator": {"$obj": "model", "$comp": "Animator"})",
          R"({"$type": "WeaponAnimationEventHandler"})",
          std::string(R"({"id": "model", "name": "Model", "components": [)") + kAnimator +
              R"(, {"$type": "WeaponAnimationEventHandlerHelper",
@@ -397,13 +408,15 @@ TEST_F(Shooting, AShotThatWaitsForTheAttackEventIsPaidOnReleaseAndLeavesAtTheEve
 // The event comes after the charge went off in hand: the shot is lost and its use stays spent.
 TEST_F(Shooting, AWaitingShotWhoseChargeBurntOutIsLostWithItsUse) {
     const std::string shootable = std::string(kCharge) + R"(, "UseAnimationAttackEvent": true)";
-    HoldGun(shootable.c_str(), R"("HasAmmo": true, "AmmoCount": 4)", R"({"$type": "WeaponAnimationEventHandler"})");
+    HoldGun(shootable.c_str(), R"("HasAmmo": true, "AmmoCount": 4)",
+            R"({"$type": "WeaponAnimationEventHandler"})");
     Frame();
     AimAndRelease(100);
     EXPECT_EQ(Uses(), 3);
     Frame(95);  // the fuse, lit by the aim, runs out
     EXPECT_EQ(Charge(), -1);
-    auto* handler = World().GetPool<RefComponent<WeaponAnimationEventHandler>>().Get(WeaponEntity()).Value.Get();
+    auto* handler =
+        World().GetPool<RefComponent<WeaponAnimationEventHandler>>().Get(WeaponEntity()).Value.Get();
     ASSERT_NE(handler, nullptr);
     handler->Attack();
     Frame();
@@ -440,7 +453,11 @@ TEST_F(Shooting, TheContentCheckNamesWhatAShootableLacks) {
         {"no projectile", nullptr, true, false, {"Gun Shootable missing ProjectilePrefab"}},
         {"no body", bare, true, false, {"Gun Shootable's ProjectilePrefab has no Rigidbody"}},
         {"no dummy", body, false, false, {"Gun Shootable missing SpawnProjectileDummy"}},
-        {"in hand without template", body, true, true, {"Gun Shootable missing PreInstantiateProjectilePrefab"}},
+        {"in hand without template",
+         body,
+         true,
+         true,
+         {"Gun Shootable missing PreInstantiateProjectilePrefab"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -23,12 +23,13 @@ protected:
     // Counts each equip message class while alive.
     void CountMessages() {
         for (int i = 0; i < 7; ++i) {
-            static const std::type_index types[] = {typeid(UIEvent_EquipWeapon0), typeid(UIEvent_EquipWeapon1),
-                                                    typeid(UIEvent_EquipWeapon2), typeid(UIEvent_EquipWeapon3),
-                                                    typeid(UIEvent_EquipWeapon4), typeid(UIEvent_EquipWeapon5),
-                                                    typeid(UIEvent_EquipWeapon6)};
-            Messenger::AddListener(types[i], MessageHandler::Keyed(this, static_cast<std::uintptr_t>(i),
-                                                                   [this, i] { ++Messages[i]; }, _alive));
+            static const std::type_index types[] = {
+                typeid(UIEvent_EquipWeapon0), typeid(UIEvent_EquipWeapon1), typeid(UIEvent_EquipWeapon2),
+                typeid(UIEvent_EquipWeapon3), typeid(UIEvent_EquipWeapon4), typeid(UIEvent_EquipWeapon5),
+                typeid(UIEvent_EquipWeapon6)};
+            Messenger::AddListener(
+                types[i], MessageHandler::Keyed(
+                              this, static_cast<std::uintptr_t>(i), [this, i] { ++Messages[i]; }, _alive));
         }
     }
     SandboxSharedData& Sandbox() { return dynamic_cast<SandboxSharedData&>(*Facade::SharedData); }
@@ -213,9 +214,11 @@ TEST_F(WeaponEquip, EachEquipSendsItsMessageOnceAndPuttingAwaySendsMessageZero) 
 TEST_F(WeaponEquip, BrokenEquipContentIsOneErrorNamingTheWeapon) {
     WriteWeapon("Gun");
     WriteWeapon("Mute", "", R"("EquipEvent": {"typeName": "UIEvent_NoSuchMessage"})");
-    Write("Weapons/Ghost.json", R"({"$type": "WeaponConfig", "Id": "Ghost", "EquipEvent": {"typeName": "UIEvent_EquipWeapon1"}})");
+    Write("Weapons/Ghost.json",
+          R"({"$type": "WeaponConfig", "Id": "Ghost", "EquipEvent": {"typeName": "UIEvent_EquipWeapon1"}})");
     Write("Views/Plain.json", R"({"name": "Plain"})");
-    Write("Weapons/Plain.json", R"({"$type": "WeaponConfig", "Id": "Plain", "WeaponPrefab": {"$template": "Views/Plain"}})");
+    Write("Weapons/Plain.json",
+          R"({"$type": "WeaponConfig", "Id": "Plain", "WeaponPrefab": {"$template": "Views/Plain"}})");
     SetStartWeapons({"Gun"});
     CountMessages();
     BootAndSpawn();

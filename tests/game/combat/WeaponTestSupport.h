@@ -19,9 +19,9 @@
 #include "game/frame/messages/Messenger.h"
 #include "game/frame/settings/AssetsManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 namespace game::test {
@@ -62,16 +62,18 @@ protected:
     // components and children.
     void WriteWeapon(const std::string& name, const char* shootable = "", const std::string& config = "",
                      const std::string& components = "", const std::string& children = "") {
-        std::string parts = R"({"$type": "WeaponView", "EquipLocalPosition": [0.1, 0, 0.2], "EquipLocalRotation": [0, 10, 0]})";
+        std::string parts =
+            R"({"$type": "WeaponView", "EquipLocalPosition": [0.1, 0, 0.2], "EquipLocalRotation": [0, 10, 0]})";
         if (shootable) {
             parts += R"(, {"$type": "Shootable", "ProjectileSpeed": 20, "ProjectileLifeTime": 2,
                 "ProjectilePrefab": {"$template": "Shot"}, "SpawnProjectileDummy": {"$obj": "muzzle"})";
             parts += std::string(*shootable ? ", " : "") + shootable + "}";
         }
         if (!components.empty()) parts += ", " + components;
-        Write("Views/" + name + ".json", R"({"id": "self", "name": ")" + name + R"(", "components": [)" + parts +
-                                             R"(], "children": [{"id": "muzzle", "name": "Muzzle", "position": [0, 0, 0.5]})" +
-                                             (children.empty() ? "" : ", " + children) + "]}");
+        Write("Views/" + name + ".json",
+              R"({"id": "self", "name": ")" + name + R"(", "components": [)" + parts +
+                  R"(], "children": [{"id": "muzzle", "name": "Muzzle", "position": [0, 0, 0.5]})" +
+                  (children.empty() ? "" : ", " + children) + "]}");
         Write("Weapons/" + name + ".json", R"({"$type": "WeaponConfig", "Id": ")" + name +
                                                R"(", "WeaponPrefab": {"$template": "Views/)" + name +
                                                R"("}, "EquipEvent": {"typeName": "UIEvent_EquipWeapon1"})" +
@@ -80,7 +82,8 @@ protected:
     // The settings with these start weapons (by name); later writes need a fresh cache.
     void SetStartWeapons(const std::vector<std::string>& names) {
         std::string list;
-        for (const std::string& name : names) list += (list.empty() ? "" : ", ") + (R"({"$asset": "Weapons/)" + name + "\"}");
+        for (const std::string& name : names)
+            list += (list.empty() ? "" : ", ") + (R"({"$asset": "Weapons/)" + name + "\"}");
         Write("WeaponsConfig.json", R"({"$type": "WeaponsConfig", "StartWeapons": [)" + list + "]}");
         Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
             "PlayerConfig": {"$asset": "PlayerConfig"}, "WeaponsConfig": {"$asset": "WeaponsConfig"}})");
@@ -120,7 +123,9 @@ protected:
         EXPECT_TRUE(EcsFactory::IsValid(Holder()->Weapon));
         return Holder()->Weapon.Id;
     }
-    Shootable* HeldShootable() { return World().GetPool<RefComponent<Shootable>>().Get(WeaponEntity()).Value.Get(); }
+    Shootable* HeldShootable() {
+        return World().GetPool<RefComponent<Shootable>>().Get(WeaponEntity()).Value.Get();
+    }
     void Equip(WeaponConfig* config, int ammo = 0, bool force = false) {
         EquipWeaponEvent& event = Facade::SharedData->EventsBus->NewEventSingleton<EquipWeaponEvent>();
         event.WeaponConfig = config;
