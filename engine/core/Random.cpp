@@ -11,6 +11,14 @@ float Random::Range(float min, float max) {
     return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
 }
 
+glm::vec3 Random::InsideUnitSphere() {
+    // Rejection from the enclosing cube keeps the spread even; about half of the draws are kept.
+    for (;;) {
+        const glm::vec3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+    }
+}
+
 int Random::RangeInt(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);

@@ -1,5 +1,7 @@
 #pragma once
 /// The game's one random source. Seedable so that tests and replays are repeatable.
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -17,6 +19,8 @@ public:
     static int RangeIntInclusive(int min, int maxInclusive);
     /// Uniform float in [0, 1].
     static float Value() { return Range(0.0f, 1.0f); }
+    /// A point spread evenly over the ball of radius 1 around the origin (its length is at most 1).
+    static glm::vec3 InsideUnitSphere();
     /// A key for ordering items in a random shuffle.
     static uint64_t ShuffleKey() { return Engine()(); }
 

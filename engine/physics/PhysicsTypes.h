@@ -82,6 +82,15 @@ struct ContactPoint {
     float Separation = 0.0f;  ///< negative while penetrating
     ObjRef<Collider> ThisCollider;
     ObjRef<Collider> OtherCollider;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Point", Point);
+        v("Normal", Normal);
+        v("Separation", Separation);
+        v("ThisCollider", ThisCollider);
+        v("OtherCollider", OtherCollider);
+    }
 };
 
 /// A collision between two bodies (or a body and a static collider), from one side's view.

@@ -3,6 +3,11 @@
 #include "game/characters/camera/FPSCameraSystem.h"
 #include "game/characters/camera/PlayerAnimationSystem.h"
 #include "game/characters/camera/PlayerViewRenderSystem.h"
+#include "game/characters/collisions/CollisionRegistration.h"
+#include "game/characters/damage/DamageSystem.h"
+#include "game/characters/damage/HealthLossCheckSystem.h"
+#include "game/characters/damage/LastDamageReasonSystem.h"
+#include "game/characters/damage/PlayerDieSystem.h"
 #include "game/characters/footsteps/FootstepSystem.h"
 #include "game/characters/footsteps/SpawnFootstepEffectSystem.h"
 #include "game/characters/input/PlayerInputLockSystem.h"
@@ -29,6 +34,11 @@ void RegisterCharacterSystems() {
     SystemRegistry::Register<PlayerAnimationSystem>("PlayerAnimationSystem");
     SystemRegistry::Register<FootstepSystem>("FootstepSystem");
     SystemRegistry::Register<SpawnFootstepEffectSystem>("SpawnFootstepEffectSystem");
+    RegisterCollisionSystems();
+    SystemRegistry::Register<DamageSystem>("DamageSystem");
+    SystemRegistry::Register<LastDamageReasonSystem>("LastDamageReasonSystem");
+    SystemRegistry::Register<HealthLossCheckSystem>("HealthLossCheckSystem");
+    SystemRegistry::Register<PlayerDieSystem>("PlayerDieSystem");
 }
 
 }  // namespace game

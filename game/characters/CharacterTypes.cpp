@@ -3,6 +3,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "game/characters/camera/FPSCameraHolder.h"
 #include "game/characters/collisions/CollisionEvents.h"
+#include "game/characters/collisions/CollisionRegistration.h"
 #include "game/characters/damage/DamageComponents.h"
 #include "game/characters/death/SpawnEffect.h"
 #include "game/characters/footsteps/FootstepComponents.h"
@@ -11,6 +12,7 @@
 #include "game/characters/movement/CharacterMovement.h"
 #include "game/characters/movement/CharacterMovementSensor.h"
 #include "game/characters/player/Player.h"
+#include "game/characters/units/Pet.h"
 #include "game/characters/units/Unit.h"
 #include "game/characters/unitspawn/UnitSpawnComponents.h"
 
@@ -20,15 +22,18 @@ void RegisterCharacterTypes() {
     using engine::RegisterComponent;
     RegisterComponent<Player, AEcsComponent>("Player");
     RegisterComponent<Health, AEcsComponent>("Health");
+    RegisterComponent<Pet, AEcsComponent>("Pet");
     RegisterComponent<FPSCameraHolder, AEcsComponent>("FPSCameraHolder");
     RegisterComponent<CharacterMovement, AEcsComponent>("CharacterMovement");
     RegisterComponent<CharacterMovementSensor, engine::Component>("CharacterMovementSensor");
     RegisterComponent<FootstepComponent, AEcsComponent>("FootstepComponent");
     RegisterComponent<SpawnFootstepEffect, AEcsComponent>("SpawnFootstepEffect");
     RegisterComponent<FootstepEffect, engine::Component>("FootstepEffect");
+    RegisterCollisionTypes();
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(Unit);
     ENGINE_REGISTER_ROOT(DamageComponent);
+    ENGINE_REGISTER_ROOT(LastDamageReason);
     ENGINE_REGISTER_ROOT(SpawnEffect);
     ENGINE_REGISTER_ROOT(PhysicTriggerData);
     ENGINE_REGISTER_ROOT(PhysicCollisionData);

@@ -4,6 +4,7 @@
 #include "engine/reflect/FieldTraits.h"
 
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -49,5 +50,18 @@ struct DamageComponent {
 /// Tag on every target with health that received a damage request this frame, also when its
 /// health did not change.
 struct WasDamage {};
+
+/// The cause of the latest damage request an entity received; kept until the entity goes.
+struct LastDamageReason {
+    DamageReason Reason = DamageReason::Unknown;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Reason", Reason, engine::FieldOptions::EnumAsName);
+    }
+};
+
+/// The reason's name ("PhysicCollision"), or its number for a value without one.
+std::string DamageReasonName(DamageReason reason);
 
 }  // namespace game

@@ -49,6 +49,29 @@ TEST(Random, SeedRepeatsTheSequenceAndRangesHold) {
     EXPECT_EQ(Random::RangeIntInclusive(5, 4), 5);
 }
 
+// Even over the ball's volume: an eighth of the points lie within half the radius, and every
+// octant gets its share. A point picked along a random direction at a random length would crowd
+// the middle (half of them within half the radius).
+TEST(Random, InsideUnitSphereSpreadsOverTheBallAndRepeatsWithItsSeed) {
+    Random::Seed(7);
+    const glm::vec3 first = Random::InsideUnitSphere();
+    Random::Seed(7);
+    EXPECT_EQ(Random::InsideUnitSphere(), first);
+
+    constexpr int kDraws = 8000;
+    int inner = 0;
+    int octants[8] = {};
+    for (int i = 0; i < kDraws; ++i) {
+        const glm::vec3 p = Random::InsideUnitSphere();
+        const float length2 = p.x * p.x + p.y * p.y + p.z * p.z;
+        ASSERT_LE(length2, 1.0f);
+        if (length2 <= 0.25f) ++inner;
+        ++octants[(p.x > 0) + 2 * (p.y > 0) + 4 * (p.z > 0)];
+    }
+    EXPECT_NEAR(inner / double(kDraws), 1.0 / 8, 0.02);
+    for (int count : octants) EXPECT_NEAR(count / double(kDraws), 1.0 / 8, 0.02);
+}
+
 TEST(Log, CaptureSeesExactLinesAtTheirLevel) {
     LogCapture capture;
     Log::Info("hello {}", 3);

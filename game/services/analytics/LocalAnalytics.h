@@ -1,0 +1,23 @@
+#pragma once
+/// The local stand-in for the analytics services: it keeps every event handed to it, in order,
+/// for whoever wants to read them (tests, the debug tools). Nothing leaves the device.
+#include "game/services/analytics/AnalyticsEvent.h"
+
+#include <vector>
+
+namespace game {
+
+class LocalAnalytics {
+public:
+    /// Keeps the event after the ones before it.
+    static void Send(AnalyticsRawEvent event) { _events.push_back(std::move(event)); }
+    /// Every event received so far, oldest first.
+    static const std::vector<AnalyticsRawEvent>& Events() { return _events; }
+    /// Forgets them (a new test, a new session).
+    static void Clear() { _events.clear(); }
+
+private:
+    static inline std::vector<AnalyticsRawEvent> _events;
+};
+
+}  // namespace game
