@@ -27,14 +27,6 @@ glm::vec2 AttackHelper::InsideUnitCircle() {
     }
 }
 
-glm::vec3 AttackHelper::InsideUnitSphere() {
-    for (;;) {
-        const glm::vec3 p(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
-                          engine::Random::Range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f) return p;
-    }
-}
-
 std::vector<glm::vec3> AttackHelper::Get3DConeBulletDirections(glm::vec3 centerDirection, int bulletsCount,
                                                                float spreadAngle, bool ignoreFirst) {
     std::vector<glm::vec3> directions;

@@ -19,9 +19,8 @@ public:
     /// direction in the frame that looks along the centre; a random one when none is given).
     static glm::vec3 CalculateDirectionWithSpread(glm::vec3 centerDirection, float angle,
                                                   std::optional<glm::vec2> offset = std::nullopt);
-    /// A uniform point inside the unit circle / sphere.
+    /// A uniform point inside the unit circle.
     static glm::vec2 InsideUnitCircle();
-    static glm::vec3 InsideUnitSphere();
 };
 
 }  // namespace game

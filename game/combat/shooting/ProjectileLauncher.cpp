@@ -2,6 +2,7 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Math.h"
 #include "game/combat/lifetime/LifeTime.h"
@@ -90,7 +91,7 @@ std::vector<int> ProjectileLauncher::Launch(engine::EcsWorld& world, Shootable& 
 
         if (body) {
             body->AddForce(direction * speed, engine::ForceMode::VelocityChange);
-            body->AddTorque(AttackHelper::InsideUnitSphere() * shootable.ProjectileRotationSpeed,
+            body->AddTorque(engine::Random::InsideUnitSphere() * shootable.ProjectileRotationSpeed,
                             engine::ForceMode::VelocityChange);
         } else {
             engine::Log::Error("ProjectileLauncher: the projectile template " + prefab->Name() +

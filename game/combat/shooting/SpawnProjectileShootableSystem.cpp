@@ -28,6 +28,8 @@ void SpawnProjectileShootableSystem::Init(engine::EcsSystems& systems) {
     _lifeTimes = &_world->GetPool<LifeTime>();
     _stops = &_world->GetPool<StopLifeTime>();
     _destroys = &_world->GetPool<GameObjectDestroy>();
+    _withoutDamage = &_world->GetPool<DieWithoutDamage>();
+    _withoutEffect = &_world->GetPool<DieWithoutEffect>();
     _sounds = &_world->GetPool<Audio::SpawnSound>();
 }
 
@@ -133,6 +135,8 @@ void SpawnProjectileShootableSystem::Shoot(Shootable& shootable, const Projectil
         // It leaves as the launched projectile: it vanishes without going off.
         const int charge = shootable.InHandProjectileEntity.Id;
         if (!_destroys->Has(charge)) _destroys->Add(charge);
+        if (!_withoutDamage->Has(charge)) _withoutDamage->Add(charge);
+        if (!_withoutEffect->Has(charge)) _withoutEffect->Add(charge);
         shootable.InHandProjectile = engine::ObjRef<engine::GameObject>();
     }
     if (engine::ParticleSystem* flash = shootable.MuzzleFlash.Get()) flash->Play();

@@ -3,6 +3,7 @@
 /// lights its fuse once the owner aims), pays for each requested shot (shooting at once, or
 /// waiting for the attack animation's event), and shoots the waiting shots whose event arrived.
 #include "engine/ecs/Ecs.h"
+#include "game/characters/damage/DieWithoutTags.h"
 #include "game/combat/lifetime/LifeTime.h"
 #include "game/combat/shooting/Shootable.h"
 #include "game/combat/shooting/ShootingComponents.h"
@@ -38,6 +39,8 @@ private:
     engine::EcsPool<LifeTime>* _lifeTimes = nullptr;
     engine::EcsPool<StopLifeTime>* _stops = nullptr;
     engine::EcsPool<GameObjectDestroy>* _destroys = nullptr;
+    engine::EcsPool<DieWithoutDamage>* _withoutDamage = nullptr;
+    engine::EcsPool<DieWithoutEffect>* _withoutEffect = nullptr;
     engine::EcsPool<Audio::SpawnSound>* _sounds = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "game/frame/Facade.h"
 #include "game/frame/entry/SharedData.h"
 #include "game/frame/settings/GameSettings.h"
+#include "game/services/analytics/ProxyAnalytics.h"
 #include "game/services/audio/AudioConfig.h"
 
 namespace game {
@@ -25,6 +26,8 @@ void PlayerEquipWeaponSystem::Run(engine::EcsSystems&) {
         equip.WeaponConfig = event->WeaponConfig;
         equip.AmmoCount = event->AmmoCount;
         equip.IsForceSetAmmo = event->IsForceSetAmmo;
+        // A request without a configuration is reported by the equip step.
+        if (event->WeaponConfig) ProxyAnalytics::WeaponSwapped(event->WeaponConfig->Id);
         if (audio) _sounds->Add(_world->NewEntity()).DataType = audio->WeaponSwapSoundDataType;
     }
 }

@@ -12,4 +12,8 @@ void ProxyAnalytics::PlayerKilled(DamageReason damageReason) {
     AddEvent("Player killed", {{"source", DamageReasonName(damageReason)}});
 }
 
+void ProxyAnalytics::WeaponSwapped(const std::string& weaponId) {
+    AddEvent("Weapon swapped", {{"weapon id", weaponId}});
+}
+
 }  // namespace game

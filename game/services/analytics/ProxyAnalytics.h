@@ -16,6 +16,8 @@ public:
 
     /// "Player killed" with "source": the reason's name.
     static void PlayerKilled(DamageReason damageReason);
+    /// "Weapon swapped" with "weapon id".
+    static void WeaponSwapped(const std::string& weaponId);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Math.h"
+#include "game/characters/damage/DieWithoutTags.h"
 #include "game/combat/shooting/PlayerProjectileTrajectorySystem.h"
 #include "game/combat/shooting/WeaponAnimationEventHandler.h"
 #include "game/combat/weapons/WeaponData.h"
@@ -334,6 +335,33 @@ TEST_F(Shooting, AChargeFliesForWhatIsLeftOfItsFuse) {
         Frame();
         EXPECT_FALSE(flying) << "gone after " << frames << " frames of flight";
     }
+}
+
+// The death consequences see the charge that left with a shot marked to vanish quietly, and a
+// charge whose fuse burnt out in hand as an ordinary dying object.
+TEST_F(Shooting, AChargeLeavesWithTheShotQuietlyButBurnsOutAsAnOrdinaryDeath) {
+    WriteGun(kCharge);
+    std::vector<std::pair<bool, bool>> deaths;  // without damage, without effect
+    int charge = -1;
+    ScopedStandIn death("DieDamageSystem", [&](EcsSystems& systems) {
+        EcsWorld& world = systems.GetWorld();
+        if (charge >= 0 && world.GetPool<GameObjectDestroy>().Has(charge))
+            deaths.push_back({world.GetPool<DieWithoutDamage>().Has(charge),
+                              world.GetPool<DieWithoutEffect>().Has(charge)});
+    });
+    BootAndSpawn();
+    charge = Charge();
+    ASSERT_GE(charge, 0);
+    AimAndRelease(2);
+    ASSERT_EQ(NewShots().size(), 1u);
+    EXPECT_EQ(deaths, (std::vector<std::pair<bool, bool>>{{true, true}}));
+
+    Frame(70);
+    charge = Charge();
+    ASSERT_GE(charge, 0);
+    Aiming = true;
+    Frame(192);
+    EXPECT_EQ(deaths, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
 }
 
 // A charge whose fuse burns out in hand is gone, a release then fires nothing and spends nothing,

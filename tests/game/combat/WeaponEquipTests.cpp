@@ -8,6 +8,8 @@
 #include "game/combat/weapons/WeaponView.h"
 #include "game/frame/messages/UIEvents.h"
 #include "game/frame/save/GameState.h"
+#include "game/services/analytics/LocalAnalytics.h"
+#include "game/services/audio/AudioComponents.h"
 #include "game/world/modes/SandboxGame.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +259,32 @@ TEST_F(WeaponEquip, BrokenEquipContentIsOneErrorNamingTheWeapon) {
         EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "the request is not tried again";
     }
     EXPECT_FALSE(EcsFactory::IsValid(gun));
+}
+
+// The player's choice is reported as a swap with its sound; a spawn's gift is neither.
+TEST_F(WeaponEquip, AChosenWeaponIsReportedAsASwapWithItsSound) {
+    WriteWeapon("Gun");
+    WriteWeapon("Axe");
+    SetStartWeapons({"Gun"});
+    Write("Audio.json", R"({"$type": "AudioConfig", "WeaponSwapSoundDataType": "Swap"})");
+    Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
+        "PlayerConfig": {"$asset": "PlayerConfig"}, "WeaponsConfig": {"$asset": "WeaponsConfig"},
+        "AudioConfig": {"$asset": "Audio"}})");
+    std::vector<std::string> sounds;
+    ScopedStandIn audio("AudioSystem", [&](EcsSystems& systems) {
+        auto& requests = systems.GetWorld().GetPool<Audio::SpawnSound>();
+        for (int entity : systems.GetWorld().Filter<Audio::SpawnSound>().End())
+            sounds.push_back(requests.Get(entity).DataType.value);
+    });
+    LocalAnalytics::Clear();
+    BootAndSpawn();
+    EXPECT_TRUE(LocalAnalytics::Events().empty());
+    EXPECT_TRUE(sounds.empty());
+
+    Equip(Config("Axe"));
+    Frame(2);
+    const std::vector<AnalyticsRawEvent> expected = {{"Weapon swapped", {{"weapon id", std::string("Axe")}}}};
+    EXPECT_EQ(LocalAnalytics::Events(), expected);
+    EXPECT_EQ(sounds, std::vector<std::string>{"Swap"});
+    LocalAnalytics::Clear();
 }

@@ -40,7 +40,8 @@ protected:
             {"id": "camera", "name": "Camera", "components": [{"$type": "VirtualCamera"}]},
             {"id": "hand", "name": "Hand", "position": [0.2, -0.2, 0.3]}]}]})");
         Write("Shot.json", R"({"name": "Shot", "components": [
-            {"$type": "Rigidbody", "useGravity": false, "angularDrag": 0}, {"$type": "SphereCollider", "radius": 0.05}]})");
+            {"$type": "Rigidbody", "useGravity": false, "angularDrag": 0}, {"$type": "SphereCollider", "radius": 0.05},
+            {"$type": "CollisionCollector"}]})");
         // The player's input is the weapon-aim joystick alone, held while Aiming is set.
         _input = std::make_unique<ScopedStandIn>("PlayerInputSystem", [this](engine::EcsSystems& systems) {
             auto* shared = systems.GetShared<ASharedData>();
