@@ -1,12 +1,27 @@
 #include "game/combat/CombatSystems.h"
 
 #include "game/combat/lifetime/LifeTimeComponentSystem.h"
+#include "game/combat/shooting/FiringSystems.h"
+#include "game/combat/shooting/PlayerAimSystem.h"
+#include "game/combat/shooting/PlayerProjectileTrajectorySystem.h"
+#include "game/combat/shooting/SpawnProjectileShootableSystem.h"
+#include "game/combat/shooting/WeaponAnimationEventSystem.h"
+#include "game/combat/weapons/EquipWeaponSystem.h"
+#include "game/combat/weapons/PlayerEquipWeaponSystem.h"
 #include "game/frame/ecs/SystemRegistry.h"
 
 namespace game {
 
 void RegisterCombatSystems() {
     SystemRegistry::Register<LifeTimeComponentSystem>("LifeTimeComponentSystem");
+    SystemRegistry::Register<PlayerEquipWeaponSystem>("PlayerEquipWeaponSystem");
+    SystemRegistry::Register<EquipWeaponSystem>("EquipWeaponSystem");
+    SystemRegistry::Register<PlayerAimSystem>("PlayerAimSystem");
+    SystemRegistry::Register<PlayerProjectileTrajectorySystem>("PlayerProjectileTrajectorySystem");
+    SystemRegistry::Register<PlayerFinishAimShootSystem>("PlayerFinishAimShootSystem");
+    SystemRegistry::Register<AutomaticShootableSystem>("AutomaticShootableSystem");
+    SystemRegistry::Register<WeaponAnimationEventSystem>("WeaponAnimationEventSystem");
+    SystemRegistry::Register<SpawnProjectileShootableSystem>("SpawnProjectileShootableSystem");
 }
 
 }  // namespace game

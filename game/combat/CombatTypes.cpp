@@ -2,22 +2,41 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/combat/lifetime/LifeTime.h"
+#include "game/combat/projectiles/ProjectileComponents.h"
+#include "game/combat/shooting/Shootable.h"
 #include "game/combat/shooting/ShootingComponents.h"
+#include "game/combat/shooting/WeaponAnimationEventHandler.h"
 #include "game/combat/vehicles/Vehicle.h"
+#include "game/combat/weapons/AttackTrigger.h"
+#include "game/combat/weapons/WeaponData.h"
 #include "game/combat/weapons/WeaponHolder.h"
 #include "game/combat/weapons/WeaponRequests.h"
+#include "game/combat/weapons/WeaponView.h"
 
 namespace game {
 
 void RegisterCombatTypes() {
     engine::RegisterComponent<WeaponHolder, AEcsComponent>("WeaponHolder");
+    engine::RegisterComponent<WeaponView, AEcsComponent>("WeaponView");
+    engine::RegisterComponent<AttackTrigger>("AttackTrigger");
+    engine::RegisterComponent<AttackTriggers>("AttackTriggers");
+    engine::RegisterComponent<Shootable, AEcsComponent>("Shootable");
+    engine::RegisterComponent<PreInstantiateProjectileView>("PreInstantiateProjectileView");
+    engine::RegisterComponent<WeaponAnimationEventHandler, AEcsComponent>("WeaponAnimationEventHandler");
+    engine::RegisterComponent<WeaponAnimationEventHandlerHelper>("WeaponAnimationEventHandlerHelper");
     engine::RegisterComponent<VehicleDriver, AEcsComponent>("VehicleDriver");
     engine::RegisterComponent<LifeTimeComponent, AEcsComponent>("LifeTimeComponent");
     // Entity components and events with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(LifeTime);
     ENGINE_REGISTER_ROOT(DrawProjectileTrajectory);
+    ENGINE_REGISTER_ROOT(ProjectileTrajectory);
     ENGINE_REGISTER_ROOT(AddWeapon);
+    ENGINE_REGISTER_ROOT(EquipWeapon);
     ENGINE_REGISTER_ROOT(EquipWeaponEvent);
+    ENGINE_REGISTER_ROOT(WeaponOwnerData);
+    ENGINE_REGISTER_ROOT(WeaponDataComponent);
+    ENGINE_REGISTER_ROOT(Projectile);
+    ENGINE_REGISTER_ROOT(ProjectilePhysicsMovement);
 }
 
 }  // namespace game

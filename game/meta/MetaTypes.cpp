@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/MethodTable.h"
+#include "game/meta/ingame/UIStateConditions.h"
 #include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
@@ -13,6 +14,8 @@ namespace game {
 
 void RegisterMetaTypes() {
     ENGINE_REGISTER_ROOT(UIStateCondition);
+    engine::TypeRegistry::Instance().Register<UIState::IsShootableWeaponEquiped, UIStateCondition>(
+        "IsShootableWeaponEquiped");
     engine::RegisterComponent<UI_Ingame, UIComponent>("UI_Ingame");
     ENGINE_METHOD(UI_Ingame, SetJumpButton);
     ENGINE_METHOD(UI_Ingame, SetObjectTurnL);

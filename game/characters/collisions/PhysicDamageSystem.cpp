@@ -17,6 +17,7 @@ void PhysicDamageSystem::Init(engine::EcsSystems& systems) {
     _ignoreFloor = &world.GetPool<RefComponent<IgnoreFloorCollisionDamage>>();
     _healths = &world.GetPool<RefComponent<Health>>();
     _players = &world.GetPool<RefComponent<Player>>();
+    _projectiles = &world.GetPool<Projectile>();
 }
 
 float PhysicDamageSystem::Impact(glm::vec3 firstVel, glm::vec3 otherVel, float firstMass, float otherMass,
@@ -24,8 +25,8 @@ float PhysicDamageSystem::Impact(glm::vec3 firstVel, glm::vec3 otherVel, float f
     return glm::length(firstVel - otherVel) * (firstMass + otherMass) * damageMod / otherMass;
 }
 
-bool PhysicDamageSystem::StrikerDealsOwnDamage(int) const {
-    return false;
+bool PhysicDamageSystem::StrikerDealsOwnDamage(int entity) const {
+    return _projectiles->Has(entity);  // the harpoon's projectile joins with the harpoon
 }
 
 float PhysicDamageSystem::MassOf(CollisionCollector& collector) const {

@@ -1,7 +1,8 @@
 #pragma once
 /// Impact damage: for each collision event the struck body (`other`) takes damage from the
 /// striking one (`first`) by their relative speed and masses, above the settings' barrier. The
-/// player neither deals nor takes it; IgnoreFloorCollisionDamage shields from floor-layer bodies.
+/// player neither deals nor takes it, a projectile deals its own instead; IgnoreFloorCollisionDamage
+/// shields from floor-layer bodies.
 #include "engine/ecs/Ecs.h"
 #include "game/characters/collisions/CollisionCollector.h"
 #include "game/characters/collisions/CollisionEvents.h"
@@ -9,6 +10,7 @@
 #include "game/characters/damage/DamageComponents.h"
 #include "game/characters/health/Health.h"
 #include "game/characters/player/Player.h"
+#include "game/combat/projectiles/ProjectileComponents.h"
 #include "game/frame/ecs/EcsComponents.h"
 #include "game/frame/entry/ISystemsOrderCheck.h"
 
@@ -40,6 +42,7 @@ private:
     engine::EcsPool<RefComponent<IgnoreFloorCollisionDamage>>* _ignoreFloor = nullptr;
     engine::EcsPool<RefComponent<Health>>* _healths = nullptr;
     engine::EcsPool<RefComponent<Player>>* _players = nullptr;
+    engine::EcsPool<Projectile>* _projectiles = nullptr;
     bool _badMassReported = false;
 };
 

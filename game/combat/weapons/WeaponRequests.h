@@ -1,5 +1,5 @@
 #pragma once
-/// Requests that give and equip weapons.
+/// Requests that give, equip and put away weapons.
 #include "engine/scene/ObjRef.h"
 
 #include <cstdint>
@@ -20,6 +20,24 @@ struct AddWeapon {
         v("WeaponHolder", WeaponHolder);
     }
 };
+
+/// On a holder's entity: equip this weapon now. The count is added to the weapon's uses, or
+/// replaces them when forced.
+struct EquipWeapon {
+    ::game::WeaponConfig* WeaponConfig = nullptr;
+    int32_t AmmoCount = 0;
+    bool IsForceSetAmmo = false;
+
+    // The configuration is a plain pointer, which the reflection has no field type for.
+    template <class V>
+    void Visit(V& v) {
+        v("AmmoCount", AmmoCount);
+        v("IsForceSetAmmo", IsForceSetAmmo);
+    }
+};
+
+/// Tag on a holder's entity: put the equipped weapon away.
+struct UnequipWeapon {};
 
 /// Event-bus singleton: equip this weapon on the player (cleared at the end of the frame).
 struct EquipWeaponEvent {

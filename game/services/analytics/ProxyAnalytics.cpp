@@ -15,6 +15,10 @@ void ProxyAnalytics::PlayerKilled(DamageReason damageReason) {
     AddEvent("Player killed", {{"source", DamageReasonName(damageReason)}});
 }
 
+void ProxyAnalytics::WeaponSwapped(const std::string& weaponId) {
+    AddEvent("Weapon swapped", {{"weapon id", weaponId}});
+}
+
 void ProxyAnalytics::ItemMapPicked(const std::string& itemId, const std::string& title) {
     AddEvent("Item map picked", {{"item id", itemId}, {"title", title}});
 }

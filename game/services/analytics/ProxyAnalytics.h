@@ -16,6 +16,8 @@ public:
 
     /// "Player killed" with "source": the reason's name.
     static void PlayerKilled(DamageReason damageReason);
+    /// "Weapon swapped" with "weapon id".
+    static void WeaponSwapped(const std::string& weaponId);
     /// "Item map picked": "item id", "title" (the placing tool lifted a placed object).
     static void ItemMapPicked(const std::string& itemId, const std::string& title);
     /// "Item placed": "item id", "title", "source" ("map" for a moved object, "menu" for one placed

@@ -16,6 +16,8 @@
 #include "game/characters/playerspawn/PlayerSpawnComponents.h"
 #include "game/combat/vehicles/Vehicle.h"
 #include "game/combat/vehicles/VehicleComponents.h"
+#include "game/combat/weapons/WeaponConfig.h"
+#include "game/combat/weapons/WeaponHolder.h"
 #include "game/combat/weapons/WeaponRequests.h"
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsFactory.h"
@@ -198,6 +200,7 @@ TEST_F(IngameScreen, ThePlayerStateFollowsEachMessageAndEveryMessageRefreshesThe
         {std::make_unique<ShowWhile>([&checks](const UIEventPlayerState&) { return ++checks % 2 == 1; }),
          {ObjRef<GameObject>(part)}});
     const UIEventPlayerState& state = *screen->playerState;
+    EXPECT_EQ(state.WeaponID, 1) << "the first start weapon, a shootable, is in hand from the spawn";
 
     struct Row {
         const char* Name;
@@ -208,7 +211,7 @@ TEST_F(IngameScreen, ThePlayerStateFollowsEachMessageAndEveryMessageRefreshesThe
         bool HasVehicle;
     };
     const Row rows[] = {
-        {"select", [] {}, [] { Messenger::Send<UIEvent_ObjectSelect>(); }, false, false, true, 0, false},
+        {"select", [] {}, [] { Messenger::Send<UIEvent_ObjectSelect>(); }, false, false, true, 1, false},
         {"weapon 3", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon3>(); }, false, false, true, 3, false},
         {"weapon 5 ignored", [] {}, [] { Messenger::Send<UIEvent_EquipWeapon5>(); }, false, false, true, 3,
          false},
@@ -438,8 +441,8 @@ TEST_F(IngameScreen, TheSelectButtonsBadgeAndCountFollowTheCatalogue) {
 }
 
 // A fresh save points at the select button; clicking it completes that step, points at the
-// lower tool joystick and asks for the "ui click" interstitial; with no start weapon it equips
-// nothing and says so once. Pressing the tool joystick completes the second step.
+// lower tool joystick, asks for the "ui click" interstitial and equips the first start weapon
+// again. Pressing the tool joystick completes the second step.
 TEST_F(IngameScreen, TheTutorialPointersFollowTheSelectButtonAndTheToolJoystick) {
     LogCapture capture;
     UI_Ingame* screen = Boot();
@@ -451,20 +454,28 @@ TEST_F(IngameScreen, TheTutorialPointersFollowTheSelectButtonAndTheToolJoystick)
     EXPECT_TRUE(hand1->ActiveSelf());
     EXPECT_FALSE(hand2->ActiveSelf());
 
+    Player* player = ThePlayer();
+    ASSERT_NE(player, nullptr);
+    const WeaponHolder* holder = player->GetComponent<WeaponHolder>();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->WeaponConfig, nullptr);
+    const std::string firstWeapon = holder->WeaponConfig->Id;
+    const engine::EcsPackedEntityWithWorld weaponBefore = holder->Weapon;
+
     const glm::vec2 select = Middle(kScreen + "SelectObjectButton");
     UIInput::PointerDown(1, select);
     Frame();
     UIInput::PointerUp(1, select);
-    Frame();
+    Frame(2);
     EXPECT_TRUE(tutorial.IsClickSelectObjectCompleted);
     EXPECT_FALSE(hand1->ActiveSelf());
     EXPECT_TRUE(hand2->ActiveSelf());
     EXPECT_EQ(ProxyAds::Interstitials(), std::vector<std::string>{"ui click"});
-    EXPECT_FALSE(Facade::SharedData->EventsBus->HasEventSingleton<EquipWeaponEvent>());
-    int startWeaponLines = 0;
-    for (const std::string& line : capture.Texts(LogLevel::Warning))
-        startWeaponLines += line.find("no first start weapon") != std::string::npos;
-    EXPECT_EQ(startWeaponLines, 1);
+    ASSERT_NE(holder->WeaponConfig, nullptr);
+    EXPECT_EQ(holder->WeaponConfig->Id, firstWeapon);
+    EXPECT_FALSE(holder->Weapon == weaponBefore) << "a new weapon object";
+    EXPECT_FALSE(EcsFactory::IsValid(weaponBefore));
+    EXPECT_EQ(capture.Texts(LogLevel::Warning), std::vector<std::string>{});
 
     // The hint that another object is needed brings the first pointer back.
     screen->ShowSelectAnotherObjectUI();

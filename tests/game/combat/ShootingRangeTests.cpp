@@ -1,0 +1,239 @@
+// The shipped shooting range: the player spawns holding the first start weapon, the targets stand
+// straight ahead at eye height, pressing and releasing the weapon-aim joystick shoots down the
+// range, each shipped weapon fires its kind of shot, and a limited weapon out of uses is refused
+// with the screen's notice. The last test runs the program itself with an input script.
+#include "engine/app/Application.h"
+#include "engine/content/Content.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIInput.h"
+#include "game/GameSystems.h"
+#include "game/GameTestSupport.h"
+#include "game/characters/health/Health.h"
+#include "game/characters/player/Player.h"
+#include "game/combat/projectiles/ProjectileComponents.h"
+#include "game/combat/shooting/Shootable.h"
+#include "game/combat/weapons/WeaponConfig.h"
+#include "game/combat/weapons/WeaponData.h"
+#include "game/combat/weapons/WeaponHolder.h"
+#include "game/combat/weapons/WeaponRequests.h"
+#include "game/frame/Facade.h"
+#include "game/frame/ecs/EcsFactory.h"
+#include "game/frame/settings/AssetsManager.h"
+#include "game/frame/ui/UIMain.h"
+#include "game/meta/ingame/UI_Ingame.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+const std::string kScreen = "Canvas/UI/UI_Ingame(Clone)/";
+
+class ShootingRange : public game::test::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Screen::SetResolution(1920, 1080, false);
+        UIInput::Reset();
+        RegisterGameSystems();
+        SceneManager::ClearSources();
+        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
+        LoadContentTables();
+        Content::InstallScenes();
+        Random::Seed(7);
+    }
+    void TearDown() override {
+        Input::Reset();
+        UIInput::Reset();
+        Screen::Reset();
+        GameTest::TearDown();
+        Content::ClearCache();
+    }
+
+    void Boot() {
+        Loop->Boot("Map_ShootingRange");
+        Frame(2);
+    }
+    WeaponHolder* Holder() {
+        const auto players = Object::FindObjectsOfType<Player>();
+        return players.size() == 1 ? players[0]->GetComponent<WeaponHolder>() : nullptr;
+    }
+    EcsWorld& World() { return *Facade::SharedData->World; }
+    std::vector<int> Projectiles() {
+        std::vector<int> out;
+        for (int entity : World().Filter<Projectile>().End()) out.push_back(entity);
+        return out;
+    }
+    static glm::vec2 Middle(const std::string& path) {
+        const GameObject* o = GameObject::Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) return {};
+        const auto corners = ui::ScreenCorners(*o);
+        return (corners[0] + corners[2]) * 0.5f;
+    }
+    // Presses the weapon-aim joystick with the mouse, holds it `frames` frames, and lets it go.
+    void PressAim(int frames) {
+        const glm::vec2 at = Middle(kScreen + "WeaponAimJoystick");
+        UIInput::PointerDown(0, at);
+        Frame(frames);
+        UIInput::PointerUp(0, at);
+        Frame();
+    }
+    void Equip(const std::string& id) {
+        for (const auto& weapon : AssetsManager::WeaponConfigs())
+            if (weapon->Id == id) {
+                EquipWeaponEvent& event =
+                    Facade::SharedData->EventsBus->NewEventSingleton<EquipWeaponEvent>();
+                event.WeaponConfig = weapon.get();
+                return;
+            }
+        ADD_FAILURE() << "no weapon " << id;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShootingRange, ThePlayerHoldsThePistolFacingTargetsAtEyeHeight) {
+    Boot();
+    WeaponHolder* holder = Holder();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->WeaponConfig, nullptr);
+    EXPECT_EQ(holder->WeaponConfig->Id, "pistol");
+    EXPECT_NE(GameObject::Find("Player(Clone)/CameraPivot/WeaponDummy/Pistol(Clone)"), nullptr);
+    const GameObject* aim = GameObject::Find(kScreen + "WeaponAimJoystick");
+    ASSERT_NE(aim, nullptr);
+    EXPECT_TRUE(aim->ActiveInHierarchy()) << "shown while a shootable is held";
+
+    Frame(60);  // the player settles on the floor
+    const glm::vec3 eye = GameObject::Find("Player(Clone)/CameraPivot")->GetTransform()->Position();
+    const auto shootables = holder->GetGameObject()->GetComponentsInChildren<Shootable>();
+    ASSERT_EQ(shootables.size(), 1u);
+    for (int distance : {10, 20, 40}) {
+        SCOPED_TRACE(distance);
+        const GameObject* target = GameObject::Find("Target" + std::to_string(distance));
+        ASSERT_NE(target, nullptr);
+        const glm::vec3 at = target->GetTransform()->Position();
+        EXPECT_NEAR(at.x, eye.x, 0.01f);
+        EXPECT_NEAR(at.y, eye.y, 0.05f) << "at eye height";
+        EXPECT_NEAR(at.z - eye.z, static_cast<float>(distance), 0.01f);
+        const Health* health = target->GetComponent<Health>();
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(health->MaxHp(), 10.0f);
+        EXPECT_EQ(health->MaxHp(), shootables[0]->Damage) << "one pistol hit each";
+    }
+}
+
+TEST_F(ShootingRange, ReleasingTheAimJoystickShootsDownTheRange) {
+    Boot();
+    Frame(30);
+    PressAim(10);
+    const auto shots = Projectiles();
+    ASSERT_EQ(shots.size(), 1u);
+    GameObject* bullet = World().GetPool<GameObjectComponent>().Get(shots[0]).Value.Get();
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->Name(), "Bullet(Clone)");
+    const float start = bullet->GetTransform()->Position().z;
+    Frame(8);
+    const glm::vec3 later = bullet->GetTransform()->Position();
+    EXPECT_GT(later.z - start, 6.0f) << "60 units a second";
+    EXPECT_NEAR(later.x, 0.0f, 0.3f);
+}
+
+// Each shipped weapon fires its own kind of shot; the grenade launcher's charge leaves at its
+// attack animation's event.
+TEST_F(ShootingRange, EachShippedWeaponFiresItsKindOfShot) {
+    struct Case {
+        const char* Id;
+        const char* Projectile;
+        int HeldFrames;
+        int Count;
+    };
+    const Case cases[] = {
+        {"pistol", "Bullet(Clone)", 2, 1},
+        {"shotgun", "Pellet(Clone)", 2, 5},
+        {"rifle", "Bullet(Clone)", 40, 3},  // four shots a second while held
+        {"grenade_launcher", "Grenade(Clone)", 2, 1},
+    };
+    Boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id);
+        Equip(c.Id);
+        Frame(140);  // earlier shots have expired; the launcher has its charge
+        ASSERT_TRUE(Projectiles().empty());
+        PressAim(c.HeldFrames);
+        Frame(30);
+        const auto shots = Projectiles();
+        EXPECT_EQ(static_cast<int>(shots.size()), c.Count);
+        for (int shot : shots)
+            EXPECT_EQ(World().GetPool<GameObjectComponent>().Get(shot).Value->Name(), c.Projectile);
+    }
+}
+
+TEST_F(ShootingRange, AWeaponWithoutUsesIsRefusedWithTheScreensNotice) {
+    Boot();
+    WeaponHolder* holder = Holder();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_FALSE(holder->WeaponDatas.empty());
+    holder->WeaponDatas[0]->HasAmmo = true;
+    holder->WeaponDatas[0]->AmmoCount = 1;
+    UI_Ingame* screen = UIMain::Instance()->Get<UI_Ingame>();
+    ASSERT_NE(screen, nullptr);
+    PressAim(2);
+    EXPECT_EQ(Projectiles().size(), 1u);
+    EXPECT_FALSE(screen->_selectAnotherObjectText);
+    PressAim(2);
+    EXPECT_EQ(Projectiles().size(), 1u);
+    EXPECT_EQ(holder->WeaponDatas[0]->AmmoCount, 0);
+    EXPECT_TRUE(screen->_selectAnotherObjectText) << "the notice asks for another object";
+}
+
+// The program, headless, with the weapon-aim joystick pressed at frame 20 and let go 10 frames
+// later: the dump has the pistol under the player and, a few frames on, a bullet ahead of the
+// player along its view.
+TEST(ShootingRangeProgram, AScriptedReleaseLeavesABulletAheadAlongTheView) {
+    const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "run through ctest to find the sandbox program";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sandbox-shooting-range";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string source = SANDBOX_SOURCE_DIR;
+    const std::string dump = (dir / "dump.json").string();
+    const std::string command = std::string(bin) + "/app/sandbox --headless --frames 34 --dt 0.015625" +
+                                " --scene Map_ShootingRange --content " + source + "/content --data-dir " +
+                                (dir / "data").string() + " --input-script " + source +
+                                "/tests/game/combat/data/aim_and_release.json --dump-scene " + dump + " > " +
+                                (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream out(dir / "out.txt");
+    const std::string printed((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("[error]"), std::string::npos) << printed;
+
+    const nlohmann::json scene = nlohmann::json::parse(std::ifstream(dump));
+    std::map<std::string, nlohmann::json> objects;
+    for (const auto& object : scene.at("objects")) objects[object.at("path").get<std::string>()] = object;
+    auto position = [&](const std::string& path) {
+        const auto& p = objects.at(path).at("position");
+        return glm::vec3(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+    };
+    ASSERT_TRUE(objects.count("Player(Clone)/CameraPivot/WeaponDummy/Pistol(Clone)"));
+    ASSERT_TRUE(objects.count("Bullet(Clone)"));
+    ASSERT_TRUE(objects.count("Player(Clone)/CameraPivot"));
+    const glm::vec3 eye = position("Player(Clone)/CameraPivot");
+    const glm::vec3 bullet = position("Bullet(Clone)");
+    // The view looks along +Z (the spawn point is not turned): the bullet is well ahead and close
+    // to the line of sight.
+    EXPECT_GT(bullet.z - eye.z, 2.0f);
+    EXPECT_LT(glm::length(glm::vec2(bullet.x - eye.x, bullet.y - eye.y)), 0.3f);
+    EXPECT_NEAR(objects.at("Player(Clone)/CameraPivot").at("rotation").at(1).get<float>(), 0.0f, 0.01f);
+}
