@@ -273,7 +273,7 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
         float nearest = 0.0f;
         if (!Visible(bounds, viewProjection * draw.Model, pass.Viewport, draw.ScreenRect, nearest)) continue;
         // Past the shadow distance a surface is never shaded: it skips reading the map.
-        draw.ReceivesShadows = nearest <= shadows.Distance();
+        draw.ReceivesShadows = !shadows.IsEmpty() && nearest <= shadows.Distance();
         // A primitive that covers few pixels draws with fewer triangles.
         if (filter->UsesPrimitive() &&
             std::max(draw.ScreenRect.Width, draw.ScreenRect.Height) < kLowDetailPixels)
