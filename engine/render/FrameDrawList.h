@@ -34,9 +34,9 @@ struct MeshDraw {
     std::shared_ptr<const Mesh> MeshData;
     std::shared_ptr<const Material> MaterialData;
     glm::mat4 Model{1.0f};
-    ObjectId Object;        ///< the drawn object
-    PixelRect ScreenRect;   ///< projected bounds, clipped to the target
-    float Distance = 0.0f;  ///< from the camera, along its forward
+    ObjectId Object;               ///< the drawn object
+    PixelRect ScreenRect;          ///< projected bounds, clipped to the target
+    float Distance = 0.0f;         ///< from the camera, along its forward
     bool ReceivesShadows = false;  ///< partly within the shadow distance: lit, it reads the shadow map
     bool Outlined = false;
     engine::Color OutlineColor;
@@ -78,11 +78,11 @@ struct ShadowCaster {
 /// nothing casts into the part of the view within that distance.
 struct ShadowState {
     bool Enabled = false;
-    int Resolution = 1024;                  ///< shadow map texels along each side
-    glm::mat4 LightViewProjection{1.0f};    ///< world to the shadow map's clip space
-    float Distance = 0.0f;                  ///< view depth where shadows end
-    float TexelSize = 0.0f;                 ///< metres of the world per shadow map texel
-    std::vector<ShadowCaster> Casters;      ///< sorted by mesh, so that equal meshes draw as one batch
+    int Resolution = 1024;                ///< shadow map texels along each side
+    glm::mat4 LightViewProjection{1.0f};  ///< world to the shadow map's clip space
+    float Distance = 0.0f;                ///< view depth where shadows end
+    float TexelSize = 0.0f;               ///< metres of the world per shadow map texel
+    std::vector<ShadowCaster> Casters;    ///< sorted by mesh, so that equal meshes draw as one batch
 
     /// Whether an object's mesh is drawn into this pass's shadow map.
     bool Casts(const GameObject* object) const;

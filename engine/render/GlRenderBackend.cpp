@@ -104,14 +104,24 @@ in vec4 vShadow;
 in vec3 vSun;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uShadowFade;  // x: view depth where shadows end; y: 1 / the depth they fade over; z: a texel
-// Four filtered reads half a texel apart: a 3x3 texel tent, so edges are soft.
+#ifdef GL_ARB_derivative_control
+#define ACROSS_X dFdxFine
+#define ACROSS_Y dFdyFine
+#else
+#define ACROSS_X dFdx
+#define ACROSS_Y dFdy
+#endif
+// Four filtered reads (each weighs 2x2 texels) half a texel apart make a 3x3 texel tent, so edges
+// are soft. Each pixel of a 2x2 quad makes one of the reads and the quad shares them through the
+// differences between neighbours: the tent for the price of one read a pixel.
 float Sunlit() {
     vec3 at = vec3(vShadow.xy, min(vShadow.z, 1.0));
-    float t = 0.5 * uShadowFade.z;
-    float lit = texture(uShadowMap, at + vec3(-t, -t, 0.0)) + texture(uShadowMap, at + vec3(t, -t, 0.0)) +
-                texture(uShadowMap, at + vec3(-t, t, 0.0)) + texture(uShadowMap, at + vec3(t, t, 0.0));
+    vec2 corner = mod(floor(gl_FragCoord.xy), 2.0);
+    float own = texture(uShadowMap, at + vec3((corner - 0.5) * uShadowFade.z, 0.0));
+    float row = own + ACROSS_X(own) * (0.5 - corner.x);
+    float lit = clamp(row + ACROSS_Y(row) * (0.5 - corner.y), 0.0, 1.0);
     float fade = clamp((uShadowFade.x - vShadow.w) * uShadowFade.y, 0.0, 1.0);
-    return mix(1.0, 0.25 * lit, fade);
+    return mix(1.0, lit, fade);
 }
 #endif
 #if TEXTURED
@@ -151,9 +161,14 @@ void main() {
 
 GLuint Compile(GLenum type, const char* source, bool textured, bool shadowed) {
     const GLuint shader = glCreateShader(type);
-    const char* parts[4] = {"#version 330 core\n", textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n",
-                            shadowed ? "#define SHADOWED 1\n" : "#define SHADOWED 0\n", source};
-    glShaderSource(shader, 4, parts, nullptr);
+    // Exact differences between neighbouring pixels where the driver offers them (the soft
+    // shadow's shared reads); coarse ones elsewhere.
+    const char* parts[5] = {
+        "#version 330 core\n",
+        type == GL_FRAGMENT_SHADER ? "#extension GL_ARB_derivative_control : enable\n" : "",
+        textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n",
+        shadowed ? "#define SHADOWED 1\n" : "#define SHADOWED 0\n", source};
+    glShaderSource(shader, 5, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -205,8 +220,8 @@ struct Program {
     bool Textured = false;
     GLint uViewProjection = -1, uViewDepth = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1,
           uLit = -1, uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1,
-          uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1, uShadowMatrix = -1, uShadowNormalOffset = -1,
-          uShadowMap = -1, uShadowFade = -1;
+          uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1, uShadowMatrix = -1,
+          uShadowNormalOffset = -1, uShadowMap = -1, uShadowFade = -1;
 };
 
 // The shadow map is read through its own texture unit, beside the material's texture.
@@ -505,7 +520,8 @@ struct GlRenderBackend::State {
                 Use(*p);
                 glUniformMatrix4fv(p->uShadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
                 glUniform1f(p->uShadowNormalOffset, sh.TexelSize * kNormalOffsetTexels);
-                glUniform3f(p->uShadowFade, sh.Distance, 1.0f / fade, 1.0f / static_cast<float>(sh.Resolution));
+                glUniform3f(p->uShadowFade, sh.Distance, 1.0f / fade,
+                            1.0f / static_cast<float>(sh.Resolution));
             }
             glActiveTexture(GL_TEXTURE0 + kShadowUnit);
             glBindTexture(GL_TEXTURE_2D, Shadows->Texture());
@@ -824,7 +840,8 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &s.DynamicVbo);
     glDeleteVertexArrays(1, &s.DynamicVao);
     s.Shadows.reset();
-    for (const Program* p : {&s.Flat, &s.Textured, &s.FlatShadowed, &s.TexturedShadowed}) glDeleteProgram(p->Id);
+    for (const Program* p : {&s.Flat, &s.Textured, &s.FlatShadowed, &s.TexturedShadowed})
+        glDeleteProgram(p->Id);
 }
 
 void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {

@@ -33,7 +33,8 @@ ShadowVolume::ShadowVolume(const ShadowView& view, glm::vec3 lightDirection, flo
     float depth = 0.5f * (farPlane + nearPlane) * (1.0f + spread2);
     depth = std::min(depth, farPlane);
     const float toFar = std::sqrt((farPlane - depth) * (farPlane - depth) + farPlane * farPlane * spread2);
-    const float toNear = std::sqrt((depth - nearPlane) * (depth - nearPlane) + nearPlane * nearPlane * spread2);
+    const float toNear =
+        std::sqrt((depth - nearPlane) * (depth - nearPlane) + nearPlane * nearPlane * spread2);
     // Rounded up to 1/16 m so that rounding in the camera's numbers never changes the texel size.
     _radius = std::ceil(std::max(toFar, toNear) * 16.0f) / 16.0f;
     _texel = 2.0f * _radius / static_cast<float>(resolution);
@@ -44,7 +45,8 @@ ShadowVolume::ShadowVolume(const ShadowView& view, glm::vec3 lightDirection, flo
     const auto plane = [&](glm::vec3 normal, glm::vec3 through) {
         return glm::vec4(normal, -glm::dot(normal, through));
     };
-    _planes = {plane(ahead, view.Eye + ahead * nearPlane), plane(-ahead, view.Eye + ahead * farPlane),
+    _planes = {plane(ahead, view.Eye + ahead * nearPlane),
+               plane(-ahead, view.Eye + ahead * farPlane),
                plane(view.Right * std::cos(halfWidth) + ahead * std::sin(halfWidth), view.Eye),
                plane(-view.Right * std::cos(halfWidth) + ahead * std::sin(halfWidth), view.Eye),
                plane(view.Up * std::cos(halfHeight) + ahead * std::sin(halfHeight), view.Eye),
@@ -78,7 +80,8 @@ bool ShadowVolume::Catch(const Bounds& local, const glm::mat4& model) {
         if (inside < 0.0f && glm::dot(normal, _light) <= 0.0f) return false;
     }
     const glm::vec3 at = _axes * center;
-    const glm::vec3 reach = glm::abs(_axes[0]) * half.x + glm::abs(_axes[1]) * half.y + glm::abs(_axes[2]) * half.z;
+    const glm::vec3 reach =
+        glm::abs(_axes[0]) * half.x + glm::abs(_axes[1]) * half.y + glm::abs(_axes[2]) * half.z;
     // The map's square holds the sphere's outline; only what lies towards the sun from the
     // sphere's far side can shade it.
     if (std::abs(at.x - _center.x) > _radius + _texel + reach.x) return false;

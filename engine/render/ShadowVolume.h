@@ -49,8 +49,8 @@ private:
     glm::vec3 _light{0, -1, 0};
     std::array<glm::vec4, 6> _planes{};  // the view within the distance: inward normal, offset
     glm::mat3 _axes{1.0f};               // rows: the light's right, up and forward
-    glm::vec3 _center{0.0f};     // in the light's axes, x and y on the texel grid
-    float _nearDepth = 0.0f;     // along the light, the nearest depth drawn
+    glm::vec3 _center{0.0f};             // in the light's axes, x and y on the texel grid
+    float _nearDepth = 0.0f;             // along the light, the nearest depth drawn
 };
 
 }  // namespace engine

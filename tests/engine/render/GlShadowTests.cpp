@@ -1,9 +1,10 @@
 // The sun's shadows drawn with the OpenGL back end: a 2 m box on a lit floor under a light that
-// comes down at 45° towards +X, seen from in front and above (the box's middle 9 to 10 m away). The left half of the screen is the
-// main camera; the right half shows, through a raw image, a second camera with the same view that
-// a component draws on demand in every frame's late update (as portals draw theirs). Every floor
+// comes down at 45° towards +X, seen from in front and above (the box's middle 9 to 10 m away). The left half
+// of the screen is the main camera; the right half shows, through a raw image, a second camera with the same
+// view that a component draws on demand in every frame's late update (as portals draw theirs). Every floor
 // pixel of both halves is sorted by where its point lies against the box's shadow, worked out
-// from the geometry: inside it, outside it, or within the filter's width of its edge.
+// from the geometry: inside it, outside it, or within the filter's width of its edge (a few
+// texels of the shadow map, and the 2x2 pixel quad whose pixels share their reads).
 #include "GlTestSupport.h"
 
 #include "engine/render/QualitySettings.h"
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -55,14 +57,15 @@ int Brightness(Rgb c) {
     return std::max({c.R, c.G, c.B});
 }
 
-// Where the floor point seen through a pixel of the main camera lies. The light travels along
-// (1, -1, 0)/√2, so the box throws its shadow 2 m towards +X: x from its left side to 2 m past
-// its right side, z across its width.
-Spot SpotOf(const Scene& scene, int x, int y) {
+// Where the floor point on the ray through a pixel of the main camera lies against the shadow;
+// Box when the box is in the way. The light travels along (1, -1, 0)/√2, so the box throws its
+// shadow 2 m towards +X: x from its left side to 2 m past its right side, z across its width.
+Spot FloorSpot(const Scene& scene, int x, int y, bool boxHides) {
     const Ray ray = scene.Main->ScreenPointToRay({x + 0.5f, y + 0.5f, 0.0f});
     if (ray.Direction.y >= 0.0f) return Spot::Beyond;
     const float toFloor = -ray.Origin.y / ray.Direction.y;
-    const glm::vec3 lo = scene.BoxAt - glm::vec3(kBoxSize * 0.5f), hi = scene.BoxAt + glm::vec3(kBoxSize * 0.5f);
+    const glm::vec3 lo = scene.BoxAt - glm::vec3(kBoxSize * 0.5f),
+                    hi = scene.BoxAt + glm::vec3(kBoxSize * 0.5f);
     float enter = 0.0f, leave = toFloor;
     for (int axis = 0; axis < 3; ++axis) {
         const float inverse = 1.0f / ray.Direction[axis];
@@ -71,13 +74,25 @@ Spot SpotOf(const Scene& scene, int x, int y) {
         enter = std::max(enter, a);
         leave = std::min(leave, b);
     }
-    if (enter <= leave) return Spot::Box;
+    if (boxHides && enter <= leave) return Spot::Box;
     const glm::vec3 p = ray.GetPoint(toFloor);
     if (std::abs(p.x) > 20.0f || std::abs(p.z) > 20.0f) return Spot::Beyond;
     const float x0 = lo.x, x1 = hi.x + kBoxSize, z0 = lo.z, z1 = hi.z;
     if (p.x > x0 + kEdge && p.x < x1 - kEdge && p.z > z0 + kEdge && p.z < z1 - kEdge) return Spot::Inside;
     if (p.x < x0 - kEdge || p.x > x1 + kEdge || p.z < z0 - kEdge || p.z > z1 + kEdge) return Spot::Outside;
     return Spot::Edge;
+}
+
+// A floor pixel's place against the shadow. The four pixels of a 2x2 quad share their reads of
+// the shadow map, so a pixel is wholly in or out only when its quad's floor points all are.
+Spot SpotOf(const Scene& scene, int x, int y) {
+    const Spot own = FloorSpot(scene, x, y, true);
+    if (own == Spot::Box || own == Spot::Beyond) return own;
+    const int qx = x & ~1, qy = y & ~1;
+    Spot shared = FloorSpot(scene, qx, qy, false);
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+        if (FloorSpot(scene, qx + dx, qy + dy, false) != shared) shared = Spot::Edge;
+    return shared == Spot::Beyond ? Spot::Edge : shared;
 }
 
 class GlShadows : public GlPixels, public ::testing::WithParamInterface<ShadowCase> {
@@ -126,8 +141,8 @@ protected:
         const Rgb reference = lit.front();
         for (const Rgb& c : lit)
             if (!Is(c, reference, kEven) && mismatches++ < 3)
-                problems << " lit floor (" << c.R << ", " << c.G << ", " << c.B << ") vs (" << reference.R << ", "
-                         << reference.G << ", " << reference.B << ");";
+                problems << " lit floor (" << c.R << ", " << c.G << ", " << c.B << ") vs (" << reference.R
+                         << ", " << reference.G << ", " << reference.B << ");";
         if (shadowed) {
             for (const Rgb& c : dark)
                 if ((Brightness(reference) - Brightness(c) < kShadowStep || !Is(c, dark.front(), kEven)) &&
@@ -160,7 +175,8 @@ TEST_P(GlShadows, TheSunsShadowFallsWhereTheGeometrySaysAndOnlyWithinTheShadowDi
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
-    UIAt(canvas, "Second", {80, 0}, {80, 120})->AddComponent<RawImage>()->renderTexture = second->TargetTexture;
+    UIAt(canvas, "Second", {80, 0}, {80, 120})->AddComponent<RawImage>()->renderTexture =
+        second->TargetTexture;
 
     Rec(GameObject::Create("Drawer"), "Drawer")->OnLateUpdateDo = [&](Recorder&) {
         const float kept = QualitySettings::ShadowDistance();

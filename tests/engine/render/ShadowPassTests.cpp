@@ -32,8 +32,8 @@ protected:
         QualitySettings::Reset();
         RenderTest::TearDown();
     }
-    GameObject* MakeLit(const char* name, PrimitiveType type, glm::vec3 position, glm::vec3 scale = glm::vec3(1),
-                        float alpha = 1.0f, bool casts = true) {
+    GameObject* MakeLit(const char* name, PrimitiveType type, glm::vec3 position,
+                        glm::vec3 scale = glm::vec3(1), float alpha = 1.0f, bool casts = true) {
         GameObject* object = MakePrimitive(name, type, position, {0.5f, 0.5f, 0.5f, alpha});
         object->GetTransform()->SetLocalScale(scale);
         MaterialSettings settings;

@@ -88,8 +88,14 @@ TEST(ShadowVolume, CastersAreWhatCanThrowShadowIntoTheViewWithinTheDistance) {
     };
     const Case cases[] = {
         {"a crate ahead", {0, 0.5f, 10}, glm::vec3(1), true},
-        {"a crate up behind the camera whose shadow falls forward into view", {0, 12, -3}, glm::vec3(1), true},
-        {"a crate behind the camera whose shadow falls on the ground behind", {0, 0.5f, -6}, glm::vec3(1), false},
+        {"a crate up behind the camera whose shadow falls forward into view",
+         {0, 12, -3},
+         glm::vec3(1),
+         true},
+        {"a crate behind the camera whose shadow falls on the ground behind",
+         {0, 0.5f, -6},
+         glm::vec3(1),
+         false},
         {"a crate beyond the distance, its shadow going farther", {0, 0.5f, 60}, glm::vec3(1), false},
         {"a crate far off to the side", {300, 0.5f, 10}, glm::vec3(1), false},
         {"a wide ground under everything", {0, -0.5f, 0}, {200, 1, 200}, true},
