@@ -5,6 +5,7 @@
 #include "engine/content/ContentPath.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/GlShader.h"
 #include "engine/render/GlShadowMap.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlWindow.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -160,7 +160,6 @@ void main() {
 )";
 
 GLuint Compile(GLenum type, const char* source, bool textured, bool shadowed) {
-    const GLuint shader = glCreateShader(type);
     // Exact differences between neighbouring pixels where the driver offers them (the soft
     // shadow's shared reads); coarse ones elsewhere.
     const char* parts[5] = {
@@ -168,16 +167,7 @@ GLuint Compile(GLenum type, const char* source, bool textured, bool shadowed) {
         type == GL_FRAGMENT_SHADER ? "#extension GL_ARB_derivative_control : enable\n" : "",
         textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n",
         shadowed ? "#define SHADOWED 1\n" : "#define SHADOWED 0\n", source};
-    glShaderSource(shader, 5, parts, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("GlRenderBackend: shader does not compile: ") + log);
-    }
-    return shader;
+    return CompileGlShader(type, parts, 5, "GlRenderBackend");
 }
 
 // Below this many opaque draws a pass has too little work to split.
@@ -232,15 +222,7 @@ Program Link(bool textured, bool shadowed) {
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, textured, shadowed);
     Program p;
     p.Textured = textured;
-    p.Id = glCreateProgram();
-    glAttachShader(p.Id, vs);
-    glAttachShader(p.Id, fs);
-    glLinkProgram(p.Id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(p.Id, GL_LINK_STATUS, &linked);
-    if (!linked) throw std::runtime_error("GlRenderBackend: the shader program does not link");
+    p.Id = LinkGlProgram(vs, fs, "GlRenderBackend: the shader program does not link");
     const auto loc = [&](const char* name) { return glGetUniformLocation(p.Id, name); };
     p.uViewProjection = loc("uViewProjection");
     p.uViewDepth = loc("uViewDepth");

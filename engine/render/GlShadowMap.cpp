@@ -1,11 +1,10 @@
 #include "engine/render/GlShadowMap.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GlShader.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include <stdexcept>
-#include <string>
 
 namespace engine {
 namespace {
@@ -32,34 +31,12 @@ void main() {}
 constexpr float kSlopeBias = 1.5f;
 constexpr float kConstantBias = 4.0f;
 
-GLuint CompileCaster(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("GlShadowMap: shader does not compile: ") + log);
-    }
-    return shader;
-}
-
 }  // namespace
 
 GlShadowMap::GlShadowMap() {
-    const GLuint vs = CompileCaster(GL_VERTEX_SHADER, kCasterVertexShader);
-    const GLuint fs = CompileCaster(GL_FRAGMENT_SHADER, kCasterFragmentShader);
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
-    if (!linked) throw std::runtime_error("GlShadowMap: the caster program does not link");
+    const GLuint vs = CompileGlShader(GL_VERTEX_SHADER, &kCasterVertexShader, 1, "GlShadowMap");
+    const GLuint fs = CompileGlShader(GL_FRAGMENT_SHADER, &kCasterFragmentShader, 1, "GlShadowMap");
+    _program = LinkGlProgram(vs, fs, "GlShadowMap: the caster program does not link");
     _uViewProjection = glGetUniformLocation(_program, "uViewProjection");
 }
 
