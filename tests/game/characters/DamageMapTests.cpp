@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
@@ -25,9 +27,15 @@ int CountRoots(const nlohmann::json& dump, const std::string& path) {
     return count;
 }
 
+// A folder of this test process's own, so that two suites running at once do not share runs.
+std::filesystem::path RunFolder(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("sandbox-damage-" + std::to_string(::getpid()) + "-" + name);
+}
+
 // Runs the map headless for `frames` frames of 1/64 s with the script and returns the scene dump.
 nlohmann::json RunMap(const std::string& name, int frames, const std::filesystem::path& script) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sandbox-damage-" + name);
+    const std::filesystem::path dir = RunFolder(name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string source = SANDBOX_SOURCE_DIR;
@@ -66,7 +74,7 @@ TEST(DamageMap, WalkingIntoTheDestroyZoneOpensTheRespawnWindowAndItsButtonBrings
     nlohmann::json script = nlohmann::json::parse(std::ifstream(data + "walk_into_destroy_zone.json"));
     script.push_back({{"frame", 130}, {"pointer", {{"id", 0}, {"x", x}, {"y", y}, {"phase", "down"}}}});
     script.push_back({{"frame", 132}, {"pointer", {{"id", 0}, {"x", x}, {"y", y}, {"phase", "up"}}}});
-    const std::filesystem::path clickScript = std::filesystem::temp_directory_path() / "sandbox-damage-click.json";
+    const std::filesystem::path clickScript = RunFolder("click.json");
     std::ofstream(clickScript) << script.dump();
 
     const nlohmann::json back = RunMap("respawn", 200, clickScript);
