@@ -90,6 +90,31 @@ protected:
         UIInput::PointerUp(0, at);
         Frame();
     }
+    // Presses the aim joystick as PressAim does and runs `laterFrames` more; returns the object
+    // names of every projectile that existed in any of those frames, each once (shots end on
+    // impact, so counting the survivors at the end would miss some).
+    std::vector<std::string> ShotsOfPress(int heldFrames, int laterFrames) {
+        std::map<std::pair<int, int>, std::string> seen;
+        auto look = [&] {
+            for (int entity : Projectiles())
+                if (const GameObject* o = World().GetPool<GameObjectComponent>().Get(entity).Value.Get())
+                    seen.emplace(std::pair(entity, static_cast<int>(World().GetEntityGen(entity))), o->Name());
+        };
+        const glm::vec2 at = Middle(kScreen + "WeaponAimJoystick");
+        UIInput::PointerDown(0, at);
+        for (int i = 0; i < heldFrames; ++i) {
+            Frame();
+            look();
+        }
+        UIInput::PointerUp(0, at);
+        for (int i = 0; i < laterFrames + 1; ++i) {
+            Frame();
+            look();
+        }
+        std::vector<std::string> names;
+        for (const auto& [key, name] : seen) names.push_back(name);
+        return names;
+    }
     void Equip(const std::string& id) {
         for (const auto& weapon : AssetsManager::WeaponConfigs())
             if (weapon->Id == id) {
@@ -171,12 +196,9 @@ TEST_F(ShootingRange, EachShippedWeaponFiresItsKindOfShot) {
         Equip(c.Id);
         Frame(140);  // earlier shots have expired; the launcher has its charge
         ASSERT_TRUE(Projectiles().empty());
-        PressAim(c.HeldFrames);
-        Frame(30);
-        const auto shots = Projectiles();
+        const std::vector<std::string> shots = ShotsOfPress(c.HeldFrames, 30);
         EXPECT_EQ(static_cast<int>(shots.size()), c.Count);
-        for (int shot : shots)
-            EXPECT_EQ(World().GetPool<GameObjectComponent>().Get(shot).Value->Name(), c.Projectile);
+        for (const std::string& shot : shots) EXPECT_EQ(shot, c.Projectile);
     }
 }
 
