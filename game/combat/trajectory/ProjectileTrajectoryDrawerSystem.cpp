@@ -55,8 +55,9 @@ bool ProjectileTrajectoryDrawerSystem::DrawTraceMesh(const ProjectileTrajectory&
     const float step = drawer.SegmentLenght / speed;
     // Without a positive step the path never reaches its life time.
     if (!(drawer.SegmentLenght > 0.0f) || !(speed > 0.0f) || !std::isfinite(step)) {
-        Report(drawer, "cannot step along the shot (SegmentLenght " + std::to_string(drawer.SegmentLenght) +
-                           ", launch speed " + std::to_string(speed) + "); no ribbon is drawn");
+        Report(drawer, fmt::format("cannot step along the shot (SegmentLenght {}, launch speed {}); no ribbon is "
+                                   "drawn",
+                                   drawer.SegmentLenght, speed));
         return false;
     }
     const glm::vec3 start = trajectory.StartPosition;
@@ -65,8 +66,8 @@ bool ProjectileTrajectoryDrawerSystem::DrawTraceMesh(const ProjectileTrajectory&
         float t = 0.0f;
         do {
             if (static_cast<int>(points.size()) > kMaxTraceSegments) {
-                Report(drawer, "would need more than " + std::to_string(kMaxTraceSegments) +
-                                   " ribbon segments; the ribbon is cut there");
+                Report(drawer, fmt::format("would need more than {} ribbon segments; the ribbon is cut there",
+                                           kMaxTraceSegments));
                 break;
             }
             t += step;
@@ -100,7 +101,7 @@ bool ProjectileTrajectoryDrawerSystem::DrawConeMesh(const ProjectileTrajectory& 
                                                     ProjectileTrajectoryDrawer& drawer,
                                                     const DrawProjectileTrajectory& draw) {
     if (drawer.ConeSegmentsCount <= 0) {
-        Report(drawer, "has ConeSegmentsCount " + std::to_string(drawer.ConeSegmentsCount) + "; no fan is drawn");
+        Report(drawer, fmt::format("has ConeSegmentsCount {}; no fan is drawn", drawer.ConeSegmentsCount));
         return false;
     }
     const float spread = static_cast<float>(draw.ProjectilesCount - 1) * draw.BetweenProjectilesAngle;
