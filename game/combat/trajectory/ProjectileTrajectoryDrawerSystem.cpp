@@ -63,6 +63,8 @@ bool ProjectileTrajectoryDrawerSystem::DrawTraceMesh(const ProjectileTrajectory&
     const glm::vec3 start = trajectory.StartPosition;
     std::vector<glm::vec3> points{start};
     if (trajectory.LifeTime > 0.0f) {
+        // Times as multiples of the step: summing steps would drift past the life time's last point.
+        int steps = 0;
         float t = 0.0f;
         do {
             if (static_cast<int>(points.size()) > kMaxTraceSegments) {
@@ -70,7 +72,7 @@ bool ProjectileTrajectoryDrawerSystem::DrawTraceMesh(const ProjectileTrajectory&
                                            kMaxTraceSegments));
                 break;
             }
-            t += step;
+            t = step * static_cast<float>(++steps);
             const glm::vec3 p = start + trajectory.StartVelocity * t + trajectory.Gravity * (t * t * 0.5f);
             const glm::vec3 from = points.back();
             const float distance = glm::length(p - from);
