@@ -74,7 +74,8 @@ Scene Build(engine::EcsWorld& world) {
         game::EcsFactory::RegisterInEcs(wall, world);
         scene.Walls.push_back(collector);
         for (int d = 0; d < 3; ++d) {
-            engine::GameObject* dummy = Body("Dummy", at + glm::vec3(0.0f, 0.0f, d * 1.2f - 1.2f), 60.0f, true);
+            engine::GameObject* dummy =
+                Body("Dummy", at + glm::vec3(0.0f, 0.0f, d * 1.2f - 1.2f), 60.0f, true);
             dummy->AddComponent<engine::CapsuleCollider>();
             dummy->AddComponent<game::Health>();
             game::EcsFactory::RegisterInEcs(dummy, world);
@@ -99,7 +100,8 @@ Scene Build(engine::EcsWorld& world) {
         projectile.ForceExplosion = 50.0f;
         projectile.RaycastLayerMask = engine::LayerMask::Everything();
         projectile.RicochetCount = 1'000'000;
-        game::ProjectilePhysicsMovement& movement = world.GetPool<game::ProjectilePhysicsMovement>().Add(entity);
+        game::ProjectilePhysicsMovement& movement =
+            world.GetPool<game::ProjectilePhysicsMovement>().Add(entity);
         movement.Transform = shot->GetTransform();
         movement.Rigidbody = shot->GetComponent<engine::Rigidbody>();
         movement.Gravity = {0.0f, -9.81f, 0.0f};
@@ -191,7 +193,8 @@ void BM_RibbonOf60Segments(benchmark::State& state) {
     drawer->SegmentLenght = 1.0f;
     game::EcsFactory::RegisterInEcs(root, world);
     // High over the sites, so that all 60 rays run to their ends.
-    const game::ProjectileTrajectory trajectory{{-30.0f, 60.0f, -5.0f}, {20.0f, 0.0f, 0.0f}, {0.0f, -9.81f, 0.0f}, 3.0f};
+    const game::ProjectileTrajectory trajectory{
+        {-30.0f, 60.0f, -5.0f}, {20.0f, 0.0f, 0.0f}, {0.0f, -9.81f, 0.0f}, 3.0f};
     game::DrawProjectileTrajectory draw;
     draw.ProjectilesCount = 1;
     draw.DamageRadius = 2.0f;
