@@ -67,14 +67,17 @@ bool ProjectileCollisionDamageSystem::NeedDestroy(const Projectile& projectile, 
     const float launch = engine::Vec3::SqrMagnitude(movement.StartVelocity);
     // Launched at rest, it has no speed to lose.
     if (!body || !(launch > 0.0f)) return false;
-    return _settings->ProjectileMaxVelocityPercentToDestroy >= engine::Vec3::SqrMagnitude(body->Velocity()) / launch;
+    return _settings->ProjectileMaxVelocityPercentToDestroy >=
+           engine::Vec3::SqrMagnitude(body->Velocity()) / launch;
 }
 
-void ProjectileCollisionDamageSystem::SpawnEffect(const SpawnEffectData& data, const engine::ContactPoint& contact) {
+void ProjectileCollisionDamageSystem::SpawnEffect(const SpawnEffectData& data,
+                                                  const engine::ContactPoint& contact) {
     EcsFactory::CreateSpawnEffect(data, contact.Point, LookAlong(contact.Normal));
 }
 
-void ProjectileCollisionDamageSystem::SpawnEffect(const SpawnEffectData& data, const engine::ContactPoint& contact,
+void ProjectileCollisionDamageSystem::SpawnEffect(const SpawnEffectData& data,
+                                                  const engine::ContactPoint& contact,
                                                   engine::Transform* parent, int parentEntity) {
     EcsFactory::CreateSpawnEffect(data, contact.Point, LookAlong(contact.Normal), parent, parentEntity);
 }
@@ -91,7 +94,8 @@ void ProjectileCollisionDamageSystem::Impact(int entity, const PhysicCollisionDa
     const Projectile projectile = _projectiles->Get(entity);
     switch (projectile.ProjectileType) {
         case ProjectileType::Damage:
-            done = projectile.DamageRadius > 0.0f ? AreaDamage(projectile, entity) : DirectDamage(projectile, data);
+            done = projectile.DamageRadius > 0.0f ? AreaDamage(projectile, entity)
+                                                  : DirectDamage(projectile, data);
             break;
         case ProjectileType::Transformation:
             done = Transformation(projectile, data);
@@ -120,9 +124,9 @@ bool ProjectileCollisionDamageSystem::AreaDamage(const Projectile& projectile, i
     const engine::Transform* transform = projectile.Transform.Get();
     if (!transform) return false;
     const glm::vec3 origin = transform->Position();
-    const std::vector<engine::RaycastHit> hits =
-        engine::Physics::SphereCastAll(origin, projectile.DamageRadius, engine::Vec3::Up(), kAreaCastDistance,
-                                       projectile.RaycastLayerMask.value, engine::QueryTriggerInteraction::Ignore);
+    const std::vector<engine::RaycastHit> hits = engine::Physics::SphereCastAll(
+        origin, projectile.DamageRadius, engine::Vec3::Up(), kAreaCastDistance,
+        projectile.RaycastLayerMask.value, engine::QueryTriggerInteraction::Ignore);
     std::vector<int> damaged;
     for (const engine::RaycastHit& hit : hits) {
         if (engine::Rigidbody* body = hit.GetRigidbody())
@@ -143,22 +147,25 @@ bool ProjectileCollisionDamageSystem::AreaDamage(const Projectile& projectile, i
     return !damaged.empty();
 }
 
-bool ProjectileCollisionDamageSystem::DirectDamage(const Projectile& projectile, const PhysicCollisionData& data) {
+bool ProjectileCollisionDamageSystem::DirectDamage(const Projectile& projectile,
+                                                   const PhysicCollisionData& data) {
     if (!data.otherEntity.IsValid() || !_healths->Has(data.otherEntity)) return false;
     EcsFactory::CreateDamageComponent(data.otherEntity, *_world, projectile.Damage, DamageReason::Projectile);
     return true;
 }
 
-bool ProjectileCollisionDamageSystem::Transformation(const Projectile& projectile, const PhysicCollisionData& data) {
+bool ProjectileCollisionDamageSystem::Transformation(const Projectile& projectile,
+                                                     const PhysicCollisionData& data) {
     CollisionCollector* struck = Struck(data);
     if (!struck) return false;
     const engine::Rigidbody* body = struck->RB();
     if (!body || body->IsKinematic()) return false;  // fixed things stay what they are
     const engine::GameObject* prefab = projectile.TransformationObjectPrefab.Get();
     if (!prefab) {
-        engine::Log::Error("ProjectileCollisionDamageSystem: a Transformation projectile has no "
-                           "TransformationObjectPrefab; " +
-                           struck->GetGameObject()->Name() + " is left as it is");
+        engine::Log::Error(
+            "ProjectileCollisionDamageSystem: a Transformation projectile has no "
+            "TransformationObjectPrefab; " +
+            struck->GetGameObject()->Name() + " is left as it is");
         return false;
     }
     const int target = data.otherEntity;
@@ -179,9 +186,10 @@ bool ProjectileCollisionDamageSystem::Sticker(const Projectile& projectile, cons
     if (!struck) return false;
     const engine::GameObject* prefab = projectile.StickerPrefab.Get();
     if (!prefab) {
-        engine::Log::Error("ProjectileCollisionDamageSystem: a Sticker projectile has no StickerPrefab; nothing "
-                           "sticks to " +
-                           struck->GetGameObject()->Name());
+        engine::Log::Error(
+            "ProjectileCollisionDamageSystem: a Sticker projectile has no StickerPrefab; nothing "
+            "sticks to " +
+            struck->GetGameObject()->Name());
         return false;
     }
     engine::Rigidbody* body = struck->RB();

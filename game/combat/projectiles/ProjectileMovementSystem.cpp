@@ -22,8 +22,8 @@ void ProjectileMovementSystem::Run(engine::EcsSystems&) {
         if (movement.LookRotation) {
             glm::quat rotation;
             engine::Transform* transform = movement.Transform.Get();
-            if (transform &&
-                TransformExtensions::TryGetLookRotation(engine::Vec3::Normalized(body->Velocity()), false, rotation))
+            if (transform && TransformExtensions::TryGetLookRotation(
+                                 engine::Vec3::Normalized(body->Velocity()), false, rotation))
                 transform->SetRotation(rotation);
         }
         // A velocity change rather than a velocity write: it adds to the launch's change still

@@ -45,7 +45,8 @@ bool ProjectileTrajectoryDrawerSystem::Draw(ProjectileTrajectoryDrawer& drawer) 
     }
     const ProjectileTrajectory& trajectory = EcsFactory::Get<ProjectileTrajectory>(drawer.OwnerEntity);
     const DrawProjectileTrajectory& draw = EcsFactory::Get<DrawProjectileTrajectory>(drawer.OwnerEntity);
-    return draw.ProjectilesCount > 1 ? DrawConeMesh(trajectory, drawer, draw) : DrawTraceMesh(trajectory, drawer, draw);
+    return draw.ProjectilesCount > 1 ? DrawConeMesh(trajectory, drawer, draw)
+                                     : DrawTraceMesh(trajectory, drawer, draw);
 }
 
 bool ProjectileTrajectoryDrawerSystem::DrawTraceMesh(const ProjectileTrajectory& trajectory,
@@ -55,9 +56,10 @@ bool ProjectileTrajectoryDrawerSystem::DrawTraceMesh(const ProjectileTrajectory&
     const float step = drawer.SegmentLenght / speed;
     // Without a positive step the path never reaches its life time.
     if (!(drawer.SegmentLenght > 0.0f) || !(speed > 0.0f) || !std::isfinite(step)) {
-        Report(drawer, fmt::format("cannot step along the shot (SegmentLenght {}, launch speed {}); no ribbon is "
-                                   "drawn",
-                                   drawer.SegmentLenght, speed));
+        Report(drawer,
+               fmt::format("cannot step along the shot (SegmentLenght {}, launch speed {}); no ribbon is "
+                           "drawn",
+                           drawer.SegmentLenght, speed));
         return false;
     }
     const glm::vec3 start = trajectory.StartPosition;
@@ -78,7 +80,8 @@ bool ProjectileTrajectoryDrawerSystem::DrawTraceMesh(const ProjectileTrajectory&
             const float distance = glm::length(p - from);
             engine::RaycastHit hit;
             if (distance > kMinRayLength &&
-                engine::Physics::Raycast(from, (p - from) / distance, hit, distance, draw.RayCastLayerMask.value,
+                engine::Physics::Raycast(from, (p - from) / distance, hit, distance,
+                                         draw.RayCastLayerMask.value,
                                          engine::QueryTriggerInteraction::Ignore)) {
                 points.push_back(hit.Point);
                 break;
@@ -108,8 +111,9 @@ bool ProjectileTrajectoryDrawerSystem::DrawConeMesh(const ProjectileTrajectory& 
     }
     const float spread = static_cast<float>(draw.ProjectilesCount - 1) * draw.BetweenProjectilesAngle;
     const float length = glm::length(trajectory.StartVelocity) * trajectory.LifeTime;
-    GenerateConeMesh(*drawer.MeshRenderer, trajectory.StartPosition, engine::Vec3::Normalized(trajectory.StartVelocity),
-                     spread, length, drawer.ConeSegmentsCount);
+    GenerateConeMesh(*drawer.MeshRenderer, trajectory.StartPosition,
+                     engine::Vec3::Normalized(trajectory.StartVelocity), spread, length,
+                     drawer.ConeSegmentsCount);
     Helper::SafeSetActive(drawer.DamageRadiusView.Get(), false);
     return true;
 }
@@ -117,8 +121,8 @@ bool ProjectileTrajectoryDrawerSystem::DrawConeMesh(const ProjectileTrajectory& 
 void ProjectileTrajectoryDrawerSystem::Report(ProjectileTrajectoryDrawer& drawer, std::string_view problem) {
     if (drawer.ProblemReported) return;
     drawer.ProblemReported = true;
-    engine::Log::Error("ProjectileTrajectoryDrawerSystem: the drawer " + Helper::GetPathInScene(drawer.GetGameObject()) +
-                       " " + std::string(problem));
+    engine::Log::Error("ProjectileTrajectoryDrawerSystem: the drawer " +
+                       Helper::GetPathInScene(drawer.GetGameObject()) + " " + std::string(problem));
 }
 
 }  // namespace game

@@ -36,11 +36,11 @@ public:
                                   float segmentWidth);
     /// The fan from `startPoint` along `direction`, `angle` degrees wide about world up and `radius`
     /// long, in `segments` sectors, as the renderer's new mesh (its points taken as mesh points).
-    static void GenerateConeMesh(engine::MeshRenderer& meshRenderer, glm::vec3 startPoint, glm::vec3 direction,
-                                 float angle, float radius, int segments);
+    static void GenerateConeMesh(engine::MeshRenderer& meshRenderer, glm::vec3 startPoint,
+                                 glm::vec3 direction, float angle, float radius, int segments);
     /// A quad seen from both sides: four triangles over the corners' shared vertices.
-    static void AddPlane(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, std::vector<glm::vec3>& points,
-                         std::vector<int32_t>& triangles);
+    static void AddPlane(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3,
+                         std::vector<glm::vec3>& points, std::vector<int32_t>& triangles);
     /// The index of a vertex exactly equal to `p`, appending `p` when there is none.
     static int32_t GetPointIndex(glm::vec3 p, std::vector<glm::vec3>& points);
 

@@ -14,7 +14,8 @@ constexpr float kMinHorizontalStep = 1e-5f;
 }  // namespace
 
 void ProjectileTrajectoryDrawerSystem::GenerateTraceMesh(engine::MeshRenderer& meshRenderer,
-                                                         const std::vector<glm::vec3>& points, float segmentWidth) {
+                                                         const std::vector<glm::vec3>& points,
+                                                         float segmentWidth) {
     const engine::Transform& space = *meshRenderer.GetTransform();
     std::vector<glm::vec3> local;
     local.reserve(points.size());
@@ -34,15 +35,16 @@ void ProjectileTrajectoryDrawerSystem::GenerateTraceMesh(engine::MeshRenderer& m
     ReplaceMesh(meshRenderer, std::move(mesh));
 }
 
-void ProjectileTrajectoryDrawerSystem::GenerateConeMesh(engine::MeshRenderer& meshRenderer, glm::vec3 startPoint,
-                                                        glm::vec3 direction, float angle, float radius,
-                                                        int segments) {
+void ProjectileTrajectoryDrawerSystem::GenerateConeMesh(engine::MeshRenderer& meshRenderer,
+                                                        glm::vec3 startPoint, glm::vec3 direction,
+                                                        float angle, float radius, int segments) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->vertices.push_back(startPoint);
     const float sector = angle / static_cast<float>(segments);
     for (int i = 0; i <= segments; ++i) {
         const float turn = sector * static_cast<float>(i) - angle * 0.5f;
-        mesh->vertices.push_back(startPoint + engine::Quat::AngleAxis(turn, engine::Vec3::Up()) * direction * radius);
+        mesh->vertices.push_back(startPoint +
+                                 engine::Quat::AngleAxis(turn, engine::Vec3::Up()) * direction * radius);
     }
     // Arc vertices run from 1 to segments + 1; each sector joins the apex to two neighbours.
     for (int32_t k = 1; k <= segments; ++k) {
@@ -54,7 +56,8 @@ void ProjectileTrajectoryDrawerSystem::GenerateConeMesh(engine::MeshRenderer& me
 }
 
 void ProjectileTrajectoryDrawerSystem::AddPlane(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3,
-                                                std::vector<glm::vec3>& points, std::vector<int32_t>& triangles) {
+                                                std::vector<glm::vec3>& points,
+                                                std::vector<int32_t>& triangles) {
     const int32_t i0 = GetPointIndex(p0, points);
     const int32_t i1 = GetPointIndex(p1, points);
     const int32_t i2 = GetPointIndex(p2, points);
@@ -72,7 +75,8 @@ int32_t ProjectileTrajectoryDrawerSystem::GetPointIndex(glm::vec3 p, std::vector
 
 void ProjectileTrajectoryDrawerSystem::ReplaceMesh(engine::MeshRenderer& meshRenderer,
                                                    std::shared_ptr<engine::Mesh> mesh) {
-    if (engine::MeshFilter* filter = meshRenderer.GetComponent<engine::MeshFilter>()) filter->SetMesh(std::move(mesh));
+    if (engine::MeshFilter* filter = meshRenderer.GetComponent<engine::MeshFilter>())
+        filter->SetMesh(std::move(mesh));
 }
 
 }  // namespace game

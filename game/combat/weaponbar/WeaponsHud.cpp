@@ -58,7 +58,10 @@ void WeaponsHud::UpdateSwitchWeaponCell(WeaponConfig* current) {
 void WeaponsHud::CreateCell() {
     const WeaponCell* prefab = _cellPrefab.Get();
     if (!prefab) {
-        engine::Log::Error("WeaponsHud on " + GetGameObject()->Name() + " has no _cellPrefab; the bar shows no weapons");
+        if (!_missingPrefabReported)
+            engine::Log::Error("WeaponsHud on " + GetGameObject()->Name() +
+                               " has no _cellPrefab; the bar shows no weapons");
+        _missingPrefabReported = true;
         return;
     }
     engine::Transform* holder = _cellsHolder ? _cellsHolder.Get() : GetTransform();

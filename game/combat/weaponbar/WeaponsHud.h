@@ -50,6 +50,8 @@ public:
 
 private:
     static void RequestEquip(WeaponConfig* config);
+
+    bool _missingPrefabReported = false;
 };
 
 }  // namespace game

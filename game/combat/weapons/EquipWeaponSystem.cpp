@@ -74,7 +74,8 @@ void EquipWeaponSystem::RemoveOldWeapon(WeaponHolder& holder) {
     auto& drawers = world.GetPool<RefComponent<ProjectileTrajectoryDrawer>>();
     for (int entity : world.Filter<RefComponent<ProjectileTrajectoryDrawer>>().End()) {
         ProjectileTrajectoryDrawer* drawer = drawers.Get(entity).Value.Get();
-        if (drawer && drawer->OwnerEntity == holder.Weapon) engine::Object::DestroyImmediate(drawer->GetGameObject());
+        if (drawer && drawer->OwnerEntity == holder.Weapon)
+            engine::Object::DestroyImmediate(drawer->GetGameObject());
     }
     EcsFactory::GetOrCreate<GameObjectDestroy>(holder.Weapon);
 }
@@ -83,8 +84,8 @@ void EquipWeaponSystem::CreateTrajectoryDrawer(int weaponEntity, const Shootable
     const engine::GameObject* prefab = shootable.ProjectileTrajectoryDrawerPrefab.Get();
     if (!prefab) return;  // a weapon without an aim preview
     if (!prefab->GetComponent<ProjectileTrajectoryDrawer>()) {
-        engine::Log::Error("EquipWeaponSystem: the ProjectileTrajectoryDrawerPrefab " + prefab->Name() + " of " +
-                           shootable.GetGameObject()->Name() +
+        engine::Log::Error("EquipWeaponSystem: the ProjectileTrajectoryDrawerPrefab " + prefab->Name() +
+                           " of " + shootable.GetGameObject()->Name() +
                            " has no ProjectileTrajectoryDrawer on its root; the weapon has no aim preview");
         return;
     }
@@ -93,7 +94,8 @@ void EquipWeaponSystem::CreateTrajectoryDrawer(int weaponEntity, const Shootable
     if (!object) return;  // Instantiate logged why
     const int drawerEntity = _world->NewEntity();
     EcsFactory::RegisterInEcs(object, *_world, drawerEntity);
-    object->GetComponent<ProjectileTrajectoryDrawer>()->OwnerEntity = _world->PackEntityWithWorld(weaponEntity);
+    object->GetComponent<ProjectileTrajectoryDrawer>()->OwnerEntity =
+        _world->PackEntityWithWorld(weaponEntity);
     EcsFactory::SetParent(drawerEntity, weaponEntity, *_world);
 }
 

@@ -24,7 +24,9 @@ protected:
         Time::SetTimeScale(1.0f);
         ProjectileTest::TearDown();
     }
-    ProjectilePhysicsMovement& MovementOf(int shot) { return World().GetPool<ProjectilePhysicsMovement>().Get(shot); }
+    ProjectilePhysicsMovement& MovementOf(int shot) {
+        return World().GetPool<ProjectilePhysicsMovement>().Get(shot);
+    }
 };
 
 }  // namespace
@@ -71,7 +73,8 @@ TEST_F(ProjectileFlight, AProjectileThatLooksAlongItsFlightFacesItsVelocity) {
         int impacts = 0;
         for (int frame = 0; frame < 3; ++frame) ShotFrame(shot, impacts);
         const glm::vec3 forward = ObjectOf(shot)->GetTransform()->Forward();
-        EXPECT_NEAR(glm::length(forward - c.Forward), 0.0f, 1e-3f) << forward.x << " " << forward.y << " " << forward.z;
+        EXPECT_NEAR(glm::length(forward - c.Forward), 0.0f, 1e-3f)
+            << forward.x << " " << forward.y << " " << forward.z;
         Remove(ObjectOf(shot));
     }
 }

@@ -182,7 +182,8 @@ TEST_F(ProjectileImpacts, AnAreaShotDamagesEachHealthOnceAndPushesEveryBodyInRan
 
         ShotFrame(shot, impacts);  // the push takes effect in the next step
         const glm::vec3 away = crate->GetTransform()->Position() - burst;
-        EXPECT_GT(glm::dot(crate->GetComponent<Rigidbody>()->Velocity(), away), 0.5f) << "the crate is pushed away";
+        EXPECT_GT(glm::dot(crate->GetComponent<Rigidbody>()->Velocity(), away), 0.5f)
+            << "the crate is pushed away";
         if (dummy) {
             const glm::vec3 fromBurst = dummy->GetTransform()->Position() - burst;
             EXPECT_GT(glm::dot(dummy->GetComponent<Rigidbody>()->Velocity(), fromBurst), 0.5f);
@@ -254,7 +255,8 @@ TEST_F(ProjectileImpacts, SeveralImpactsInOneFrameResolveUntilOneMarksTheProject
         for (const Request& r : requests) EXPECT_EQ(r.To, second->EcsEntity());
         const std::vector<SpawnEffect> hits = TakeEffects(HitPrefab);
         ASSERT_EQ(hits.size(), 2u);
-        for (const SpawnEffect& hit : hits) EXPECT_NE(hit.SpawnPoint, glm::vec3(-1.5f, 0, 0)) << "the third impact";
+        for (const SpawnEffect& hit : hits)
+            EXPECT_NE(hit.SpawnPoint, glm::vec3(-1.5f, 0, 0)) << "the third impact";
         TakeEffects(HolePrefab);
         Remove(ObjectOf(shot));
         for (CollisionCollector* o : {first, second, third}) Remove(o->GetGameObject());

@@ -38,8 +38,8 @@ protected:
 
     // A shot as launched: a 0.1 m ball (mass 0.1, no gravity, frictionless, as bouncy as
     // `bounciness`) with a collector, moving at `velocity`, with its records filled in.
-    int Shot(glm::vec3 at, glm::vec3 velocity, ProjectileType type = ProjectileType::Damage, int ricochets = 3,
-             float bounciness = 1.0f, bool withHealth = false) {
+    int Shot(glm::vec3 at, glm::vec3 velocity, ProjectileType type = ProjectileType::Damage,
+             int ricochets = 3, float bounciness = 1.0f, bool withHealth = false) {
         engine::GameObject* object = engine::GameObject::Create("Shot");
         if (withHealth) object->AddComponent<Health>();
         object->GetTransform()->SetPosition(at);

@@ -68,7 +68,8 @@ TEST_F(ChangingImpacts, ATransformationShotReplacesADynamicBodyAndLeavesAKinemat
         EXPECT_EQ(Marked(shot), replaced) << "consumed only when it did its work";
         if (replaced) {
             ASSERT_NE(pumpkin, nullptr);
-            EXPECT_EQ(pumpkin->GetTransform()->Position(), dummy->GetTransform()->Position() + glm::vec3(0, 1, 0));
+            EXPECT_EQ(pumpkin->GetTransform()->Position(),
+                      dummy->GetTransform()->Position() + glm::vec3(0, 1, 0));
             EXPECT_EQ(pumpkin->GetTransform()->Rotation(), glm::quat(1, 0, 0, 0));
             EXPECT_GE(EntityOf(pumpkin), 0) << "registered";
             Remove(pumpkin);
@@ -104,7 +105,8 @@ TEST_F(ChangingImpacts, AStickerHoldsOnToWhatItHitsWithoutCollidingWithItAndGoes
     ASSERT_TRUE(Has<Parent>(stickerEntity));
     EXPECT_EQ(World().GetPool<Parent>().Get(stickerEntity).Entity.Id, hostEntity);
     const Collider* hostCollider = host->GetComponent<Collider>();
-    EXPECT_TRUE(PhysicsWorld::Instance().IsIgnoringCollision(*sticker->GetComponent<Collider>(), *hostCollider));
+    EXPECT_TRUE(
+        PhysicsWorld::Instance().IsIgnoringCollision(*sticker->GetComponent<Collider>(), *hostCollider));
 
     // Half inside the host, a sticker that collided with it would push it off its course.
     const glm::vec3 velocity{0, 0, 2};
@@ -118,8 +120,8 @@ TEST_F(ChangingImpacts, AStickerHoldsOnToWhatItHitsWithoutCollidingWithItAndGoes
     }
     EXPECT_NEAR(glm::length(host->GetComponent<Rigidbody>()->Velocity() - velocity), 0.0f, 1e-3f);
     EXPECT_NEAR(host->GetTransform()->Position().z, 1.0f, 0.05f) << "half a second at 2 units a second";
-    EXPECT_NEAR(glm::length(sticker->GetTransform()->Position() - host->GetTransform()->Position() - offset), 0.0f,
-                1e-4f)
+    EXPECT_NEAR(glm::length(sticker->GetTransform()->Position() - host->GetTransform()->Position() - offset),
+                0.0f, 1e-4f)
         << "it moves with the host";
 
     std::unordered_set<int> destroyed;

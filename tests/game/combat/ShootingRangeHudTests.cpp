@@ -89,7 +89,8 @@ TEST_F(RangeHud, HoldingTheAimShowsTheRibbonOrTheShotgunsFan) {
         UIInput::PointerDown(0, at);
         Frame(5);
         EXPECT_TRUE(drawer->GetGameObject()->ActiveSelf());
-        const std::shared_ptr<const Mesh> mesh = drawer->MeshRenderer->GetComponent<MeshFilter>()->SharedMesh();
+        const std::shared_ptr<const Mesh> mesh =
+            drawer->MeshRenderer->GetComponent<MeshFilter>()->SharedMesh();
         ASSERT_NE(mesh, nullptr);
         if (c.Fan) {
             EXPECT_EQ(mesh->vertices.size(), static_cast<size_t>(drawer->ConeSegmentsCount + 2));
@@ -117,7 +118,8 @@ TEST_F(RangeHud, TheGrenadesRibbonEndsWhereItBursts) {
     ProjectileTrajectoryDrawer* drawer = Drawer();
     ASSERT_NE(drawer, nullptr);
     ASSERT_TRUE(drawer->DamageRadiusView->ActiveSelf());
-    EXPECT_EQ(drawer->DamageRadiusView->GetTransform()->LocalScale(), glm::vec3(4.0f)) << "the launcher's radius";
+    EXPECT_EQ(drawer->DamageRadiusView->GetTransform()->LocalScale(), glm::vec3(4.0f))
+        << "the launcher's radius";
     const glm::vec3 end = drawer->DamageRadiusView->GetTransform()->Position();
     EXPECT_NEAR(end.z, 9.9f, 0.05f) << "on the first target's face";
     UIInput::PointerUp(0, at);
@@ -180,6 +182,7 @@ TEST_F(RangeHud, TheStickerHoldsOnToACrateAndTheTransformationTurnsOneIntoABall)
     EXPECT_EQ(GameObject::Find("Crate2"), nullptr);
     const GameObject* ball = GameObject::Find("TransformedBall(Clone)");
     ASSERT_NE(ball, nullptr);
-    EXPECT_LT(glm::length(glm::vec2(ball->GetTransform()->Position().x - was.x, ball->GetTransform()->Position().z - was.z)),
+    EXPECT_LT(glm::length(glm::vec2(ball->GetTransform()->Position().x - was.x,
+                                    ball->GetTransform()->Position().z - was.z)),
               1.0f);
 }

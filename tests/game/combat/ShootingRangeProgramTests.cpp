@@ -31,8 +31,8 @@ bool RunRange(const std::string& name, int frames, const std::string& script, Du
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "dump.json").string();
     std::string command = std::string(bin) + "/app/sandbox --headless --frames " + std::to_string(frames) +
-                          " --dt 0.015625 --scene Map_ShootingRange --content " + kSource + "/content --data-dir " +
-                          (dir / "data").string() + " --dump-scene " + file;
+                          " --dt 0.015625 --scene Map_ShootingRange --content " + kSource +
+                          "/content --data-dir " + (dir / "data").string() + " --dump-scene " + file;
     if (!script.empty()) command += " --input-script " + kSource + "/tests/game/combat/data/" + script;
     command += " > " + (dir / "out.txt").string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -86,11 +86,12 @@ TEST(ShootingRangeProgram, TheAimPreviewIsShownWhileTheJoystickIsHeld) {
 
 TEST(ShootingRangeProgram, TheWeaponBarHasACellPerStartWeaponShownInTheHud) {
     // The start weapons as the content lists them, less those kept out of the HUD.
-    const nlohmann::json starts = nlohmann::json::parse(std::ifstream(kSource + "/content/WeaponsConfig.json"));
+    const nlohmann::json starts =
+        nlohmann::json::parse(std::ifstream(kSource + "/content/WeaponsConfig.json"));
     int shown = 0;
     for (const auto& start : starts.at("StartWeapons")) {
-        const nlohmann::json config =
-            nlohmann::json::parse(std::ifstream(kSource + "/content/" + start.at("$asset").get<std::string>() + ".json"));
+        const nlohmann::json config = nlohmann::json::parse(
+            std::ifstream(kSource + "/content/" + start.at("$asset").get<std::string>() + ".json"));
         shown += config.value("ShowInHud", true) ? 1 : 0;
     }
     ASSERT_GT(shown, 0);

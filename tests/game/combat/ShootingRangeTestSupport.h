@@ -91,8 +91,10 @@ protected:
         std::map<std::pair<int, int>, std::string> seen;
         auto look = [&] {
             for (int entity : Projectiles())
-                if (const engine::GameObject* o = World().GetPool<GameObjectComponent>().Get(entity).Value.Get())
-                    seen.emplace(std::pair(entity, static_cast<int>(World().GetEntityGen(entity))), o->Name());
+                if (const engine::GameObject* o =
+                        World().GetPool<GameObjectComponent>().Get(entity).Value.Get())
+                    seen.emplace(std::pair(entity, static_cast<int>(World().GetEntityGen(entity))),
+                                 o->Name());
         };
         const glm::vec2 at = Middle(kScreen + "WeaponAimJoystick");
         engine::UIInput::PointerDown(0, at);

@@ -23,7 +23,8 @@ protected:
              "DamageRadiusView": {"$obj": "disc"}}],
           "children": [{"id": "ribbon", "name": "Ribbon", "components": [{"$type": "MeshFilter"}, {"$type": "MeshRenderer"}]},
                        {"id": "disc", "name": "Disc"}]})");
-        WriteWeapon("Gun", R"("DamageRadius": 3, "ProjectileTrajectoryDrawerPrefab": {"$template": "Drawer"})");
+        WriteWeapon("Gun",
+                    R"("DamageRadius": 3, "ProjectileTrajectoryDrawerPrefab": {"$template": "Drawer"})");
         WriteWeapon("Other", R"("ProjectileTrajectoryDrawerPrefab": {"$template": "Drawer"})");
         SetStartWeapons({"Gun", "Other"});
         BootAndSpawn();

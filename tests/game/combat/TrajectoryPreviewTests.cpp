@@ -122,7 +122,8 @@ TEST_F(TrajectoryPreview, TheRibbonHasAPointEverySegmentUntilTheLifeTime) {
         ASSERT_EQ(centres.size(), static_cast<size_t>(c.Points));
         for (int k = 0; k < c.Points; ++k) {
             const float t = 0.25f * static_cast<float>(k);
-            const glm::vec3 expected = glm::vec3(0, 2, 0) + glm::vec3(0, 0, 4) * t + c.Gravity * (t * t * 0.5f);
+            const glm::vec3 expected =
+                glm::vec3(0, 2, 0) + glm::vec3(0, 0, 4) * t + c.Gravity * (t * t * 0.5f);
             EXPECT_NEAR(glm::length(centres[k] - (expected - c.DrawerAt)), 0.0f, 1e-4f) << "point " << k;
             EXPECT_NEAR(glm::length(mesh->vertices[2 * k] - mesh->vertices[2 * k + 1]), 0.2f, 1e-5f);
         }
@@ -207,7 +208,8 @@ TEST_F(TrajectoryPreview, SeveralProjectilesDrawAFanInsteadOfARibbon) {
             EXPECT_NEAR(glm::length(arm), 15.0f, 1e-3f) << "as long as the flight";
             EXPECT_NEAR(arm.y, 0.0f, 1e-4f);
             const float degrees = glm::degrees(std::atan2(arm.x, arm.z));
-            EXPECT_NEAR(degrees, -15.0f + 30.0f * static_cast<float>(i) / static_cast<float>(c.Sectors), 1e-3f);
+            EXPECT_NEAR(degrees, -15.0f + 30.0f * static_cast<float>(i) / static_cast<float>(c.Sectors),
+                        1e-3f);
         }
         for (int k = 0; k < c.Sectors; ++k) {
             EXPECT_EQ(mesh->triangles[3 * k], 0);
@@ -301,21 +303,32 @@ TEST_F(TrajectoryPreview, TheContentCheckNamesWhatADrawerTemplateGetsWrong) {
         " is not at the world origin without rotation or scale; the fan would be drawn away from the weapon";
     const Case cases[] = {
         {"complete", [](ProjectileTrajectoryDrawer&, GameObject&) {}, {}},
-        {"moved", [](ProjectileTrajectoryDrawer& d, GameObject&) { d.GetTransform()->SetLocalPosition({0, 1, 0}); },
+        {"moved",
+         [](ProjectileTrajectoryDrawer& d, GameObject&) {
+             d.GetTransform()->SetLocalPosition({0, 1, 0});
+         },
          {"Drawer ProjectileTrajectoryDrawer's Drawer" + away}},
         {"ribbon turned",
-         [](ProjectileTrajectoryDrawer&, GameObject& r) { r.GetTransform()->SetLocalRotation(Quat::Euler(0, 90, 0)); },
+         [](ProjectileTrajectoryDrawer&, GameObject& r) {
+             r.GetTransform()->SetLocalRotation(Quat::Euler(0, 90, 0));
+         },
          {"Drawer ProjectileTrajectoryDrawer's Ribbon" + away}},
-        {"scaled", [](ProjectileTrajectoryDrawer& d, GameObject&) { d.GetTransform()->SetLocalScale(glm::vec3(2)); },
+        {"scaled",
+         [](ProjectileTrajectoryDrawer& d, GameObject&) { d.GetTransform()->SetLocalScale(glm::vec3(2)); },
          {"Drawer ProjectileTrajectoryDrawer's Drawer" + away}},
-        {"no renderer", [](ProjectileTrajectoryDrawer& d, GameObject&) { d.MeshRenderer = nullptr; },
+        {"no renderer",
+         [](ProjectileTrajectoryDrawer& d, GameObject&) { d.MeshRenderer = nullptr; },
          {"Drawer ProjectileTrajectoryDrawer missing MeshRenderer"}},
         {"no mesh filter",
-         [](ProjectileTrajectoryDrawer&, GameObject& r) { Object::DestroyImmediate(r.GetComponent<MeshFilter>()); },
+         [](ProjectileTrajectoryDrawer&, GameObject& r) {
+             Object::DestroyImmediate(r.GetComponent<MeshFilter>());
+         },
          {"Drawer ProjectileTrajectoryDrawer's MeshRenderer has no MeshFilter beside it"}},
-        {"no segments", [](ProjectileTrajectoryDrawer& d, GameObject&) { d.SegmentLenght = 0.0f; },
+        {"no segments",
+         [](ProjectileTrajectoryDrawer& d, GameObject&) { d.SegmentLenght = 0.0f; },
          {"Drawer ProjectileTrajectoryDrawer's SegmentLenght is not above 0"}},
-        {"no sectors", [](ProjectileTrajectoryDrawer& d, GameObject&) { d.ConeSegmentsCount = 0; },
+        {"no sectors",
+         [](ProjectileTrajectoryDrawer& d, GameObject&) { d.ConeSegmentsCount = 0; },
          {"Drawer ProjectileTrajectoryDrawer's ConeSegmentsCount is not above 0"}},
     };
     for (const Case& c : cases) {

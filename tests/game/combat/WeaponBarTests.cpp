@@ -55,11 +55,12 @@ protected:
             {"$type": "WeaponView", "AmmoText": {"$obj": "label", "$comp": "Text"}}],
           "children": [{"id": "label", "name": "Label", "components": [{"$type": "Text"}]}]})");
         Write("Weapons/" + name + ".json",
-              R"({"$type": "WeaponConfig", "Id": ")" + name + R"(", "WeaponPrefab": {"$template": "Views/)" + name +
-                  R"("}, "EquipEvent": {"typeName": "UIEvent_EquipWeapon3"}, "Sprite": "Icons/)" + name + R"(.png")" +
-                  (config.empty() ? "" : ", " + config) + "}");
+              R"({"$type": "WeaponConfig", "Id": ")" + name + R"(", "WeaponPrefab": {"$template": "Views/)" +
+                  name + R"("}, "EquipEvent": {"typeName": "UIEvent_EquipWeapon3"}, "Sprite": "Icons/)" +
+                  name + R"(.png")" + (config.empty() ? "" : ", " + config) + "}");
     }
-    void WriteWeapons(const std::vector<std::pair<std::string, std::string>>& weapons, const char* infinity = "") {
+    void WriteWeapons(const std::vector<std::pair<std::string, std::string>>& weapons,
+                      const char* infinity = "") {
         std::vector<std::string> names;
         for (const auto& [name, config] : weapons) {
             WriteLabelledWeapon(name, config);
@@ -68,7 +69,8 @@ protected:
         SetStartWeapons(names);
         Write("GameSettings.json", std::string(R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
             "PlayerConfig": {"$asset": "PlayerConfig"}, "WeaponsConfig": {"$asset": "WeaponsConfig"},
-            "InfinitySpriteName": ")") + infinity + R"("})");
+            "InfinitySpriteName": ")") +
+                                       infinity + R"("})");
         Content::ClearCache();
         AssetsManager::Reset();
     }
@@ -149,10 +151,12 @@ TEST_F(WeaponBar, TheInfinityTagIsEmptyWithoutASpriteName) {
         const char* Setting;
         std::string Tag;
     };
-    const Case cases[] = {{"Infinity", "<sprite name=\"Infinity\">"}, {"Inf 2", "<sprite name=\"Inf 2\">"}, {"", ""}};
+    const Case cases[] = {
+        {"Infinity", "<sprite name=\"Infinity\">"}, {"Inf 2", "<sprite name=\"Inf 2\">"}, {"", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Setting);
-        Write("GameSettings.json", std::string(R"({"$type": "GameSettings", "InfinitySpriteName": ")") + c.Setting + "\"}");
+        Write("GameSettings.json",
+              std::string(R"({"$type": "GameSettings", "InfinitySpriteName": ")") + c.Setting + "\"}");
         Content::ClearCache();
         AssetsManager::Reset();
         EXPECT_EQ(WeaponViewInfoPanelSystem::GetInfinityIconString(), c.Tag);
