@@ -46,11 +46,12 @@ void ProjectileTrajectoryDrawerSystem::GenerateConeMesh(engine::MeshRenderer& me
         mesh->vertices.push_back(startPoint +
                                  engine::Quat::AngleAxis(turn, engine::Vec3::Up()) * direction * radius);
     }
-    // Arc vertices run from 1 to segments + 1; each sector joins the apex to two neighbours.
+    // Arc vertices run from 1 to segments + 1; each sector joins the apex to two neighbours,
+    // wound to face up: the fan is seen from the eye, above the muzzle, and back faces are culled.
     for (int32_t k = 1; k <= segments; ++k) {
         mesh->triangles.push_back(0);
-        mesh->triangles.push_back(k + 1);
         mesh->triangles.push_back(k);
+        mesh->triangles.push_back(k + 1);
     }
     ReplaceMesh(meshRenderer, std::move(mesh));
 }

@@ -211,10 +211,14 @@ TEST_F(TrajectoryPreview, SeveralProjectilesDrawAFanInsteadOfARibbon) {
             EXPECT_NEAR(degrees, -15.0f + 30.0f * static_cast<float>(i) / static_cast<float>(c.Sectors),
                         1e-3f);
         }
+        // Each sector's front (the cross product of its edges, as the renderer has it) faces up,
+        // toward the eye over the muzzle.
         for (int k = 0; k < c.Sectors; ++k) {
-            EXPECT_EQ(mesh->triangles[3 * k], 0);
-            EXPECT_EQ(mesh->triangles[3 * k + 1], k + 2);
-            EXPECT_EQ(mesh->triangles[3 * k + 2], k + 1);
+            const int32_t* t = &mesh->triangles[static_cast<size_t>(3 * k)];
+            EXPECT_EQ(t[0], 0);
+            EXPECT_EQ(std::abs(t[1] - t[2]), 1);
+            const glm::vec3 a = mesh->vertices[t[0]], b = mesh->vertices[t[1]], d = mesh->vertices[t[2]];
+            EXPECT_GT(glm::cross(b - a, d - a).y, 0.0f) << "sector " << k;
         }
         EXPECT_FALSE(drawer->DamageRadiusView->ActiveSelf());
         Object::DestroyImmediate(drawer->GetGameObject());
