@@ -21,6 +21,7 @@
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/SceneManager.h"
@@ -80,6 +81,7 @@ void LoadContent(const std::string& dir) {
     engine::RegisterContentTypes();
     game::RegisterGameTypes();
     engine::Content::SetRoot(dir);
+    engine::QualitySettings::LoadFromContent();
     game::LoadContentTables();
 }
 

@@ -46,6 +46,19 @@ void UseDefaultSettings() {
     game::AssetsManager::Reset();
 }
 
+// An engine loop at 1/64 s steps with the game's types, default settings and one entity world.
+struct Fixture {
+    Fixture() {
+        engine::Time::SetFixedDeltaTime(kFrame);
+        game::RegisterGameTypes();
+        UseDefaultSettings();
+        Shared->World = engine::EcsWorld::Create();
+    }
+    ~Fixture() { Shared->World->Destroy(); }
+    engine::EngineLoop Loop;
+    std::shared_ptr<game::ASharedData> Shared = std::make_shared<game::ASharedData>();
+};
+
 struct Scene {
     std::vector<game::CollisionCollector*> Collectors;
     std::vector<engine::Collision> Notices;  // one per struck body, made once
@@ -80,12 +93,8 @@ Scene Build(engine::EcsWorld& world) {
 }
 
 void BM_CollisionAndDamageWork(benchmark::State& state) {
-    engine::EngineLoop loop;
-    engine::Time::SetFixedDeltaTime(kFrame);
-    game::RegisterGameTypes();
-    UseDefaultSettings();
-    auto shared = std::make_shared<game::ASharedData>();
-    shared->World = engine::EcsWorld::Create();
+    Fixture fixture;
+    std::shared_ptr<game::ASharedData>& shared = fixture.Shared;
     engine::EcsWorld& world = *shared->World;
     Scene scene = Build(world);
 
@@ -114,24 +123,17 @@ void BM_CollisionAndDamageWork(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.Collectors.front()->GetComponent<game::Health>()->CurrentHp());
     state.counters["requests/frame"] = benchmark::Counter(static_cast<double>(kCollisions + kRequests));
     systems.Destroy();
-    world.Destroy();
 }
 
 // The physics step of the same scene, the crates at rest on the floor.
 void BM_PhysicsStepOfThatScene(benchmark::State& state) {
-    engine::EngineLoop loop;
-    engine::Time::SetFixedDeltaTime(kFrame);
-    game::RegisterGameTypes();
-    UseDefaultSettings();
-    auto shared = std::make_shared<game::ASharedData>();
-    shared->World = engine::EcsWorld::Create();
-    Scene scene = Build(*shared->World);
-    for (int i = 0; i < 64; ++i) loop.RunFrame(kFrame);  // let them settle
+    Fixture fixture;
+    Scene scene = Build(*fixture.Shared->World);
+    for (int i = 0; i < 64; ++i) fixture.Loop.RunFrame(kFrame);  // let them settle
     for (auto _ : state) {
         engine::PhysicsWorld::Instance().Step(kFrame);
         engine::PhysicsWorld::Instance().DeliverEvents();
     }
-    shared->World->Destroy();
 }
 
 }  // namespace

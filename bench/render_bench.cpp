@@ -1,6 +1,9 @@
 // Frame time of a map of primitive objects drawn at 1280x720 with the OpenGL back end (software
 // GL through SDL's offscreen driver when there is no display). Objects of four shapes and four
-// materials on a grid, a lit ground, a directional light and fog, seen by one camera.
+// materials on a grid, a lit ground, a directional light and fog, seen by one camera. The second
+// argument turns the sun's shadows on (the shipped 40 m shadow distance) or off (distance 0); the
+// third puts the camera over the grid's near edge (most objects beyond the shadow distance) or
+// among the objects at a player's eye height (those within 40 m of view depth cast and receive).
 #include <epoxy/gl.h>
 
 #include "engine/app/Application.h"
@@ -10,6 +13,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/GameObject.h"
@@ -47,17 +51,21 @@ void BM_RenderPrimitives(benchmark::State& state) {
         return;
     }
     int drawCalls = 0;
+    int casters = 0;
     {
         EngineLoop loop;
         Screen::SetResolution(1280, 720, false);
         auto backend = std::make_unique<GlRenderBackend>(*window);
         GlRenderBackend* gl = backend.get();
         SceneRenderer renderer(std::move(backend), &loop);
+        const bool shadows = state.range(1) != 0;
+        QualitySettings::SetShadowDistance(shadows ? 40.0f : 0.0f);
 
         GameObject* eye = GameObject::Create("Camera");
         eye->SetTag(Camera::MainCameraTag);
-        eye->GetTransform()->SetPosition({0, 18, -40});
-        eye->GetTransform()->SetEulerAngles({28, 0, 0});
+        const bool inside = state.range(2) != 0;
+        eye->GetTransform()->SetPosition(inside ? glm::vec3(0, 1.7f, 6) : glm::vec3(0, 18, -40));
+        eye->GetTransform()->SetEulerAngles(inside ? glm::vec3(12, 0, 0) : glm::vec3(28, 0, 0));
         eye->AddComponent<Camera>()->FarClipPlane = 300;
         GameObject* sun = GameObject::Create("Sun");
         sun->GetTransform()->SetEulerAngles({50, -30, 0});
@@ -85,21 +93,30 @@ void BM_RenderPrimitives(benchmark::State& state) {
             glFinish();
         }
         drawCalls = gl->LastDrawCalls();
+        casters = static_cast<int>(renderer.LastFrame().Passes.front().Shadows.Casters.size());
         // RENDER_BENCH_PICTURES=dir keeps the last frame of each size, to compare pictures.
         if (const char* dir = std::getenv("RENDER_BENCH_PICTURES")) {
             gl->KeepPictures(true);
             loop.RunFrame(1.0f / 60);
             PixelImage picture;
             if (gl->ReadScreen(picture))
-                WritePng(std::string(dir) + "/objects-" + std::to_string(count) + ".png", picture);
+                WritePng(std::string(dir) + "/objects-" + std::to_string(count) + (inside ? "-inside" : "") +
+                             (shadows ? "-shadows" : "") + ".png",
+                         picture);
         }
+        QualitySettings::Reset();
     }
     state.counters["draw_calls"] = drawCalls;
+    state.counters["casters"] = casters;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RenderPrimitives)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPrimitives)
+    ->ArgNames({"objects", "shadows", "inside"})
+    ->ArgsProduct({{0, 500, 2000}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_MAIN();

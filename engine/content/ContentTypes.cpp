@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/UITypes.h"
 
@@ -56,6 +57,7 @@ void RegisterContentTypes() {
     RegisterComponent<Light, Component>("Light");
     RegisterComponent<RenderEnvironment, Component>("RenderEnvironment");
     RegisterComponent<Outline, Component>("Outline");
+    ENGINE_REGISTER_TYPE(QualitySettings, Asset);
     RegisterComponent<DollyPath, Component>("DollyPath");
     RegisterComponent<VirtualCamera, Component>("VirtualCamera");
     RegisterComponent<CameraBrain, Component>("CameraBrain");

@@ -1,7 +1,7 @@
 #pragma once
 /// What one frame draws, as the scene renderer hands it to a back end: one pass per camera (its
-/// target, view, light and fog, the visible meshes sorted for batching, and the camera-facing
-/// geometry of lines and particles), then the UI on top. The headless back end keeps it so that
+/// target, view, light, shadows and fog, the visible meshes sorted for batching, and the
+/// camera-facing geometry of lines and particles), then the UI on top. The headless back end keeps it so that
 /// tests can ask what was visible, how large and into which target.
 #include "engine/reflect/Color.h"
 #include "engine/render/Camera.h"
@@ -34,9 +34,10 @@ struct MeshDraw {
     std::shared_ptr<const Mesh> MeshData;
     std::shared_ptr<const Material> MaterialData;
     glm::mat4 Model{1.0f};
-    ObjectId Object;        ///< the drawn object
-    PixelRect ScreenRect;   ///< projected bounds, clipped to the target
-    float Distance = 0.0f;  ///< from the camera, along its forward
+    ObjectId Object;               ///< the drawn object
+    PixelRect ScreenRect;          ///< projected bounds, clipped to the target
+    float Distance = 0.0f;         ///< from the camera, along its forward
+    bool ReceivesShadows = false;  ///< partly within the shadow distance: lit, it reads the shadow map
     bool Outlined = false;
     engine::Color OutlineColor;
     float OutlineWidth = 0.0f;
@@ -66,6 +67,27 @@ struct LightState {
     float FogEnd = 1.0f;
 };
 
+/// A mesh drawn into the sun's shadow map (round primitives in their low-detail shape).
+struct ShadowCaster {
+    std::shared_ptr<const Mesh> MeshData;
+    glm::mat4 Model{1.0f};
+    ObjectId Object;
+};
+
+/// The sun's shadows in one pass. Off without a light, with a shadow distance of 0 or when
+/// nothing casts into the part of the view within that distance.
+struct ShadowState {
+    bool Enabled = false;
+    int Resolution = 1024;                ///< shadow map texels along each side
+    glm::mat4 LightViewProjection{1.0f};  ///< world to the shadow map's clip space
+    float Distance = 0.0f;                ///< view depth where shadows end
+    float TexelSize = 0.0f;               ///< metres of the world per shadow map texel
+    std::vector<ShadowCaster> Casters;    ///< sorted by mesh, so that equal meshes draw as one batch
+
+    /// Whether an object's mesh is drawn into this pass's shadow map.
+    bool Casts(const GameObject* object) const;
+};
+
 struct CameraPass {
     ObjectId CameraId;
     std::string CameraName;
@@ -80,7 +102,8 @@ struct CameraPass {
     CameraClearFlags Clear = CameraClearFlags::SolidColor;
     engine::Color Background;
     LightState Light;
-    std::vector<MeshDraw> Opaque;       ///< sorted by material, then mesh, then near to far
+    ShadowState Shadows;
+    std::vector<MeshDraw> Opaque;  ///< sorted by material, then mesh, then receivers first, then near to far
     std::vector<MeshDraw> Transparent;  ///< sorted far to near
     std::vector<DynamicDraw> Dynamic;
 

@@ -5,6 +5,7 @@
 #include "engine/content/ContentPath.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/GlShadowMap.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlWindow.h"
 
@@ -26,7 +27,9 @@ namespace {
 // Lighting and fog are worked out per vertex: software GL shades pixels on every core but the
 // pixel count is what costs, so the pixel shaders stay short. Two programs: untextured draws get
 // their finished colour per vertex and a pixel shader that only writes it (fewer values to
-// interpolate, nothing to sample); textured ones multiply the texture in per pixel.
+// interpolate, nothing to sample); textured ones multiply the texture in per pixel. Each has a
+// shadowed form for passes with the sun's shadow map: the sun's share of the colour comes apart
+// per vertex and the pixel shader takes away what the map says is in shadow.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -49,6 +52,12 @@ uniform int uFog;
 uniform vec2 uFogRange;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
+#if SHADOWED
+uniform mat4 uShadowMatrix;        // world to the shadow map's texture coordinates and depth
+uniform float uShadowNormalOffset; // metres along the normal the map is read from
+out vec4 vShadow;                  // xyz: where in the map; w: the view depth
+out vec3 vSun;                     // the sun's share of the colour
+#endif
 #if TEXTURED
 out vec2 vUv;
 out vec4 vTint;     // colour, light and fog share, multiplied by the texture
@@ -64,10 +73,21 @@ void main() {
     vec4 world = vec4(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p), 1.0);
     world.xyz += n * uExtrude;
     gl_Position = uViewProjection * world;
-    vec3 light = uLit == 1 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
-    float fog = uFog == 1 ? clamp((uFogRange.y - dot(uViewDepth, world)) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
-                          : 1.0;
+    float facing = max(dot(n, -uLightDirection), 0.0);
+    vec3 ambient = uLit == 1 ? uAmbient : vec3(1.0);
+    vec3 sun = uLit == 1 ? uLightColor * facing : vec3(0.0);
+    float viewDepth = dot(uViewDepth, world);
+    float fog = uFog == 1 ? clamp((uFogRange.y - viewDepth) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 1.0;
     vec4 c = uColor * aColor;
+#if SHADOWED
+    // Read the map a little off the surface, more where the light grazes it.
+    vec3 lifted = world.xyz + n * (uShadowNormalOffset * (1.5 - facing));
+    vShadow = vec4((uShadowMatrix * vec4(lifted, 1.0)).xyz, viewDepth);
+    vSun = c.rgb * sun * fog;
+    vec3 light = ambient;
+#else
+    vec3 light = ambient + sun;
+#endif
 #if TEXTURED
     vUv = aUv;
     vTint = vec4(c.rgb * light * fog, c.a);
@@ -79,6 +99,31 @@ void main() {
 )";
 
 const char* kFragmentShader = R"(
+#if SHADOWED
+in vec4 vShadow;
+in vec3 vSun;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uShadowFade;  // x: view depth where shadows end; y: 1 / the depth they fade over; z: a texel
+#ifdef GL_ARB_derivative_control
+#define ACROSS_X dFdxFine
+#define ACROSS_Y dFdyFine
+#else
+#define ACROSS_X dFdx
+#define ACROSS_Y dFdy
+#endif
+// Four filtered reads (each weighs 2x2 texels) half a texel apart make a 3x3 texel tent, so edges
+// are soft. Each pixel of a 2x2 quad makes one of the reads and the quad shares them through the
+// differences between neighbours: the tent for the price of one read a pixel.
+float Sunlit() {
+    vec3 at = vec3(vShadow.xy, min(vShadow.z, 1.0));
+    vec2 corner = mod(floor(gl_FragCoord.xy), 2.0);
+    float own = texture(uShadowMap, at + vec3((corner - 0.5) * uShadowFade.z, 0.0));
+    float row = own + ACROSS_X(own) * (0.5 - corner.x);
+    float lit = clamp(row + ACROSS_Y(row) * (0.5 - corner.y), 0.0, 1.0);
+    float fade = clamp((uShadowFade.x - vShadow.w) * uShadowFade.y, 0.0, 1.0);
+    return mix(1.0, lit, fade);
+}
+#endif
 #if TEXTURED
 in vec2 vUv;
 in vec4 vTint;
@@ -95,6 +140,9 @@ out vec4 fragColor;
 void main() {
 #if TEXTURED
     vec4 c = vTint;
+#if SHADOWED
+    c.rgb += vSun * Sunlit();
+#endif
     if (uTextured == 1) {
         vec4 t = texture(uTexture, vUv * uTextureST.xy + uTextureST.zw);
         c *= uAlphaTexture == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t;
@@ -104,15 +152,23 @@ void main() {
     fragColor = c;
 #else
     fragColor = vColor;
+#if SHADOWED
+    fragColor.rgb += vSun * Sunlit();
+#endif
 #endif
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, bool textured) {
+GLuint Compile(GLenum type, const char* source, bool textured, bool shadowed) {
     const GLuint shader = glCreateShader(type);
-    const char* parts[3] = {"#version 330 core\n", textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n",
-                            source};
-    glShaderSource(shader, 3, parts, nullptr);
+    // Exact differences between neighbouring pixels where the driver offers them (the soft
+    // shadow's shared reads); coarse ones elsewhere.
+    const char* parts[5] = {
+        "#version 330 core\n",
+        type == GL_FRAGMENT_SHADER ? "#extension GL_ARB_derivative_control : enable\n" : "",
+        textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n",
+        shadowed ? "#define SHADOWED 1\n" : "#define SHADOWED 0\n", source};
+    glShaderSource(shader, 5, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -126,6 +182,11 @@ GLuint Compile(GLenum type, const char* source, bool textured) {
 
 // Below this many opaque draws a pass has too little work to split.
 constexpr size_t kOverlapDraws = 64;
+// Lit surfaces read the shadow map this many texels off along their normals (more at grazing
+// light), so that they never find themselves in the map in front of themselves.
+constexpr float kNormalOffsetTexels = 1.0f;
+// Shadows fade out over this last share of the shadow distance instead of ending in a line.
+constexpr float kShadowFadeShare = 0.1f;
 
 struct GpuMesh {
     std::weak_ptr<const Mesh> Source;
@@ -152,18 +213,25 @@ struct Instance {
     glm::vec3 N0, N1, N2;
 };
 
-// One linked program and where its uniforms are; the untextured one lacks the texture's.
+// One linked program and where its uniforms are; the untextured one lacks the texture's, the
+// unshadowed one the shadow map's.
 struct Program {
     GLuint Id = 0;
+    bool Textured = false;
     GLint uViewProjection = -1, uViewDepth = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1,
           uLit = -1, uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1,
-          uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
+          uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1, uShadowMatrix = -1,
+          uShadowNormalOffset = -1, uShadowMap = -1, uShadowFade = -1;
 };
 
-Program Link(bool textured) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, textured);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, textured);
+// The shadow map is read through its own texture unit, beside the material's texture.
+constexpr GLint kShadowUnit = 1;
+
+Program Link(bool textured, bool shadowed) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, textured, shadowed);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, textured, shadowed);
     Program p;
+    p.Textured = textured;
     p.Id = glCreateProgram();
     glAttachShader(p.Id, vs);
     glAttachShader(p.Id, fs);
@@ -190,8 +258,13 @@ Program Link(bool textured) {
     p.uFog = loc("uFog");
     p.uFogColor = loc("uFogColor");
     p.uFogRange = loc("uFogRange");
+    p.uShadowMatrix = loc("uShadowMatrix");
+    p.uShadowNormalOffset = loc("uShadowNormalOffset");
+    p.uShadowMap = loc("uShadowMap");
+    p.uShadowFade = loc("uShadowFade");
     glUseProgram(p.Id);
     glUniform1i(p.uTexture, 0);
+    glUniform1i(p.uShadowMap, kShadowUnit);
     return p;
 }
 
@@ -199,8 +272,10 @@ Program Link(bool textured) {
 
 struct GlRenderBackend::State {
     SdlWindow* Window = nullptr;
-    Program Flat, Textured;
+    Program Flat, Textured, FlatShadowed, TexturedShadowed;
     Program* Current = nullptr;
+    std::unique_ptr<GlShadowMap> Shadows;
+    bool PassShadowed = false;  // the pass being drawn has a shadow map bound
     GLuint InstanceVbo = 0;
     GLuint DynamicVao = 0, DynamicVbo = 0;
     GLuint White = 0, Magenta = 0, Font = 0;
@@ -393,22 +468,28 @@ struct GlRenderBackend::State {
         }
     }
 
-    // Picks the program too: a round particle needs the uv even without a texture.
-    void SetMaterial(const Material& m, bool lit, bool round = false) {
+    // Picks the program too: a round particle needs the uv even without a texture, and only lit
+    // draws in a pass with a shadow map read it.
+    void SetMaterial(const Material& m, bool lit, bool round = false, bool receivesShadows = false) {
         const Material::TextureSlot& main = m.MainTexture();
         const GLuint texture = TextureOf(main);
         const bool textured = texture != White;
-        Use(textured || round ? Textured : Flat);
-        if (Current == &Textured) {
+        const bool shaded = lit && !m.Unlit;
+        const bool shadowed = shaded && PassShadowed && receivesShadows;
+        if (textured || round)
+            Use(shadowed ? TexturedShadowed : Textured);
+        else
+            Use(shadowed ? FlatShadowed : Flat);
+        if (Current->Textured) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glUniform1i(Textured.uTextured, textured ? 1 : 0);
-            glUniform4f(Textured.uTextureST, main.Scale.x, main.Scale.y, main.Offset.x, main.Offset.y);
-            glUniform1i(Textured.uRound, round ? 1 : 0);
+            glUniform1i(Current->uTextured, textured ? 1 : 0);
+            glUniform4f(Current->uTextureST, main.Scale.x, main.Scale.y, main.Offset.x, main.Offset.y);
+            glUniform1i(Current->uRound, round ? 1 : 0);
         }
         const Color c = m.GetColor();
         glUniform4f(Current->uColor, c.r, c.g, c.b, c.a);
-        glUniform1i(Current->uLit, lit && !m.Unlit ? 1 : 0);
+        glUniform1i(Current->uLit, shaded ? 1 : 0);
     }
 
     void SetPassUniforms(const CameraPass& pass) {
@@ -416,7 +497,7 @@ struct GlRenderBackend::State {
         const glm::vec4 depthRow = glm::row(pass.View, 2);
         const glm::vec3 dir = glm::length(pass.Light.Direction) > 0 ? glm::normalize(pass.Light.Direction)
                                                                     : glm::vec3(0, -1, 0);
-        for (Program* p : {&Flat, &Textured}) {
+        for (Program* p : {&Flat, &Textured, &FlatShadowed, &TexturedShadowed}) {
             Use(*p);
             glUniformMatrix4fv(p->uViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
             glUniform4fv(p->uViewDepth, 1, glm::value_ptr(depthRow));
@@ -428,9 +509,62 @@ struct GlRenderBackend::State {
             glUniform2f(p->uFogRange, pass.Light.FogStart, pass.Light.FogEnd);
             glUniform1f(p->uExtrude, 0.0f);
         }
-        Use(Textured);
-        glUniform1i(Textured.uRound, 0);
-        glUniform1i(Textured.uAlphaTexture, 0);
+        if (PassShadowed) {
+            // Clip space to the map's texture coordinates and depth, 0..1.
+            const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                        glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+            const glm::mat4 shadowMatrix = toTexture * pass.Shadows.LightViewProjection;
+            const ShadowState& sh = pass.Shadows;
+            const float fade = std::max(sh.Distance * kShadowFadeShare, 1e-3f);
+            for (Program* p : {&FlatShadowed, &TexturedShadowed}) {
+                Use(*p);
+                glUniformMatrix4fv(p->uShadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+                glUniform1f(p->uShadowNormalOffset, sh.TexelSize * kNormalOffsetTexels);
+                glUniform3f(p->uShadowFade, sh.Distance, 1.0f / fade,
+                            1.0f / static_cast<float>(sh.Resolution));
+            }
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, Shadows->Texture());
+            glActiveTexture(GL_TEXTURE0);
+        }
+        for (Program* p : {&Textured, &TexturedShadowed}) {
+            Use(*p);
+            glUniform1i(p->uRound, 0);
+            glUniform1i(p->uAlphaTexture, 0);
+        }
+    }
+
+    // The pass's casters into the shadow map, one instanced call per mesh (materials do not
+    // matter to depth).
+    void DrawShadowMap(const ShadowState& shadows) {
+        if (!Shadows) Shadows = std::make_unique<GlShadowMap>();
+        // Not bound for reading while it is drawn into.
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        Shadows->Begin(shadows.Resolution, shadows.LightViewProjection);
+        Current = nullptr;
+        const std::vector<ShadowCaster>& casters = shadows.Casters;
+        size_t i = 0;
+        while (i < casters.size()) {
+            size_t end = i + 1;
+            while (end < casters.size() && casters[end].MeshData == casters[i].MeshData) ++end;
+            Instances.clear();
+            for (size_t k = i; k < end; ++k) {
+                const glm::mat4& m = casters[k].Model;
+                Instances.push_back({glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), {}, {}, {}});
+            }
+            GpuMesh& mesh = Upload(casters[i].MeshData);
+            glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Instances.size() * sizeof(Instance)),
+                         Instances.data(), GL_STREAM_DRAW);
+            glBindVertexArray(mesh.Vao);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(Instances.size()));
+            ++DrawCalls;
+            i = end;
+        }
+        Shadows->End();
     }
 
     // Draws a run of equal material and mesh as one instanced call. With `overlap`, a long list is
@@ -447,7 +581,8 @@ struct GlRenderBackend::State {
                 while (end < draws.size() && draws[end].MeshData == first.MeshData) ++end;
             } else {
                 while (end < draws.size() && draws[end].MeshData == first.MeshData &&
-                       draws[end].MaterialData == first.MaterialData)
+                       draws[end].MaterialData == first.MaterialData &&
+                       draws[end].ReceivesShadows == first.ReceivesShadows)
                     ++end;
             }
             Instances.clear();
@@ -464,7 +599,7 @@ struct GlRenderBackend::State {
                     glUniform4f(Flat.uColor, c.r, c.g, c.b, c.a);
                     glUniform1f(Flat.uExtrude, first.OutlineWidth);
                 } else {
-                    SetMaterial(*first.MaterialData, true);
+                    SetMaterial(*first.MaterialData, true, false, first.ReceivesShadows);
                 }
                 GpuMesh& mesh = Upload(first.MeshData);
                 glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
@@ -492,6 +627,8 @@ struct GlRenderBackend::State {
     }
 
     void Draw(const CameraPass& pass) {
+        PassShadowed = pass.Shadows.Enabled && !pass.Shadows.Casters.empty();
+        if (PassShadowed) DrawShadowMap(pass.Shadows);
         GLuint fbo = ScreenFbo;
         if (pass.Target) fbo = Target(*pass.Target).Fbo;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -560,6 +697,7 @@ struct GlRenderBackend::State {
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
+        PassShadowed = false;
     }
 
     void DrawUI(const UIDrawList& ui, int width, int height) {
@@ -649,8 +787,10 @@ struct GlRenderBackend::State {
 GlRenderBackend::GlRenderBackend(SdlWindow& window) : _s(std::make_unique<State>()) {
     State& s = *_s;
     s.Window = &window;
-    s.Flat = Link(false);
-    s.Textured = Link(true);
+    s.Flat = Link(false, false);
+    s.Textured = Link(true, false);
+    s.FlatShadowed = Link(false, true);
+    s.TexturedShadowed = Link(true, true);
     s.Current = &s.Textured;
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -699,8 +839,9 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &s.InstanceVbo);
     glDeleteBuffers(1, &s.DynamicVbo);
     glDeleteVertexArrays(1, &s.DynamicVao);
-    glDeleteProgram(s.Flat.Id);
-    glDeleteProgram(s.Textured.Id);
+    s.Shadows.reset();
+    for (const Program* p : {&s.Flat, &s.Textured, &s.FlatShadowed, &s.TexturedShadowed})
+        glDeleteProgram(p->Id);
 }
 
 void GlRenderBackend::DrawFrame(const FrameDrawList& frame) {

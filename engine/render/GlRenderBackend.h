@@ -2,8 +2,9 @@
 /// The OpenGL 3.3 core back end. Draws each frame at the screen's resolution: straight into the
 /// window when that is the window's size, else into a picture of its own scaled to the window, so a
 /// lowered resolution share costs fewer pixels. Meshes are
-/// uploaded once per version; equal material and mesh draw as one instanced batch. Missing images
-/// show magenta.
+/// uploaded once per version; equal material and mesh draw as one instanced batch. A pass with
+/// the sun's shadows first draws its casters into the shadow map, by mesh as instanced batches.
+/// Missing images show magenta.
 #include "engine/render/IRenderBackend.h"
 
 #include <memory>

@@ -12,7 +12,10 @@ namespace engine {
 
 class LineRenderer : public Renderer {
 public:
-    LineRenderer() { _materialSettings.Unlit = true; }
+    LineRenderer() {
+        _materialSettings.Unlit = true;
+        _materialSettings.CastShadows = false;
+    }
 
     std::vector<glm::vec3> Positions;
     float StartWidth = 0.1f;

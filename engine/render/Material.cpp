@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Material::Material(const MaterialSettings& settings) : Unlit(settings.Unlit), _color(settings.Color) {
+Material::Material(const MaterialSettings& settings)
+    : Unlit(settings.Unlit), CastShadows(settings.CastShadows), _color(settings.Color) {
     _main.File = settings.MainTexture;
     _main.Offset = settings.TextureOffset;
     _main.Scale = settings.TextureScale;

@@ -1,7 +1,8 @@
 #pragma once
 /// A material: a tint ("_Color"), a main texture ("_MainTex", a content image or a render texture)
 /// and textures with offset and scale per named property ("_Noise", "_BumpMap", ...). Lit materials
-/// take the scene's light and fog; unlit ones show their colour as it is. Renderers share one
+/// take the scene's light, shadows and fog; unlit ones show their colour as it is. Opaque meshes
+/// cast shadows unless their material opts out. Renderers share one
 /// material per distinct content setting, so equal objects draw in one batch.
 #include "engine/content/Media.h"
 #include "engine/reflect/Color.h"
@@ -24,6 +25,7 @@ struct MaterialSettings {
     glm::vec2 TextureOffset{0.0f};
     glm::vec2 TextureScale{1.0f};
     bool Unlit = false;
+    bool CastShadows = true;
 
     template <class V>
     void Visit(V& v) {
@@ -32,6 +34,7 @@ struct MaterialSettings {
         v("TextureOffset", TextureOffset);
         v("TextureScale", TextureScale);
         v("Unlit", Unlit);
+        v("CastShadows", CastShadows);
     }
     friend bool operator==(const MaterialSettings&, const MaterialSettings&) = default;
 };
@@ -53,6 +56,8 @@ public:
 
     std::string Name;
     bool Unlit = false;
+    /// Opaque meshes with this material are drawn into the sun's shadow map (transparent ones never are).
+    bool CastShadows = true;
 
     engine::Color GetColor() const { return _color; }
     void SetColor(engine::Color color) { _color = color; }

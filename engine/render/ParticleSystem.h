@@ -13,7 +13,10 @@ namespace engine {
 
 class ParticleSystem : public Renderer {
 public:
-    ParticleSystem() { _materialSettings.Unlit = true; }
+    ParticleSystem() {
+        _materialSettings.Unlit = true;
+        _materialSettings.CastShadows = false;
+    }
 
     struct Particle {
         glm::vec3 Position{0.0f};

@@ -9,7 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShadowVolume.h"
 #include "engine/render/UICanvasRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -36,9 +38,9 @@ glm::vec4 Rgba(Color c) {
 }
 
 // Clip-space bounds test: false when all eight corners are outside one frustum plane. Fills the
-// projected rectangle in pixels of the viewport.
-bool Visible(const Bounds& local, const glm::mat4& clipFromLocal, const PixelRect& viewport,
-             PixelRect& rect) {
+// projected rectangle in pixels of the viewport and the nearest corner's view depth.
+bool Visible(const Bounds& local, const glm::mat4& clipFromLocal, const PixelRect& viewport, PixelRect& rect,
+             float& nearest) {
     std::array<glm::vec4, 8> clip;
     const glm::vec3 min = local.Min(), max = local.Max();
     for (int i = 0; i < 8; ++i) {
@@ -57,6 +59,8 @@ bool Visible(const Bounds& local, const glm::mat4& clipFromLocal, const PixelRec
         }
     glm::vec2 lo{1.0f}, hi{-1.0f};
     bool behind = false;
+    nearest = clip[0].w;
+    for (const glm::vec4& c : clip) nearest = std::min(nearest, c.w);
     for (const glm::vec4& c : clip) {
         if (c.w <= 1e-6f) {
             behind = true;
@@ -132,6 +136,12 @@ DynamicDraw ParticleQuads(ParticleSystem& system, glm::vec3 right, glm::vec3 up)
 
 }  // namespace
 
+bool ShadowState::Casts(const GameObject* object) const {
+    if (!object) return false;
+    return std::any_of(Casters.begin(), Casters.end(),
+                       [id = object->Id()](const ShadowCaster& c) { return c.Object == id; });
+}
+
 const MeshDraw* CameraPass::Find(const GameObject* object) const {
     if (!object) return nullptr;
     for (const std::vector<MeshDraw>* list : {&Opaque, &Transparent})
@@ -192,7 +202,8 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
     pass.CameraPosition = eye->Position();
     pass.Clear = camera.ClearFlags;
     pass.Background = camera.BackgroundColor;
-    if (const Light* light = Light::Main()) {
+    const Light* light = Light::Main();
+    if (light) {
         pass.Light.Direction = light->Direction();
         pass.Light.Color = Rgb(light->Color) * light->Intensity;
     }
@@ -219,6 +230,14 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
     const glm::mat4 viewProjection = pass.Projection * pass.View;
     const glm::vec3 forward = eye->Forward();
     const glm::vec3 right = eye->Right(), up = eye->Up();
+
+    // The shadow distance is read now: a camera drawn on demand takes the value of that moment.
+    const float shadowDistance = QualitySettings::ShadowDistance();
+    const bool sunShines = light && glm::length(pass.Light.Color) > 0.0f;
+    ShadowVolume shadows({pass.CameraPosition, forward, right, up, camera.FieldOfView, camera.Aspect(),
+                          camera.NearClipPlane, camera.FarClipPlane},
+                         pass.Light.Direction, sunShines ? shadowDistance : 0.0f,
+                         QualitySettings::ShadowResolution());
     const int64_t frame = Time::FrameCount();
     for (Renderer* renderer : Renderer::AllEnabled()) {
         GameObject* object = renderer->GetGameObject();
@@ -241,13 +260,26 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
         if (!mesh || mesh->triangles.empty()) continue;
         MeshDraw draw;
         draw.Model = renderer->GetTransform()->LocalToWorldMatrix();
-        if (!Visible(boundsOf(*mesh), viewProjection * draw.Model, pass.Viewport, draw.ScreenRect)) continue;
+        const Bounds& bounds = boundsOf(*mesh);
+        const std::shared_ptr<Material>& material = renderer->SharedMaterial();
+        const bool opaque = !(material->GetColor().a < 1.0f);
+        if (opaque && material->CastShadows && shadows.Catch(bounds, draw.Model)) {
+            // Round primitives cast with fewer triangles; their facets lie inside the drawn
+            // surface, so the surface never shades itself.
+            std::shared_ptr<const Mesh> caster =
+                filter->UsesPrimitive() ? Mesh::Primitive(filter->Primitive, true) : mesh;
+            pass.Shadows.Casters.push_back({std::move(caster), draw.Model, object->Id()});
+        }
+        float nearest = 0.0f;
+        if (!Visible(bounds, viewProjection * draw.Model, pass.Viewport, draw.ScreenRect, nearest)) continue;
+        // Past the shadow distance a surface is never shaded: it skips reading the map.
+        draw.ReceivesShadows = !shadows.IsEmpty() && nearest <= shadows.Distance();
         // A primitive that covers few pixels draws with fewer triangles.
         if (filter->UsesPrimitive() &&
             std::max(draw.ScreenRect.Width, draw.ScreenRect.Height) < kLowDetailPixels)
             mesh = Mesh::Primitive(filter->Primitive, true);
         draw.MeshData = std::move(mesh);
-        draw.MaterialData = renderer->SharedMaterial();
+        draw.MaterialData = material;
         draw.Object = object->Id();
         draw.Distance = glm::dot(glm::vec3(draw.Model[3]) - pass.CameraPosition, forward);
         if (const auto it = outlined.find(renderer); it != outlined.end()) {
@@ -256,11 +288,21 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
             draw.OutlineWidth = it->second->OutlineWidth;
         }
         renderer->MarkDrawn(frame);
-        (draw.MaterialData->GetColor().a < 1.0f ? pass.Transparent : pass.Opaque).push_back(std::move(draw));
+        (opaque ? pass.Opaque : pass.Transparent).push_back(std::move(draw));
+    }
+    if (!pass.Shadows.Casters.empty()) {
+        pass.Shadows.Enabled = true;
+        pass.Shadows.Resolution = QualitySettings::ShadowResolution();
+        pass.Shadows.LightViewProjection = shadows.ViewProjection();
+        pass.Shadows.Distance = shadows.Distance();
+        pass.Shadows.TexelSize = shadows.TexelSize();
+        std::sort(pass.Shadows.Casters.begin(), pass.Shadows.Casters.end(),
+                  [](const ShadowCaster& a, const ShadowCaster& b) { return a.MeshData < b.MeshData; });
     }
     std::sort(pass.Opaque.begin(), pass.Opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.MaterialData != b.MaterialData) return a.MaterialData < b.MaterialData;
         if (a.MeshData != b.MeshData) return a.MeshData < b.MeshData;
+        if (a.ReceivesShadows != b.ReceivesShadows) return a.ReceivesShadows;
         return a.Distance < b.Distance;  // near first: hidden pixels are skipped
     });
     std::sort(pass.Transparent.begin(), pass.Transparent.end(),

@@ -1,7 +1,9 @@
 #pragma once
 /// Turns the scene into a frame for the installed back end: every enabled camera (render-texture
 /// cameras first, then the screen's, each group by depth) gets a pass with the renderers its
-/// culling mask and view take in; the UI canvases go on top. Runs in the loop's render step.
+/// culling mask and view take in, and the sun's shadow casters for the quality setting's shadow
+/// distance of the moment the pass is built; the UI canvases go on top. Runs in the loop's render
+/// step.
 #include "engine/render/FrameDrawList.h"
 #include "engine/render/IRenderBackend.h"
 #include "engine/scene/ListenerList.h"

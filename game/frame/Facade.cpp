@@ -14,6 +14,17 @@ GameState& Facade::State() {
     return GameStateManager::GameState();
 }
 
+const std::vector<engine::ObjRef<ContentComponent>>& Facade::AllContentComponents() {
+    static const std::vector<engine::ObjRef<ContentComponent>> none;
+    const ContentsConfig* contents = Settings().ContentsConfig.Get();
+    return contents ? contents->AllObjects : none;
+}
+
+const std::map<std::string, engine::ObjRef<ContentComponent>, std::less<>>&
+Facade::AllContentComponentsDictionary() {
+    return AssetsManager::ContentComponents();
+}
+
 const std::map<std::string, RarityInfo, std::less<>>& Facade::RarityDictionary() {
     return AssetsManager::Rarities();
 }

@@ -21,9 +21,9 @@ struct AddWeapon {
     }
 };
 
-/// On a holder's entity: equip this weapon now. The count is added to the weapon's uses, or
-/// replaces them when forced.
-struct EquipWeapon {
+/// What to equip: the weapon and its count, added to the weapon's uses or replacing them when
+/// forced.
+struct EquipWeaponOrder {
     ::game::WeaponConfig* WeaponConfig = nullptr;
     int32_t AmmoCount = 0;
     bool IsForceSetAmmo = false;
@@ -35,22 +35,14 @@ struct EquipWeapon {
         v("IsForceSetAmmo", IsForceSetAmmo);
     }
 };
+
+/// On a holder's entity: equip this weapon now.
+struct EquipWeapon : EquipWeaponOrder {};
 
 /// Tag on a holder's entity: put the equipped weapon away.
 struct UnequipWeapon {};
 
 /// Event-bus singleton: equip this weapon on the player (cleared at the end of the frame).
-struct EquipWeaponEvent {
-    ::game::WeaponConfig* WeaponConfig = nullptr;
-    int32_t AmmoCount = 0;
-    bool IsForceSetAmmo = false;
-
-    // The configuration is a plain pointer, which the reflection has no field type for.
-    template <class V>
-    void Visit(V& v) {
-        v("AmmoCount", AmmoCount);
-        v("IsForceSetAmmo", IsForceSetAmmo);
-    }
-};
+struct EquipWeaponEvent : EquipWeaponOrder {};
 
 }  // namespace game

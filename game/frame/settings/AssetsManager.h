@@ -19,6 +19,7 @@ public:
 
     using ItemConfigMap = std::map<std::string, std::shared_ptr<ItemConfig>, std::less<>>;
     using RarityMap = std::map<std::string, RarityInfo, std::less<>>;
+    using ContentMap = std::map<std::string, engine::ObjRef<ContentComponent>, std::less<>>;
 
     /// The settings asset; a missing or broken asset gives (after one error line) a settings object
     /// with its start values, so the game still runs.
@@ -33,6 +34,10 @@ public:
     /// The settings' rarities by id, built once from `Rarities` in list order; of two rows with one
     /// id the first is kept, with an error line. Later changes to the list are not seen.
     static const RarityMap& Rarities();
+    /// The catalogue's entries by content id, built once from ContentsConfig::AllObjects in list
+    /// order; of two entries with one id the first is kept, with an error line (the catalogue's
+    /// walks still see both). Later changes to the list are not seen.
+    static const ContentMap& ContentComponents();
     /// Forgets what was loaded (tests, or a new content root).
     static void Reset();
 
@@ -41,6 +46,7 @@ private:
     static inline std::unique_ptr<std::vector<std::shared_ptr<WeaponConfig>>> _weaponConfigs;
     static inline std::unique_ptr<ItemConfigMap> _itemConfigs;
     static inline std::unique_ptr<RarityMap> _rarities;
+    static inline std::unique_ptr<ContentMap> _contents;
 };
 
 }  // namespace game

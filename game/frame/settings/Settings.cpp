@@ -51,6 +51,23 @@ const AssetsManager::RarityMap& AssetsManager::Rarities() {
     return *_rarities;
 }
 
+const AssetsManager::ContentMap& AssetsManager::ContentComponents() {
+    if (!_contents) {
+        _contents = std::make_unique<ContentMap>();
+        if (const ContentsConfig* config = Settings().ContentsConfig.Get())
+            for (const auto& entry : config->AllObjects) {
+                const ContentComponent* content = entry.Get();
+                if (!content) continue;  // a template the content could not load; logged then
+                const std::string id = content->ContentId();
+                if (id.empty()) continue;  // no content data: Id said so
+                if (!_contents->try_emplace(id, entry).second)
+                    engine::Log::Error("Same content id = " + id + " in ContentsConfig.AllObjects (" +
+                                       content->GetGameObject()->Name() + "); the first entry is kept");
+            }
+    }
+    return *_contents;
+}
+
 bool AssetsManager::TryGetItemConfig(std::string_view id, std::shared_ptr<ItemConfig>& config) {
     const ItemConfigMap& configs = ItemConfigs();
     auto it = configs.find(id);
@@ -68,6 +85,7 @@ void AssetsManager::Reset() {
     _weaponConfigs.reset();
     _itemConfigs.reset();
     _rarities.reset();
+    _contents.reset();
 }
 
 const ScaleUpData& GameSettings::GetScaleUpData(const ScaleUpDataType& type) const {

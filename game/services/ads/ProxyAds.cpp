@@ -3,6 +3,7 @@
 #include "game/frame/Facade.h"
 #include "game/frame/entry/AGame.h"
 #include "game/frame/save/GameState.h"
+#include "game/world/catalogue/ContentComponent.h"
 #include "game/world/modes/SandboxGame.h"
 
 namespace game {
@@ -16,6 +17,14 @@ bool ProxyAds::IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseC
     const auto& counts = sandbox->PlaceItemUseCountDictionary;
     const int placed = counts.ContainsKey(id) ? counts.Get(id) : 0;
     return placed >= *maxFreeUseCount;
+}
+
+bool ProxyAds::IsLockOnAds(const ContentComponent& content) {
+    const auto* lock = dynamic_cast<const LockOnAdsData*>(content.GetLockData());
+    if (!lock) return false;
+    const std::string id = content.ContentId();
+    const bool unlockedByPoints = Facade::State().ContentsState.GetOrCreate(id).IsUnlockedByPoints;
+    return IsLockOnAds(id, lock->MaxFreeUseCount, unlockedByPoints);
 }
 
 }  // namespace game

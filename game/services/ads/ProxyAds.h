@@ -9,6 +9,8 @@
 
 namespace game {
 
+class ContentComponent;
+
 /// A request for a rewarded ad; OnSuccessfully runs only once the reward is granted.
 struct TryShowAdsRewardEvent {
     std::function<void()> OnSuccessfully;
@@ -28,6 +30,9 @@ public:
     /// already unlocked it for this scene. Outside a sandbox scene nothing is locked.
     static bool IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseCount,
                             bool isUnlockedByPoints);
+    /// The same for a catalogue entry: only an ad lock (LockOnAdsData) locks, and only while the
+    /// entry's saved state (made on this first ask when missing) is not unlocked by points.
+    static bool IsLockOnAds(const ContentComponent& content);
     /// Hands a rewarded-ad request to the ads world.
     static void AddTryShowAdsRewardEvent(TryShowAdsRewardEvent request) {
         _rewardRequests.push_back(std::move(request));

@@ -1,5 +1,8 @@
 #include "game/services/analytics/ProxyAnalytics.h"
 
+#include "game/frame/Facade.h"
+#include "game/frame/entry/AGame.h"
+#include "game/frame/settings/MapsConfig.h"
 #include "game/services/analytics/LocalAnalytics.h"
 
 namespace game {
@@ -14,6 +17,27 @@ void ProxyAnalytics::PlayerKilled(DamageReason damageReason) {
 
 void ProxyAnalytics::WeaponSwapped(const std::string& weaponId) {
     AddEvent("Weapon swapped", {{"weapon id", weaponId}});
+}
+
+void ProxyAnalytics::ItemMapPicked(const std::string& itemId, const std::string& title) {
+    AddEvent("Item map picked", {{"item id", itemId}, {"title", title}});
+}
+
+void ProxyAnalytics::ItemPlaced(const std::string& itemId, const std::string& title,
+                                const std::string& source, const std::string& tag1, const std::string& tag2) {
+    AddEvent("Item placed", {{"item id", itemId},
+                             {"title", title},
+                             {"source", source},
+                             {"tag 1", tag1},
+                             {"tag 2", tag2},
+                             {"map id", GetMapId()}});
+}
+
+std::string ProxyAnalytics::GetMapId() {
+    if (Lobby::IsLobby()) return "Lobby";
+    const auto& shared = Facade::SharedData;
+    // The settings' current-title rule says "unknown" for a scene without a map entry too.
+    return shared && shared->CurrentMapConfig ? shared->CurrentMapConfig->Title : std::string("unknown");
 }
 
 }  // namespace game

@@ -18,6 +18,15 @@ public:
     static void PlayerKilled(DamageReason damageReason);
     /// "Weapon swapped" with "weapon id".
     static void WeaponSwapped(const std::string& weaponId);
+    /// "Item map picked": "item id", "title" (the placing tool lifted a placed object).
+    static void ItemMapPicked(const std::string& itemId, const std::string& title);
+    /// "Item placed": "item id", "title", "source" ("map" for a moved object, "menu" for one placed
+    /// from the catalogue), "tag 1", "tag 2", "map id".
+    static void ItemPlaced(const std::string& itemId, const std::string& title, const std::string& source,
+                           const std::string& tag1, const std::string& tag2);
+
+    /// "Lobby" while the lobby shows, else the running map's title ("unknown" without one).
+    static std::string GetMapId();
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include "game/world/modes/ModeSystems.h"
 
 #include "game/frame/ecs/SystemRegistry.h"
+#include "game/world/catalogue/CatalogueTypes.h"
 #include "game/world/hideandseek/HideAndSeekInitSystem.h"
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
+#include "game/world/placing/ObjectPlaceSystems.h"
 
 namespace game {
 
@@ -11,6 +13,8 @@ void RegisterModeSystems() {
     SystemRegistry::Register<GameInitSystem>("GameInitSystem");
     SystemRegistry::Register<HideAndSeek_InitSystem>("HideAndSeek_InitSystem");
     SystemRegistry::Register<Kelto_InitSystem>("Kelto_InitSystem");
+    RegisterCatalogueSystems();
+    RegisterPlacingSystems();
 }
 
 }  // namespace game

@@ -1,13 +1,14 @@
 #include "game/world/modes/ModeTypes.h"
 
 #include "engine/content/ComponentTypes.h"
+#include "game/world/catalogue/CatalogueTypes.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 #include "game/world/hideandseek/UI_HS_Ingame.h"
 #include "game/world/interaction/InteractionComponents.h"
 #include "game/world/modes/HideAndSeekGame.h"
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
-#include "game/world/placing/ObjectPlaceHelper.h"
+#include "game/world/placing/PlacingTypes.h"
 
 namespace game {
 
@@ -19,8 +20,9 @@ void RegisterModeTypes() {
     RegisterComponent<SandboxGame, AGame>("SandboxGame");
     RegisterComponent<HideAndSeekGame, AGame>("HideAndSeekGame");
     RegisterComponent<Kelto_Game, AGame>("Kelto_Game");
-    RegisterComponent<ObjectPlaceHelper, AEcsComponent>("ObjectPlaceHelper");
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
+    RegisterCatalogueTypes();
+    RegisterPlacingTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(InteractionObjectProgress);
 }

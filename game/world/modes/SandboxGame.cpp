@@ -9,7 +9,8 @@
 namespace game {
 
 ObjectPlaceHelper* CatalogueDefaultSelectObject() {
-    return nullptr;  // the catalogue's ContentsConfig::DefaultSelectObject, once the catalogue exists
+    const ContentsConfig* contents = AssetsManager::Settings().ContentsConfig.Get();
+    return contents ? contents->DefaultSelectObject.Get() : nullptr;
 }
 
 SandboxSharedData::DefaultSelectObjectSource SandboxSharedData::DefaultSelectObject =

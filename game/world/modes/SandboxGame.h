@@ -46,7 +46,7 @@ private:
     engine::ObjRef<ObjectPlaceHelper> _selectedObject;
 };
 
-/// The catalogue's default object for placing (none until the catalogue provides one).
+/// The catalogue's default object for placing: ContentsConfig::DefaultSelectObject, or none.
 ObjectPlaceHelper* CatalogueDefaultSelectObject();
 
 /// Tag: the one entity that stands for the running game.
