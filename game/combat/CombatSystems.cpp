@@ -1,11 +1,16 @@
 #include "game/combat/CombatSystems.h"
 
 #include "game/combat/lifetime/LifeTimeComponentSystem.h"
+#include "game/combat/projectiles/ProjectileCollisionDamageSystem.h"
+#include "game/combat/projectiles/ProjectileMovementSystem.h"
 #include "game/combat/shooting/FiringSystems.h"
 #include "game/combat/shooting/PlayerAimSystem.h"
 #include "game/combat/shooting/PlayerProjectileTrajectorySystem.h"
 #include "game/combat/shooting/SpawnProjectileShootableSystem.h"
 #include "game/combat/shooting/WeaponAnimationEventSystem.h"
+#include "game/combat/trajectory/ProjectileTrajectoryDrawerSystem.h"
+#include "game/combat/weaponbar/WeaponViewInfoPanelSystem.h"
+#include "game/combat/weaponbar/WeaponsHudSystem.h"
 #include "game/combat/weapons/EquipWeaponSystem.h"
 #include "game/combat/weapons/PlayerEquipWeaponSystem.h"
 #include "game/frame/ecs/SystemRegistry.h"
@@ -22,6 +27,11 @@ void RegisterCombatSystems() {
     SystemRegistry::Register<AutomaticShootableSystem>("AutomaticShootableSystem");
     SystemRegistry::Register<WeaponAnimationEventSystem>("WeaponAnimationEventSystem");
     SystemRegistry::Register<SpawnProjectileShootableSystem>("SpawnProjectileShootableSystem");
+    SystemRegistry::Register<ProjectileMovementSystem>("ProjectileMovementSystem");
+    SystemRegistry::Register<ProjectileCollisionDamageSystem>("ProjectileCollisionDamageSystem");
+    SystemRegistry::Register<ProjectileTrajectoryDrawerSystem>("ProjectileTrajectoryDrawerSystem");
+    SystemRegistry::Register<WeaponViewInfoPanelSystem>("WeaponViewInfoPanelSystem");
+    SystemRegistry::Register<WeaponsHudSystem>("WeaponsHudSystem");
 }
 
 }  // namespace game

@@ -6,7 +6,10 @@
 #include "game/combat/shooting/Shootable.h"
 #include "game/combat/shooting/ShootingComponents.h"
 #include "game/combat/shooting/WeaponAnimationEventHandler.h"
+#include "game/combat/trajectory/ProjectileTrajectoryDrawer.h"
 #include "game/combat/vehicles/Vehicle.h"
+#include "game/combat/weaponbar/WeaponCell.h"
+#include "game/combat/weaponbar/WeaponsHud.h"
 #include "game/combat/weapons/AttackTrigger.h"
 #include "game/combat/weapons/WeaponData.h"
 #include "game/combat/weapons/WeaponHolder.h"
@@ -26,6 +29,10 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<WeaponAnimationEventHandlerHelper>("WeaponAnimationEventHandlerHelper");
     engine::RegisterComponent<VehicleDriver, AEcsComponent>("VehicleDriver");
     engine::RegisterComponent<LifeTimeComponent, AEcsComponent>("LifeTimeComponent");
+    engine::RegisterComponent<ProjectileTrajectoryDrawer, AEcsComponent>("ProjectileTrajectoryDrawer");
+    engine::RegisterComponent<WeaponsHud>("WeaponsHud");
+    engine::RegisterComponent<WeaponCell>("WeaponCell");
+    engine::RegisterComponent<SwitchWeaponCell>("SwitchWeaponCell");
     // Entity components and events with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(LifeTime);
     ENGINE_REGISTER_ROOT(DrawProjectileTrajectory);

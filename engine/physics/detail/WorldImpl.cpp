@@ -74,6 +74,38 @@ void ManifoldEndedCb(btPersistentManifold* const& m) {
 
 }  // namespace
 
+namespace {
+
+/// Bullet's world, except that an object leaving it takes the predictive contacts of continuous
+/// bodies that name it along: Bullet would release them only at the next step, after the object's
+/// memory is gone, and the release reports each manifold's end naming both objects.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void removeRigidBody(btRigidBody* body) override {
+        ReleasePredictiveContactsOf(body);
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        ReleasePredictiveContactsOf(object);
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+
+private:
+    void ReleasePredictiveContactsOf(const btCollisionObject* object) {
+        for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+            btPersistentManifold* manifold = m_predictiveManifolds[i];
+            if (manifold->getBody0() != object && manifold->getBody1() != object) continue;
+            m_dispatcher1->releaseManifold(manifold);
+            m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+            m_predictiveManifolds.pop_back();
+        }
+    }
+};
+
+}  // namespace
+
 /// Decides which broadphase pairs exist at all: the body rules, then the collider rules.
 class OverlapFilter : public btOverlapFilterCallback {
 public:
@@ -128,8 +160,8 @@ void WorldImpl::EnsureBullet() {
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _world =
+        std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<OverlapFilter>(*this);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     // Sleeping and static objects keep their boxes; whatever we move by hand is updated by hand.

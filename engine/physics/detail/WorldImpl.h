@@ -212,6 +212,9 @@ public:
                   uint32_t mask, bool triggers, std::vector<QueryHit>& out);
     void OverlapAll(const btConvexShape& shape, const Pose& pose, uint32_t mask, bool triggers,
                     std::vector<ColliderRecord*>& out);
+    /// OverlapAll for a sphere, by the colliders' exact closest points.
+    void OverlapSphereAll(const btSphereShape& shape, const Pose& pose, uint32_t mask, bool triggers,
+                          std::vector<ColliderRecord*>& out);
 
     // Helpers.
     bool ColliderPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;

@@ -1,5 +1,6 @@
 // Rays, casts and overlaps: Bullet's broadphase finds the candidates; rays are then exact per
-// collider (so a ray from inside a collider misses it), casts and overlaps use Bullet's narrow phase.
+// collider (so a ray from inside a collider misses it), and so are sphere overlaps (also a sphere
+// cast's start) against primitives and hulls; other casts and overlaps use Bullet's narrow phase.
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/GameObject.h"
@@ -119,6 +120,10 @@ void WorldImpl::OverlapAll(const btConvexShape& shape, const Pose& pose, uint32_
     out.clear();
     if (!_world) return;
     FlushDirty();
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        OverlapSphereAll(static_cast<const btSphereShape&>(shape), pose, mask, triggers, out);
+        return;
+    }
     btCollisionObject query;
     query.setCollisionShape(const_cast<btConvexShape*>(&shape));
     query.setWorldTransform(pose.ToBt());
@@ -149,6 +154,75 @@ void WorldImpl::OverlapAll(const btConvexShape& shape, const Pose& pose, uint32_
               [](const ColliderRecord* a, const ColliderRecord* b) { return a->Index < b->Index; });
 }
 
+void WorldImpl::OverlapSphereAll(const btSphereShape& shape, const Pose& pose, uint32_t mask, bool triggers,
+                                 std::vector<ColliderRecord*>& out) {
+    const glm::vec3 centre = pose.P;
+    const float radius = shape.getRadius();
+    struct Candidates : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*>* Out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            Out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } candidates;
+    g_candidates.clear();
+    candidates.Out = &g_candidates;
+    const btVector3 reach(radius, radius, radius);
+    _world->getBroadphase()->aabbTest(ToBt(centre) - reach, ToBt(centre) + reach, candidates);
+
+    // The primitives' own closest points decide at once; Bullet's contact test would find the
+    // penetration depth of every overlapping convex pair, which an overlap has no use for.
+    // Triangle meshes keep Bullet's test, which walks their triangle tree.
+    std::vector<const btCollisionObject*> withMeshes;
+    for (const btCollisionObject* o : g_candidates) {
+        bool hasMesh = false;
+        EachCollider(o, [&](ColliderRecord& c) {
+            if (!QueryAccepts(c, mask, triggers)) return;
+            if (c.Geom.Kind == ColliderShape::Kind::TriangleMesh) {
+                hasMesh = true;
+                return;
+            }
+            const Pose at = ShapePose(c);
+            const glm::vec3 local = at.InverseApply(centre);
+            if (glm::length(ClosestLocal(c.Geom, local) - local) > radius + 1e-5f) return;
+            if (std::find(out.begin(), out.end(), &c) == out.end()) out.push_back(&c);
+        });
+        if (hasMesh) withMeshes.push_back(o);
+    }
+    if (!withMeshes.empty()) {
+        btCollisionObject query;
+        query.setCollisionShape(const_cast<btSphereShape*>(&shape));
+        query.setWorldTransform(pose.ToBt());
+        struct Collect : btCollisionWorld::ContactResultCallback {
+            WorldImpl* W = nullptr;
+            const btCollisionObject* Query = nullptr;
+            std::vector<ColliderRecord*>* Out = nullptr;
+            uint32_t Mask = 0;
+            bool Triggers = false;
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                     const btCollisionObjectWrapper* w1, int, int) override {
+                if (cp.getDistance() > 1e-5f) return 0;
+                const btCollisionObjectWrapper* other = w0->getCollisionObject() == Query ? w1 : w0;
+                ColliderRecord* c = W->ColliderOfWrapper(other);
+                if (!c || c->Geom.Kind != ColliderShape::Kind::TriangleMesh ||
+                    !W->QueryAccepts(*c, Mask, Triggers))
+                    return 0;
+                if (std::find(Out->begin(), Out->end(), c) == Out->end()) Out->push_back(c);
+                return 0;
+            }
+        } cb;
+        cb.W = this;
+        cb.Query = &query;
+        cb.Out = &out;
+        cb.Mask = mask;
+        cb.Triggers = triggers;
+        for (const btCollisionObject* o : withMeshes)
+            _world->contactPairTest(&query, const_cast<btCollisionObject*>(o), cb);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->Index < b->Index; });
+}
+
 void WorldImpl::SweepAll(const btConvexShape& shape, const Pose& start, glm::vec3 dir, float maxDistance,
                          uint32_t mask, bool triggers, std::vector<QueryHit>& out) {
     out.clear();
@@ -175,6 +249,22 @@ void WorldImpl::SweepAll(const btConvexShape& shape, const Pose& start, glm::vec
         uint32_t Mask = 0;
         bool Triggers = false;
         float Reach = 0.0f;
+        // An object whose every collider the cast overlaps at its start (or ignores) has nothing
+        // left to report; sweeping it anyway would have Bullet work out each of those
+        // penetrations.
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ConvexResultCallback::needsCollision(proxy)) return false;
+            bool open = false;
+            EachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                         [&](ColliderRecord& c) {
+                             if (open || !W->QueryAccepts(c, Mask, Triggers)) return;
+                             bool overlapped = false;
+                             for (size_t i = 0; i < Overlaps && !overlapped; ++i)
+                                 overlapped = (*Out)[i].C == &c;
+                             open = !overlapped;
+                         });
+            return open;
+        }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             ColliderRecord* c = W->ColliderOf(r.m_hitCollisionObject, child);

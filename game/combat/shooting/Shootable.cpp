@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/trajectory/ProjectileTrajectoryDrawer.h"
 
 namespace game {
 
@@ -20,6 +21,9 @@ bool Shootable::Validate(const std::string& sPrefix, Mode) {
     if (!SpawnProjectileDummy) fail(" Shootable missing SpawnProjectileDummy");
     if (PreInstantiateProjectile && !PreInstantiateProjectilePrefab)
         fail(" Shootable missing PreInstantiateProjectilePrefab");
+    if (const engine::GameObject* drawer = ProjectileTrajectoryDrawerPrefab.Get();
+        drawer && !drawer->GetComponent<ProjectileTrajectoryDrawer>())
+        fail(" Shootable's ProjectileTrajectoryDrawerPrefab has no ProjectileTrajectoryDrawer");
     return ok;
 }
 

@@ -78,8 +78,8 @@ public:
     }
 
     void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<Shootable>(world, entity); }
-    /// A missing projectile template, one without a rigid body, a missing spawn dummy, or an in-hand
-    /// projectile without its template.
+    /// A missing projectile template, one without a rigid body, a missing spawn dummy, an in-hand
+    /// projectile without its template, or an aim preview template without its drawer.
     bool Validate(const std::string& sPrefix, Mode mode) override;
 
     template <class V>

@@ -3,6 +3,8 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Math.h"
+#include "game/combat/shooting/Shootable.h"
+#include "game/combat/trajectory/ProjectileTrajectoryDrawer.h"
 #include "game/combat/weapons/ProxyWeapon.h"
 #include "game/combat/weapons/WeaponConfig.h"
 #include "game/combat/weapons/WeaponView.h"
@@ -65,8 +67,36 @@ std::shared_ptr<WeaponData> EquipWeaponSystem::GetOrCreateWeaponData(WeaponHolde
 
 void EquipWeaponSystem::RemoveOldWeapon(WeaponHolder& holder) {
     holder.WeaponConfig = nullptr;
-    // The aim preview, once it exists, has its object destroyed here at once.
-    if (EcsFactory::IsValid(holder.Weapon)) EcsFactory::GetOrCreate<GameObjectDestroy>(holder.Weapon);
+    if (!EcsFactory::IsValid(holder.Weapon)) return;
+    // The old aim preview goes at once, so that it is never drawn beside the new weapon's; its
+    // entity goes with the weapon's late in the frame.
+    engine::EcsWorld& world = *holder.Weapon.World.lock();
+    auto& drawers = world.GetPool<RefComponent<ProjectileTrajectoryDrawer>>();
+    for (int entity : world.Filter<RefComponent<ProjectileTrajectoryDrawer>>().End()) {
+        ProjectileTrajectoryDrawer* drawer = drawers.Get(entity).Value.Get();
+        if (drawer && drawer->OwnerEntity == holder.Weapon)
+            engine::Object::DestroyImmediate(drawer->GetGameObject());
+    }
+    EcsFactory::GetOrCreate<GameObjectDestroy>(holder.Weapon);
+}
+
+void EquipWeaponSystem::CreateTrajectoryDrawer(int weaponEntity, const Shootable& shootable) {
+    const engine::GameObject* prefab = shootable.ProjectileTrajectoryDrawerPrefab.Get();
+    if (!prefab) return;  // a weapon without an aim preview
+    if (!prefab->GetComponent<ProjectileTrajectoryDrawer>()) {
+        engine::Log::Error("EquipWeaponSystem: the ProjectileTrajectoryDrawerPrefab " + prefab->Name() +
+                           " of " + shootable.GetGameObject()->Name() +
+                           " has no ProjectileTrajectoryDrawer on its root; the weapon has no aim preview");
+        return;
+    }
+    // A root object: the fan is drawn in world coordinates.
+    engine::GameObject* object = engine::Instantiate(prefab);
+    if (!object) return;  // Instantiate logged why
+    const int drawerEntity = _world->NewEntity();
+    EcsFactory::RegisterInEcs(object, *_world, drawerEntity);
+    object->GetComponent<ProjectileTrajectoryDrawer>()->OwnerEntity =
+        _world->PackEntityWithWorld(weaponEntity);
+    EcsFactory::SetParent(drawerEntity, weaponEntity, *_world);
 }
 
 void EquipWeaponSystem::AddStep() {
@@ -145,7 +175,11 @@ void EquipWeaponSystem::Equip(int holderEntity, WeaponHolder& holder, const Equi
     EcsFactory::GetOrCreate<WeaponDataComponent>(weaponEntity, *_world).WeaponData = data;
     data->AmmoCount = request.IsForceSetAmmo ? request.AmmoCount : data->AmmoCount + request.AmmoCount;
 
-    // The melee weapon's hit box and the shootable's aim preview join with their own kinds.
+    // The melee weapon's hit box joins with its own kind.
+    auto& shootables = _world->GetPool<RefComponent<Shootable>>();
+    if (shootables.Has(weaponEntity))
+        if (const Shootable* shootable = shootables.Get(weaponEntity).Value.Get())
+            CreateTrajectoryDrawer(weaponEntity, *shootable);
 
     if (const std::optional<std::type_index> message = config->EquipEvent.Type())
         Messenger::Send(*message);

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class Shootable;
+
 class EquipWeaponSystem final : public engine::IEcsInitSystem, public engine::IEcsRunSystem {
 public:
     void Init(engine::EcsSystems& systems) override;
@@ -21,8 +23,9 @@ public:
     /// The holder's entry for the weapon, appended with 0 uses when it has none; either way its
     /// HasAmmo is refreshed from the limited-ammo test.
     static std::shared_ptr<WeaponData> GetOrCreateWeaponData(WeaponHolder& holder, WeaponConfig& config);
-    /// Clears the holder's configuration and marks a live weapon entity for destruction (with its
-    /// children); the holder's Weapon keeps the stale handle.
+    /// Clears the holder's configuration, destroys the live weapon's aim preview at once and marks
+    /// the weapon entity for destruction (with its children); the holder's Weapon keeps the stale
+    /// handle.
     static void RemoveOldWeapon(WeaponHolder& holder);
 
 private:
@@ -30,6 +33,8 @@ private:
     void EquipStep();
     void UnequipStep();
     void Equip(int holderEntity, WeaponHolder& holder, const EquipWeapon& request);
+    /// The shootable's aim preview as an object and entity of its own, a child entity of the weapon.
+    void CreateTrajectoryDrawer(int weaponEntity, const Shootable& shootable);
 
     engine::EcsWorld* _world = nullptr;
     engine::EcsFilter* _adds = nullptr;

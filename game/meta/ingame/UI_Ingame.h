@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
+#include "game/combat/weaponbar/WeaponsHud.h"
 #include "game/frame/ui/ActivateView.h"
 #include "game/frame/ui/FlyText.h"
 #include "game/frame/ui/UIMain.h"
@@ -27,6 +28,8 @@ public:
     engine::ObjRef<engine::Joystick> WeaponAimJoystick;
     engine::ObjRef<engine::Joystick> VehicleWeapon0AimJoystick;
     engine::ObjRef<engine::Joystick> VehicleWeapon1AimJoystick;
+    /// The weapon bar.
+    engine::ObjRef<::game::WeaponsHud> _weaponsHud;
 
     engine::ObjRef<engine::Image> selectButtonIcon;
     /// Free placings left of an ad-locked selected object.
@@ -74,6 +77,7 @@ public:
     bool CanShowAdsBanner() const override { return true; }
 
     engine::Image* CurrentHealth() const { return _currentHealth.Get(); }
+    ::game::WeaponsHud* WeaponsHud() const { return _weaponsHud.Get(); }
 
     void Start() override;
     void OnDestroy() override;
@@ -123,6 +127,7 @@ public:
         v("WeaponAimJoystick", WeaponAimJoystick);
         v("VehicleWeapon0AimJoystick", VehicleWeapon0AimJoystick);
         v("VehicleWeapon1AimJoystick", VehicleWeapon1AimJoystick);
+        v("_weaponsHud", _weaponsHud);
         v("selectButtonIcon", selectButtonIcon);
         v("_selectButtonCountText", _selectButtonCountText);
         v("_newSelectButtonPanel", _newSelectButtonPanel);

@@ -211,6 +211,40 @@ TEST_F(PhysicsEvents, DestroyingObjectsDuringDeliveryIsSafe) {
     EXPECT_EQ(PhysicsWorld::Instance().ColliderCount(), 0u);
 }
 
+// A fast continuous body keeps predictive contacts with what is ahead of it; destroying either
+// side at the impact leaves the next steps safe (the sanitizer run catches a contact that outlives
+// its object) and the survivor free to move on.
+TEST_F(PhysicsEvents, DestroyingAContinuousBodyOrWhatItHitsAtTheImpactIsSafe) {
+    struct Case {
+        const char* Name;
+        bool DestroyShot;
+    };
+    const Case cases[] = {{"the shot", true}, {"the wall", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameObject* wall = StaticBox("Wall", {0, 0, 6}, {4, 4, 0.2f});
+        GameObject* shot = GameObject::Create("Shot");
+        shot->AddComponent<SphereCollider>()->SetRadius(0.05f);
+        Rigidbody* body = shot->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+        body->SetVelocity({0, 0, 60});
+        ObjRef<GameObject> victim(c.DestroyShot ? shot : wall);
+        Log(shot, "s")->OnAnyDo = [&](ContactLog&) {
+            if (GameObject* o = victim.Get()) Object::DestroyImmediate(o);
+        };
+        Frame(10);
+        EXPECT_EQ(Count("s.CollisionEnter:Wall"), 1);
+        EXPECT_FALSE(victim.Get());
+        Frame(5);
+        if (GameObject* left = GameObject::Find(c.DestroyShot ? "Wall" : "Shot"))
+            Object::DestroyImmediate(left);
+        Frame();
+        EXPECT_EQ(PhysicsWorld::Instance().BodyCount(), 0u);
+        T.clear();
+    }
+}
+
 TEST_F(PhysicsEvents, OneEnterPerBodyPairForACompoundBody) {
     Ground();
     GameObject* root = GameObject::Create("Cart");

@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <cmath>
+#include <functional>
 
 using namespace engine;
 using namespace engine::test;
@@ -188,6 +190,23 @@ TEST_F(PhysicsQueries, CastsReportStartOverlapsAtDistanceZero) {
     EXPECT_EQ(one[0].GetCollider()->Name(), "Start");
 }
 
+// A body the cast starts in with one collider is still swept for its others.
+TEST_F(PhysicsQueries, ACastStartingInOneColliderOfABodyStillFindsItsOthers) {
+    GameObject* body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>()->SetUseGravity(false);
+    for (const auto& [name, z] : {std::pair{"Near", 0.0f}, std::pair{"Far", 5.0f}}) {
+        GameObject* part = GameObject::Create(name);
+        part->GetTransform()->SetParent(body->GetTransform(), false);
+        part->GetTransform()->SetLocalPosition({0, 0, z});
+        part->AddComponent<BoxCollider>();
+    }
+    Frame();
+    const std::vector<RaycastHit> all = Physics::SphereCastAll({0, 0, 0.2f}, 0.25f, {0, 0, 1}, 10.0f);
+    ASSERT_EQ(Names(all), (std::vector<std::string>{"Near", "Far"}));
+    EXPECT_EQ(all[0].Distance, 0.0f);
+    EXPECT_NEAR(all[1].Distance, 4.5f - 0.45f, 0.02f);
+}
+
 TEST_F(PhysicsQueries, OverlapsAndChecks) {
     StaticBox("A", {0, 0, 0});
     StaticBox("B", {3, 0, 0});
@@ -212,6 +231,85 @@ TEST_F(PhysicsQueries, OverlapsAndChecks) {
     EXPECT_TRUE(Physics::CheckSphere({0, 0.9f, 0}, 0.5f));
     std::array<Collider*, 1> one{};
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({1.5f, 0, 0}, 1.1f, one), 1);
+}
+
+// A sphere reaches each kind of collider exactly at its surface: a hair inside the radius it
+// overlaps, a hair outside it does not; the cast reports the same at its start.
+TEST_F(PhysicsQueries, ASphereOverlapsEachKindOfColliderAtItsSurface) {
+    struct Case {
+        const char* Name;
+        std::function<void(GameObject*)> Make;
+        glm::vec3 Surface;  // the nearest surface point to the sphere's centre, which lies above it
+    };
+    auto hull = [] {
+        auto mesh = std::make_shared<CollisionMesh>();
+        for (int i = 0; i < 8; ++i)
+            mesh->Vertices.push_back({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+        return mesh;
+    };
+    const Case cases[] = {
+        {"box",
+         [](GameObject* o) { o->AddComponent<BoxCollider>()->SetSize(glm::vec3(2.0f)); },
+         {0.3f, 1, 0.2f}},
+        {"turned box",
+         [](GameObject* o) {
+             o->GetTransform()->SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+             o->AddComponent<BoxCollider>()->SetSize(glm::vec3(2.0f));
+         },
+         {0, std::sqrt(2.0f), 0}},
+        {"sphere", [](GameObject* o) { o->AddComponent<SphereCollider>()->SetRadius(1.0f); }, {0, 1, 0}},
+        {"capsule", [](GameObject* o) { o->AddComponent<CapsuleCollider>()->SetRadius(0.5f); }, {0, 1, 0}},
+        {"capsule's side",
+         [](GameObject* o) {
+             auto* capsule = o->AddComponent<CapsuleCollider>();
+             capsule->SetRadius(0.5f);
+             capsule->SetDirection(0);
+         },
+         {0.4f, 0.5f, 0}},
+        {"convex mesh",
+         [&](GameObject* o) {
+             auto* m = o->AddComponent<MeshCollider>();
+             m->SetConvex(true);
+             m->SetSharedMesh(hull());
+         },
+         {0.5f, 1, 0.5f}},
+        {"triangle mesh",
+         [](GameObject* o) {
+             auto mesh = std::make_shared<CollisionMesh>();
+             mesh->Vertices = {{-5, 1, -5}, {5, 1, -5}, {5, 1, 5}, {-5, 1, 5}};
+             mesh->Indices = {0, 2, 1, 0, 3, 2};
+             o->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+         },
+         {0.2f, 1, 0.3f}},
+        {"a body's second collider",
+         [](GameObject* o) {
+             o->AddComponent<Rigidbody>()->SetUseGravity(false);
+             GameObject* low = GameObject::Create("Low");
+             low->GetTransform()->SetParent(o->GetTransform(), false);
+             low->GetTransform()->SetLocalPosition({0, -3, 0});
+             low->AddComponent<SphereCollider>();
+             GameObject* high = GameObject::Create("High");
+             high->GetTransform()->SetParent(o->GetTransform(), false);
+             high->AddComponent<BoxCollider>()->SetSize(glm::vec3(2.0f));
+         },
+         {0, 1, 0}},
+    };
+    const float radius = 0.75f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameObject* o = GameObject::Create(c.Name);
+        c.Make(o);
+        Frame();
+        for (float offset : {-0.01f, 0.01f}) {
+            const glm::vec3 centre = c.Surface + glm::vec3(0, radius + offset, 0);
+            const bool inside = offset < 0.0f;
+            EXPECT_EQ(Physics::CheckSphere(centre, radius), inside) << "offset " << offset;
+            EXPECT_EQ(Physics::OverlapSphere(centre, radius).size(), inside ? 1u : 0u) << "offset " << offset;
+            const std::vector<RaycastHit> cast = Physics::SphereCastAll(centre, radius, {0, 1, 0}, 0.1f);
+            EXPECT_EQ(cast.size() == 1 && cast[0].Distance == 0.0f, inside) << "offset " << offset;
+        }
+        Object::DestroyImmediate(o);
+    }
 }
 
 TEST_F(PhysicsQueries, CapsuleHeightIncludesTheCapsAndResizes) {

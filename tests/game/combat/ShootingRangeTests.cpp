@@ -2,28 +2,7 @@
 // straight ahead at eye height, pressing and releasing the weapon-aim joystick shoots down the
 // range, each shipped weapon fires its kind of shot, and a limited weapon out of uses is refused
 // with the screen's notice. The last test runs the program itself with an input script.
-#include "engine/app/Application.h"
-#include "engine/content/Content.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIInput.h"
-#include "game/GameSystems.h"
-#include "game/GameTestSupport.h"
-#include "game/characters/health/Health.h"
-#include "game/characters/player/Player.h"
-#include "game/combat/projectiles/ProjectileComponents.h"
-#include "game/combat/shooting/Shootable.h"
-#include "game/combat/weapons/WeaponConfig.h"
-#include "game/combat/weapons/WeaponData.h"
-#include "game/combat/weapons/WeaponHolder.h"
-#include "game/combat/weapons/WeaponRequests.h"
-#include "game/frame/Facade.h"
-#include "game/frame/ecs/EcsFactory.h"
-#include "game/frame/settings/AssetsManager.h"
-#include "game/frame/ui/UIMain.h"
-#include "game/meta/ingame/UI_Ingame.h"
+#include "ShootingRangeTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,74 +14,7 @@
 
 using namespace engine;
 using namespace game;
-
-namespace {
-
-const std::string kScreen = "Canvas/UI/UI_Ingame(Clone)/";
-
-class ShootingRange : public game::test::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Screen::SetResolution(1920, 1080, false);
-        UIInput::Reset();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
-        Random::Seed(7);
-    }
-    void TearDown() override {
-        Input::Reset();
-        UIInput::Reset();
-        Screen::Reset();
-        GameTest::TearDown();
-        Content::ClearCache();
-    }
-
-    void Boot() {
-        Loop->Boot("Map_ShootingRange");
-        Frame(2);
-    }
-    WeaponHolder* Holder() {
-        const auto players = Object::FindObjectsOfType<Player>();
-        return players.size() == 1 ? players[0]->GetComponent<WeaponHolder>() : nullptr;
-    }
-    EcsWorld& World() { return *Facade::SharedData->World; }
-    std::vector<int> Projectiles() {
-        std::vector<int> out;
-        for (int entity : World().Filter<Projectile>().End()) out.push_back(entity);
-        return out;
-    }
-    static glm::vec2 Middle(const std::string& path) {
-        const GameObject* o = GameObject::Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        if (!o) return {};
-        const auto corners = ui::ScreenCorners(*o);
-        return (corners[0] + corners[2]) * 0.5f;
-    }
-    // Presses the weapon-aim joystick with the mouse, holds it `frames` frames, and lets it go.
-    void PressAim(int frames) {
-        const glm::vec2 at = Middle(kScreen + "WeaponAimJoystick");
-        UIInput::PointerDown(0, at);
-        Frame(frames);
-        UIInput::PointerUp(0, at);
-        Frame();
-    }
-    void Equip(const std::string& id) {
-        for (const auto& weapon : AssetsManager::WeaponConfigs())
-            if (weapon->Id == id) {
-                EquipWeaponEvent& event =
-                    Facade::SharedData->EventsBus->NewEventSingleton<EquipWeaponEvent>();
-                event.WeaponConfig = weapon.get();
-                return;
-            }
-        ADD_FAILURE() << "no weapon " << id;
-    }
-};
-
-}  // namespace
+using namespace game::test;
 
 TEST_F(ShootingRange, ThePlayerHoldsThePistolFacingTargetsAtEyeHeight) {
     Boot();
@@ -171,12 +83,9 @@ TEST_F(ShootingRange, EachShippedWeaponFiresItsKindOfShot) {
         Equip(c.Id);
         Frame(140);  // earlier shots have expired; the launcher has its charge
         ASSERT_TRUE(Projectiles().empty());
-        PressAim(c.HeldFrames);
-        Frame(30);
-        const auto shots = Projectiles();
+        const std::vector<std::string> shots = ShotsOfPress(c.HeldFrames, 30);
         EXPECT_EQ(static_cast<int>(shots.size()), c.Count);
-        for (int shot : shots)
-            EXPECT_EQ(World().GetPool<GameObjectComponent>().Get(shot).Value->Name(), c.Projectile);
+        for (const std::string& shot : shots) EXPECT_EQ(shot, c.Projectile);
     }
 }
 

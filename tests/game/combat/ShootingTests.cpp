@@ -462,8 +462,8 @@ TEST_F(Shooting, AWaitingShotWhoseChargeBurntOutIsLostWithItsUse) {
     EXPECT_EQ(Uses(), 2);
 }
 
-// The content check of a shootable: a projectile template with a body, a spawn dummy, and the
-// in-hand template when it holds one.
+// The content check of a shootable: a projectile template with a body, a spawn dummy, the in-hand
+// template when it holds one, and a drawer on the aim preview's template when it has one.
 TEST_F(Shooting, TheContentCheckNamesWhatAShootableLacks) {
     GameObject* body = GameObject::CreateInert("Shot");
     body->AddComponent<Rigidbody>();
@@ -475,6 +475,7 @@ TEST_F(Shooting, TheContentCheckNamesWhatAShootableLacks) {
         bool Dummy;
         bool InHand;
         std::vector<std::string> Errors;
+        GameObject* Preview = nullptr;
     };
     const Case cases[] = {
         {"complete", body, true, false, {}},
@@ -486,6 +487,12 @@ TEST_F(Shooting, TheContentCheckNamesWhatAShootableLacks) {
          true,
          true,
          {"Gun Shootable missing PreInstantiateProjectilePrefab"}},
+        {"a preview without a drawer",
+         body,
+         true,
+         false,
+         {"Gun Shootable's ProjectileTrajectoryDrawerPrefab has no ProjectileTrajectoryDrawer"},
+         bare},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -494,6 +501,7 @@ TEST_F(Shooting, TheContentCheckNamesWhatAShootableLacks) {
         shootable->ProjectilePrefab = ObjRef<GameObject>(c.Prefab);
         if (c.Dummy) shootable->SpawnProjectileDummy = dummy->GetTransform();
         shootable->PreInstantiateProjectile = c.InHand;
+        shootable->ProjectileTrajectoryDrawerPrefab = ObjRef<GameObject>(c.Preview);
         LogCapture log;
         EXPECT_EQ(shootable->Validate(std::string("Gun"), IValidate::Mode::Prefab), c.Errors.empty());
         EXPECT_EQ(log.Texts(LogLevel::Error), c.Errors);

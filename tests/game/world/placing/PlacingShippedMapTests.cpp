@@ -245,7 +245,14 @@ TEST_F(ShippedCatalogue, AHeadlessRunHoldingTheLowerToolJoystickPlacesACrateInFr
         announced[contents.at("_keys")[i]] = contents.at("_values")[i].at("WasNewNotification");
     std::map<std::string, bool> everyId;
     for (const auto& entry : Facade::AllContentComponents()) everyId[entry->ContentId()] = true;
-    EXPECT_EQ(announced, everyId);
+    // A limited start weapon's ammunition test keeps a contents entry of its own, never announced.
+    std::map<std::string, bool> announcedEntries;
+    for (const auto& [id, wasNew] : announced)
+        if (everyId.count(id))
+            announcedEntries[id] = wasNew;
+        else
+            EXPECT_FALSE(wasNew) << id << " is no catalogue entry";
+    EXPECT_EQ(announcedEntries, everyId);
 }
 
 }  // namespace
