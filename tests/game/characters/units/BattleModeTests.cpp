@@ -7,6 +7,9 @@
 #include "game/characters/units/BattleModeSystems.h"
 #include "game/characters/units/UnitBrainSystems.h"
 #include "game/characters/unitspawn/SpawnUnitsSystem.h"
+#include "game/combat/shooting/Shootable.h"
+#include "game/combat/shooting/ShootingComponents.h"
+#include "game/combat/weapons/WeaponHolder.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/PlacingComponents.h"
 
@@ -211,4 +214,52 @@ TEST_F(BattleModeTest, ACarriedUnitLeavesBattleAtOnceAndComesBackWithAFreshBrain
     EXPECT_TRUE(BrainOf(unit)->IsStart());
     EXPECT_EQ(calls->Prepare, 2);
     EXPECT_EQ(calls->Play, 2);
+}
+
+namespace {
+
+// The player's shots seen alone: one request per shot of the weapon the player holds.
+class ShotWatcher : public UnitWorldTest {
+protected:
+    void SetUp() override {
+        UnitWorldTest::SetUp();
+        Systems->Add<SpawnProjectileBattleModeSystem>();
+        Systems->Init();
+    }
+    int MakeGun(const std::string& name) {
+        GameObject* object = GameObject::Create(name);
+        object->AddComponent<Shootable>();
+        EcsFactory::RegisterInEcs(object, World());
+        return object->GetComponent<Shootable>()->EcsEntity();
+    }
+    WeaponHolder* MakePlayerHolding(int weapon) {
+        GameObject* object = GameObject::Create("Player");
+        auto* holder = object->AddComponent<WeaponHolder>();
+        EcsFactory::RegisterInEcs(object, World());
+        World().GetPool<ControlledByPlayer>().Add(holder->EcsEntity());
+        holder->Weapon = World().PackEntityWithWorld(weapon);
+        return holder;
+    }
+    size_t Requests() { return World().GetPool<TryStartBattleMode>().Count(); }
+};
+
+}  // namespace
+
+TEST_F(ShotWatcher, OnlyShotsOfTheWeaponThePlayerHoldsRaiseARequest) {
+    const int held = MakeGun("Held");
+    const int other = MakeGun("Other");
+    WeaponHolder* holder = MakePlayerHolding(held);
+    World().GetPool<SpawnProjectile>().Add(other);
+    Systems->Run();
+    EXPECT_EQ(Requests(), 0u);
+
+    World().GetPool<SpawnProjectile>().Add(held);
+    Systems->Run();
+    EXPECT_EQ(Requests(), 1u);
+
+    // A holder whose weapon was removed points at a dead entity: nothing.
+    World().GetPool<TryStartBattleMode>().DelAll();
+    holder->Weapon = {};
+    Systems->Run();
+    EXPECT_EQ(Requests(), 0u);
 }
