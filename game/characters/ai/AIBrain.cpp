@@ -84,9 +84,11 @@ void AIBrain::Listen() {
 }
 
 void AIBrain::StopListening() {
+    // A brain that hears nothing has nothing to take back and touches no scene object.
+    if (_startAttackToken == 0 && _endAttackToken == 0) return;
     if (UnitAnimationEventHandler* handler = _animationEventHandler.Get()) {
-        if (_startAttackToken != 0) handler->OnStartAttack.Remove(_startAttackToken);
-        if (_endAttackToken != 0) handler->OnEndAttack.Remove(_endAttackToken);
+        handler->OnStartAttack.Remove(_startAttackToken);
+        handler->OnEndAttack.Remove(_endAttackToken);
     }
     _startAttackToken = 0;
     _endAttackToken = 0;
