@@ -210,3 +210,17 @@ TEST_F(UnitTargeting, CanAttackNeedsATargetWithHealth) {
     EXPECT_EQ(TargetOf(unit), target);
     EXPECT_FALSE(Has<CanAttack>(unit));
 }
+
+TEST_F(UnitTargeting, TheUnitsInformationTellsWhetherItsTargetIsWithinARadius) {
+    const int unit = Attacker({BattleSide::Player});
+    const UnitInfo& info = *World().GetPool<Unit>().Get(unit).UnitInfo;
+    EXPECT_FALSE(info.IsNearTarget(100));  // no target yet
+    const int target = MakeTarget("Target", {0, 0, 3}, BattleSide::Player);
+    Step();
+    ASSERT_EQ(TargetOf(unit), target);
+    EXPECT_FALSE(info.IsNearTarget(2.99f));
+    EXPECT_TRUE(info.IsNearTarget(3));
+    // A target whose object is gone is none, though its entity still names it.
+    Object::DestroyImmediate(TransformOf(target, World())->GetGameObject());
+    EXPECT_FALSE(info.IsNearTarget(100));
+}
