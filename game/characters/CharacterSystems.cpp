@@ -14,6 +14,7 @@
 #include "game/characters/input/PlayerInputSystem.h"
 #include "game/characters/movement/CharacterMovementSystem.h"
 #include "game/characters/playerspawn/PlayerSpawnSystems.h"
+#include "game/characters/units/UnitTypes.h"
 #include "game/frame/ecs/SystemRegistry.h"
 #include "game/frame/settings/AssetsManager.h"
 
@@ -39,6 +40,7 @@ void RegisterCharacterSystems() {
     SystemRegistry::Register<LastDamageReasonSystem>("LastDamageReasonSystem");
     SystemRegistry::Register<HealthLossCheckSystem>("HealthLossCheckSystem");
     SystemRegistry::Register<PlayerDieSystem>("PlayerDieSystem");
+    RegisterUnitSystems();
 }
 
 }  // namespace game

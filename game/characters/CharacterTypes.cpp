@@ -14,6 +14,7 @@
 #include "game/characters/player/Player.h"
 #include "game/characters/units/Pet.h"
 #include "game/characters/units/Unit.h"
+#include "game/characters/units/UnitTypes.h"
 #include "game/characters/unitspawn/UnitSpawnComponents.h"
 
 namespace game {
@@ -30,6 +31,7 @@ void RegisterCharacterTypes() {
     RegisterComponent<SpawnFootstepEffect, AEcsComponent>("SpawnFootstepEffect");
     RegisterComponent<FootstepEffect, engine::Component>("FootstepEffect");
     RegisterCollisionTypes();
+    RegisterUnitTypes();
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(Unit);
     ENGINE_REGISTER_ROOT(DamageComponent);

@@ -1,9 +1,15 @@
 #pragma once
-/// Tag of a computer-controlled unit's entity: its brain drives it. Its brain reference joins
-/// with the AI brains; until then the tag alone says that the unit is not the player.
+/// Entity component of a computer-controlled unit: the brain that drives it. Unit spawning makes
+/// it; the unit systems start, update, clear and restart the brain.
+#include <memory>
 
 namespace game {
 
-struct ControlledByAIBrain {};
+class AIBrain;
+
+struct ControlledByAIBrain {
+    /// Empty only where a test or a tool tags an entity by hand; the systems pass over it then.
+    std::shared_ptr<AIBrain> Brain;
+};
 
 }  // namespace game

@@ -15,6 +15,10 @@ void ProxyAnalytics::PlayerKilled(DamageReason damageReason) {
     AddEvent("Player killed", {{"source", DamageReasonName(damageReason)}});
 }
 
+void ProxyAnalytics::MonsterKilled(const std::string& monsterId, DamageReason damageReason) {
+    AddEvent("Monster killed", {{"monster id", monsterId}, {"source", DamageReasonName(damageReason)}});
+}
+
 void ProxyAnalytics::WeaponSwapped(const std::string& weaponId) {
     AddEvent("Weapon swapped", {{"weapon id", weaponId}});
 }

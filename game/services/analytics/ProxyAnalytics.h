@@ -16,6 +16,9 @@ public:
 
     /// "Player killed" with "source": the reason's name.
     static void PlayerKilled(DamageReason damageReason);
+    /// "Monster killed": "monster id" (the unit's catalogue title, or empty), "source": the
+    /// reason's name.
+    static void MonsterKilled(const std::string& monsterId, DamageReason damageReason);
     /// "Weapon swapped" with "weapon id".
     static void WeaponSwapped(const std::string& weaponId);
     /// "Item map picked": "item id", "title" (the placing tool lifted a placed object).

@@ -67,3 +67,13 @@ TEST_F(ProxyAnalyticsTest, EventsAreKeptInOrderWithTheirPropertiesAsGivenUntilCl
     LocalAnalytics::Clear();
     EXPECT_TRUE(LocalAnalytics::Events().empty());
 }
+
+TEST_F(ProxyAnalyticsTest, MonsterKilledCarriesTheMonsterIdThenTheReasonAsItsSource) {
+    ProxyAnalytics::MonsterKilled("Zombie", DamageReason::Projectile);
+    ProxyAnalytics::MonsterKilled("", DamageReason::Unknown);
+    const std::vector<AnalyticsRawEvent> expected = {
+        {"Monster killed", {{"monster id", std::string("Zombie")}, {"source", std::string("Projectile")}}},
+        {"Monster killed", {{"monster id", std::string()}, {"source", std::string("Unknown")}}},
+    };
+    EXPECT_EQ(LocalAnalytics::Events(), expected);
+}
