@@ -12,6 +12,7 @@
 #include "game/frame/entry/AGame.h"
 #include "game/frame/save/GameState.h"
 #include "game/meta/rewards/ContentRewards.h"
+#include "game/meta/rewards/MapRewards.h"
 #include "game/meta/rewards/WeaponRewards.h"
 #include "game/world/ModeTestSupport.h"
 #include "game/world/catalogue/ContentComponent.h"
@@ -103,4 +104,18 @@ TEST_F(RewardsInScenes, ASpawnedObjectStandsAtItsPointAsAnEntityOfTheRunningMap)
     for (int entity : world.Filter<GameObjectComponent>().End())
         registered += objects.Get(entity).Value.Get() == copy->GetGameObject();
     EXPECT_EQ(registered, 1);
+}
+
+TEST_F(RewardsInScenes, AMapChangeIsHeldWhileItsMapRuns) {
+    const MapsConfig* maps = Facade::Settings().MapsConfig.Get();
+    ASSERT_NE(maps, nullptr);
+    ChangeMap sandbox, kelto;
+    sandbox.Config = maps->Maps[0];
+    kelto.Config = maps->Maps[2];
+    ASSERT_EQ(sandbox.Config->SceneName, game::test::kSandboxScene);
+    EXPECT_FALSE(sandbox.Has()) << "no scene has published its data yet";
+    Boot<SandboxGame>(game::test::kSandboxScene);
+    Frame();
+    EXPECT_TRUE(sandbox.Has());
+    EXPECT_FALSE(kelto.Has());
 }
