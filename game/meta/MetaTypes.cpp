@@ -7,6 +7,7 @@
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
 #include "game/meta/pickups/PickUpComponents.h"
+#include "game/meta/rewards/RewardTypes.h"
 #include "game/meta/shop/ShopComponents.h"
 #include "game/world/placing/PlacingComponents.h"
 
@@ -36,6 +37,7 @@ void RegisterMetaTypes() {
     ENGINE_METHOD(UI_ClearAllButton, OnButton_ClearAll);
     engine::RegisterComponent<UI_RespawnPlayer, UIComponent>("UI_RespawnPlayer");
     ENGINE_METHOD(UI_RespawnPlayer, OnRespawnButtonClicked);
+    RegisterRewardTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);

@@ -33,6 +33,10 @@ public:
     /// The weapon the weapon bar's switch button equips while this one is held.
     engine::AssetRef<WeaponConfig> SwitchWeaponConfig;
 
+    /// The catalogue tags of the content registered under this weapon's Id, or empty.
+    std::string GetTag1() const;
+    std::string GetTag2() const;
+
     template <class V>
     void Visit(V& v) {
         v("Id", Id);

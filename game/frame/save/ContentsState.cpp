@@ -16,9 +16,9 @@ bool ContentsState::SetWasFirstUse(const std::string& id) {
     ContentState& state = GetOrCreate(id);
     if (state.WasFirstUse) return false;
     state.WasFirstUse = true;
-    // Still to join with its own feature: queueing the catalogue's first-use rewards
-    // (ContentsConfig::FirstUseContentRewards through ProxyReward::AddEvents). A scene without a
-    // screen manager has no screen to show the notice on.
+    // Granted on the app-wide world's next update, after the notice below is already up.
+    if (QueueFirstUseRewards) QueueFirstUseRewards();
+    // A scene without a screen manager has no screen to show the notice on.
     if (UIMain::IsInit() && UIMain::Instance()->IsOpen<UI_Ingame>())
         UIMain::Instance()->Get<UI_Ingame>()->ShowFirstUseRewardUI();
     return true;

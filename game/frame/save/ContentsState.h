@@ -3,6 +3,7 @@
 /// rarity points. Stored as the content ids and states in two parallel arrays.
 #include "game/frame/save/AdvDictionary.h"
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -41,9 +42,13 @@ public:
     /// catalogue's contents whose condition is done, in catalogue order (the catalogue walk joins
     /// with the content catalogue); entries are made when missing.
     int GetWasNewNotificationCount(std::span<const std::string> doneContentIds);
-    /// Marks the first use of a content or weapon id. True when this call was the first use, false
-    /// when it had been marked before (and nothing more happens).
+    /// Marks the first use of a content or weapon id and queues the catalogue's first-use rewards.
+    /// True when this call was the first use, false when it had been marked before (and nothing
+    /// more happens).
     bool SetWasFirstUse(const std::string& id);
+    /// The queueing step of a first use; the rewards feature sets it when the game's types are
+    /// registered (a bare record queues nothing).
+    static inline std::function<void()> QueueFirstUseRewards;
 
     template <class V>
     void Visit(V& v) {

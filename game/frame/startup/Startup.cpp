@@ -9,6 +9,9 @@
 #include "game/frame/save/SaveUpdater.h"
 #include "game/frame/settings/AssetsManager.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/meta/inventory/InventorySystem.h"
+#include "game/meta/rewards/GiveRewardEvent.h"
+#include "game/meta/rewards/RewardSystem.h"
 #include "game/services/ads/Ads.h"
 #include "game/services/analytics/Analytics.h"
 
@@ -113,8 +116,11 @@ engine::EcsWorld& Global::World() {
     if (_world) return *_world;
     _world = engine::EcsWorld::Create();
     _updateSystems = std::make_unique<engine::EcsSystems>(_world);
-    // The inventory and reward systems, and the frame-end deletion of the queued rewards, join
-    // this set with the meta-game.
+    // The inventory's initialisation gives the start items once per save; each queued reward
+    // lives for one update.
+    _updateSystems->Add<InventorySystem>();
+    _updateSystems->Add<RewardSystem>();
+    _updateSystems->DelHere<GiveRewardEvent>();
     _updateSystems->Init();
     return *_world;
 }

@@ -16,6 +16,9 @@ public:
     std::string TextSpriteName;  ///< the item's sprite in the text labels' inline sprite sheet
     engine::Sprite Sprite;
 
+    /// The labels' inline sprite tag of the item: <sprite name="TextSpriteName">.
+    std::string GetIconString() const;
+
     template <class V>
     void Visit(V& v) {
         v("Id", Id);
@@ -29,11 +32,20 @@ struct ItemData {
     engine::AssetRef<ItemConfig> Config;
     double Count = 0.0;
 
+    /// The item's inline icon, the separator, then the count in its short form ("12.3K").
+    std::string ToStringWithIcon(const std::string& separator) const;
+    /// The configuration, or null after one error line for this element (content must not hold
+    /// an amount of no item; whoever meets one skips it).
+    const ItemConfig* ConfigOrReport() const;
+
     template <class V>
     void Visit(V& v) {
         v("Config", Config);
         v("Count", Count);
     }
+
+private:
+    mutable bool _reportedMissingConfig = false;
 };
 
 }  // namespace game

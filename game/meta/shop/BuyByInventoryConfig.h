@@ -4,18 +4,26 @@
 #include "game/meta/inventory/ItemConfig.h"
 #include "game/meta/rewards/RewardData.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace game {
 
-/// The price test, the payment and the bought state arrive with the shop.
 class BuyByInventoryConfig : public engine::Asset {
 public:
     std::string Description;
     std::vector<ItemData> Price;
-    std::vector<std::unique_ptr<RewardData>> Rewards;
+    RewardList Rewards;
+
+    /// Each price item's inline icon and short count, run together without separators.
+    std::string GetPriceText() const;
+    /// The inventory covers the whole price.
+    bool CanBuy() const;
+    /// Every reward is held already (an offer that gives nothing counts as bought).
+    bool IsBought() const;
+    /// The same item twice in the price (each amount is tested alone, so the sum is never
+    /// checked), and a weapon reward (queued, it grants nothing) are content mistakes.
+    bool Validate(std::string_view prefix) const override;
 
     template <class V>
     void Visit(V& v) {

@@ -2,7 +2,9 @@
 
 #include "game/frame/Facade.h"
 #include "game/frame/entry/AGame.h"
+#include "game/frame/settings/GameSettings.h"
 #include "game/frame/settings/MapsConfig.h"
+#include "game/meta/inventory/ProxyInventory.h"
 #include "game/services/analytics/LocalAnalytics.h"
 
 namespace game {
@@ -35,6 +37,16 @@ void ProxyAnalytics::ItemPlaced(const std::string& itemId, const std::string& ti
                              {"tag 1", tag1},
                              {"tag 2", tag2},
                              {"map id", GetMapId()}});
+}
+
+void ProxyAnalytics::MapStart(const std::string& mapName) {
+    AddEvent("Map start", {{"map name", mapName}});
+}
+
+void ProxyAnalytics::HardCurrencyEarn(const std::string& from, double value) {
+    const ItemConfig* hard = Facade::Settings().HardItemConfig.Get();
+    const double count = hard ? ProxyInventory::GetItemCount(hard->Id) : 0.0;
+    AddEvent("HardCurrencyEarn", {{"placement name", from}, {"value", value}, {"currencyCount", count}});
 }
 
 std::string ProxyAnalytics::GetMapId() {

@@ -28,6 +28,12 @@ public:
     static void ItemPlaced(const std::string& itemId, const std::string& title, const std::string& source,
                            const std::string& tag1, const std::string& tag2);
 
+    /// "Map start" with "map name": the map's title.
+    static void MapStart(const std::string& mapName);
+    /// "HardCurrencyEarn": "placement name" (where the grant came from), "value" (the amount) and
+    /// "currencyCount" (the hard currency's count after the grant).
+    static void HardCurrencyEarn(const std::string& from, double value);
+
     /// "Lobby" while the lobby shows, else the running map's title ("unknown" without one).
     static std::string GetMapId();
 };

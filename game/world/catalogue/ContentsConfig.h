@@ -8,7 +8,6 @@
 #include "game/world/catalogue/ContentComponent.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
 
-#include <memory>
 #include <vector>
 
 namespace game {
@@ -19,7 +18,7 @@ public:
     std::vector<engine::ObjRef<ContentComponent>> AllObjects;
     engine::ObjRef<ObjectPlaceHelper> DefaultSelectObject;
     /// Granted once per content id, when that content is first placed from the menu.
-    std::vector<std::unique_ptr<RewardData>> FirstUseContentRewards;
+    RewardList FirstUseContentRewards;
 
     template <class V>
     void Visit(V& v) {
