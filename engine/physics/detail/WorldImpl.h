@@ -250,6 +250,7 @@ public:
     std::vector<CollisionEvent> CollisionQueue;
 
 private:
+    friend struct OverlapCollector;
     void EnsureBullet();
     void DestroyBullet();
     ColliderRecord* NewColliderRecord();

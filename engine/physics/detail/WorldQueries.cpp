@@ -115,6 +115,29 @@ void WorldImpl::RayAll(glm::vec3 origin, glm::vec3 dir, float maxDistance, uint3
     }
 }
 
+// Collects, once each, the accepted colliders a query object touches (distance within 1e-5).
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    OverlapCollector(WorldImpl& world, const btCollisionObject& query, uint32_t mask, bool triggers,
+                     std::vector<ColliderRecord*>& out)
+        : W(world), Query(&query), Out(out), Mask(mask), Triggers(triggers) {}
+    WorldImpl& W;
+    const btCollisionObject* Query;
+    std::vector<ColliderRecord*>& Out;
+    uint32_t Mask;
+    bool Triggers;
+    bool MeshesOnly = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 1e-5f) return 0;
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == Query ? w1 : w0;
+        ColliderRecord* c = W.ColliderOfWrapper(other);
+        if (!c || !W.QueryAccepts(*c, Mask, Triggers)) return 0;
+        if (MeshesOnly && c->Geom.Kind != ColliderShape::Kind::TriangleMesh) return 0;
+        if (std::find(Out.begin(), Out.end(), c) == Out.end()) Out.push_back(c);
+        return 0;
+    }
+};
+
 void WorldImpl::OverlapAll(const btConvexShape& shape, const Pose& pose, uint32_t mask, bool triggers,
                            std::vector<ColliderRecord*>& out) {
     out.clear();
@@ -128,27 +151,7 @@ void WorldImpl::OverlapAll(const btConvexShape& shape, const Pose& pose, uint32_
     query.setCollisionShape(const_cast<btConvexShape*>(&shape));
     query.setWorldTransform(pose.ToBt());
 
-    struct Collect : btCollisionWorld::ContactResultCallback {
-        WorldImpl* W = nullptr;
-        const btCollisionObject* Query = nullptr;
-        std::vector<ColliderRecord*>* Out = nullptr;
-        uint32_t Mask = 0;
-        bool Triggers = false;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper* w1, int, int) override {
-            if (cp.getDistance() > 1e-5f) return 0;
-            const btCollisionObjectWrapper* other = w0->getCollisionObject() == Query ? w1 : w0;
-            ColliderRecord* c = W->ColliderOfWrapper(other);
-            if (!c || !W->QueryAccepts(*c, Mask, Triggers)) return 0;
-            if (std::find(Out->begin(), Out->end(), c) == Out->end()) Out->push_back(c);
-            return 0;
-        }
-    } cb;
-    cb.W = this;
-    cb.Query = &query;
-    cb.Out = &out;
-    cb.Mask = mask;
-    cb.Triggers = triggers;
+    OverlapCollector cb(*this, query, mask, triggers, out);
     _world->contactTest(&query, cb);
     std::sort(out.begin(), out.end(),
               [](const ColliderRecord* a, const ColliderRecord* b) { return a->Index < b->Index; });
@@ -193,29 +196,8 @@ void WorldImpl::OverlapSphereAll(const btSphereShape& shape, const Pose& pose, u
         btCollisionObject query;
         query.setCollisionShape(const_cast<btSphereShape*>(&shape));
         query.setWorldTransform(pose.ToBt());
-        struct Collect : btCollisionWorld::ContactResultCallback {
-            WorldImpl* W = nullptr;
-            const btCollisionObject* Query = nullptr;
-            std::vector<ColliderRecord*>* Out = nullptr;
-            uint32_t Mask = 0;
-            bool Triggers = false;
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                     const btCollisionObjectWrapper* w1, int, int) override {
-                if (cp.getDistance() > 1e-5f) return 0;
-                const btCollisionObjectWrapper* other = w0->getCollisionObject() == Query ? w1 : w0;
-                ColliderRecord* c = W->ColliderOfWrapper(other);
-                if (!c || c->Geom.Kind != ColliderShape::Kind::TriangleMesh ||
-                    !W->QueryAccepts(*c, Mask, Triggers))
-                    return 0;
-                if (std::find(Out->begin(), Out->end(), c) == Out->end()) Out->push_back(c);
-                return 0;
-            }
-        } cb;
-        cb.W = this;
-        cb.Query = &query;
-        cb.Out = &out;
-        cb.Mask = mask;
-        cb.Triggers = triggers;
+        OverlapCollector cb(*this, query, mask, triggers, out);
+        cb.MeshesOnly = true;
         for (const btCollisionObject* o : withMeshes)
             _world->contactPairTest(&query, const_cast<btCollisionObject*>(o), cb);
     }
