@@ -1,6 +1,7 @@
 // The game's install points the engine's scene dump at the running scene's entity world: on the
 // shipped sandbox map a dump read back finds the player's entity, its object's field values and
 // where the in-game buttons take pointer hits.
+#include "tests/game/ProgramRunSupport.h"
 #include "engine/app/SceneDump.h"
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
@@ -173,24 +174,14 @@ TEST_F(SandboxDump, EntityReferencesLinksAndRequestsShowTheirValues) {
 // The program itself: the game's install sets the hook, so a headless run's dump holds the
 // player's entity.
 TEST(SandboxDumpProgram, AHeadlessRunDumpsTheModeScenesEntities) {
-    const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
-    if (!bin) GTEST_SKIP() << "run through ctest to find the sandbox program";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sandbox-dump-entities";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string source = SANDBOX_SOURCE_DIR;
-    const std::string command = std::string(bin) + "/app/sandbox --headless --frames 10 --dt 0.015625" +
-                                " --scene Map_Sandbox --content " + source + "/content --data-dir " +
-                                (dir / "data").string() + " --dump-scene " + (dir / "dump.json").string() +
-                                " > " + (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << command;
-    const json dump = json::parse(std::ifstream(dir / "dump.json"));
+    if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
+    const game::test::ProgramResult run = game::test::RunProgram("dump-entities", {"Map_Sandbox", 10, ""});
+    ASSERT_EQ(run.Status, 0);
+    const json& dump = run.Dump;
     int players = 0;
     for (const json& e : dump.at("entities"))
         if (FieldsOf(e, "ControlledByPlayer") == json::object())
             players += FieldsOf(e, "Unit").at("Player").at("$obj") == "Player(Clone)";
     EXPECT_EQ(players, 1);
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(run.Folder);
 }

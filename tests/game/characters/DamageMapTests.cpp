@@ -2,6 +2,7 @@
 // ahead of the spawn point and is gone with the respawn window open; a click on the window's
 // button brings one player back at the spawn point and closes the window. The falling crates
 // kill the dummies below them, and only the shielded crate survives its landing on the pad.
+#include "tests/game/ProgramRunSupport.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -27,26 +26,9 @@ int CountRoots(const nlohmann::json& dump, const std::string& path) {
     return count;
 }
 
-// A folder of this test process's own, so that two suites running at once do not share runs.
-std::filesystem::path RunFolder(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("sandbox-damage-" + std::to_string(::getpid()) + "-" + name);
-}
-
 // Runs the map headless for `frames` frames of 1/64 s with the script and returns the scene dump.
 nlohmann::json RunMap(const std::string& name, int frames, const std::filesystem::path& script) {
-    const std::filesystem::path dir = RunFolder(name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string source = SANDBOX_SOURCE_DIR;
-    const std::string dump = (dir / "dump.json").string();
-    const std::string command = std::string(std::getenv("SANDBOX_TEST_BIN_DIR")) +
-                                "/app/sandbox --headless --frames " + std::to_string(frames) +
-                                " --dt 0.015625 --scene Map_DamageTest --content " + source + "/content --data-dir " +
-                                (dir / "data").string() + " --input-script " + script.string() + " --dump-scene " +
-                                dump + " > " + (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return nlohmann::json::parse(std::ifstream(dump));
+    return game::test::RunProgram("damage-" + name, {"Map_DamageTest", frames, script.string()}).Dump;
 }
 
 const char* kWindow = "Canvas/UI/UI_RespawnPlayer(Clone)";
@@ -74,7 +56,7 @@ TEST(DamageMap, WalkingIntoTheDestroyZoneOpensTheRespawnWindowAndItsButtonBrings
     nlohmann::json script = nlohmann::json::parse(std::ifstream(data + "walk_into_destroy_zone.json"));
     script.push_back({{"frame", 130}, {"pointer", {{"id", 0}, {"x", x}, {"y", y}, {"phase", "down"}}}});
     script.push_back({{"frame", 132}, {"pointer", {{"id", 0}, {"x", x}, {"y", y}, {"phase", "up"}}}});
-    const std::filesystem::path clickScript = RunFolder("click.json");
+    const std::filesystem::path clickScript = game::test::FreshRunFolder("damage-click") / "click.json";
     std::ofstream(clickScript) << script.dump();
 
     const nlohmann::json back = RunMap("respawn", 200, clickScript);

@@ -1,6 +1,8 @@
 // The program itself, headless, on the shipped sandbox map, driven by input scripts: W held for
 // two seconds walks the player about 20 units forward; dragging on the look pad turns the body
 // and tilts the camera.
+#include "tests/game/ProgramRunSupport.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -25,21 +27,11 @@ struct Placement {
 
 // Runs 200 frames of 1/64 s with the script and returns the objects of the scene dump by path.
 std::map<std::string, Placement> RunScripted(const std::string& name, const std::string& script) {
-    const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
-    if (!bin) return {};
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sandbox-scripted-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string source = SANDBOX_SOURCE_DIR;
-    const std::string dump = (dir / "dump.json").string();
-    const std::string command = std::string(bin) + "/app/sandbox --headless --frames 200 --dt 0.015625" +
-                                " --scene Map_Sandbox --content " + source + "/content --data-dir " +
-                                (dir / "data").string() + " --input-script " + source +
-                                "/tests/game/characters/data/" + script + " --dump-scene " + dump + " > " +
-                                (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    if (!game::test::ProgramDir()) return {};
+    const game::test::ProgramResult run = game::test::RunProgram(
+        "scripted-" + name, {"Map_Sandbox", 200, game::test::TestData("characters/data/" + script)});
     std::map<std::string, Placement> objects;
-    const nlohmann::json scene = nlohmann::json::parse(std::ifstream(dump));
+    const nlohmann::json& scene = run.Dump;
     for (const auto& object : scene.at("objects"))
         objects[object.at("path").get<std::string>()] = {Vec(object.at("position")),
                                                          Vec(object.at("rotation"))};

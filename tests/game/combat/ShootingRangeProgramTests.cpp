@@ -2,6 +2,7 @@
 // scene dump: a press and release of the weapon-aim joystick destroys the first target, the aim
 // preview is shown exactly while the joystick is held, and the weapon bar has a cell per start
 // weapon shown in the HUD.
+#include "tests/game/ProgramRunSupport.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,22 +25,12 @@ struct Dump {
 };
 
 bool RunRange(const std::string& name, int frames, const std::string& script, Dump& dump) {
-    const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
-    if (!bin) return false;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sandbox-range-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "dump.json").string();
-    std::string command = std::string(bin) + "/app/sandbox --headless --frames " + std::to_string(frames) +
-                          " --dt 0.015625 --scene Map_ShootingRange --content " + kSource +
-                          "/content --data-dir " + (dir / "data").string() + " --dump-scene " + file;
-    if (!script.empty()) command += " --input-script " + kSource + "/tests/game/combat/data/" + script;
-    command += " > " + (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream out(dir / "out.txt");
-    const std::string printed((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(printed.find("[error]"), std::string::npos) << printed;
-    const nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+    if (!game::test::ProgramDir()) return false;
+    const game::test::ProgramResult run = game::test::RunProgram(
+        "range-" + name,
+        {"Map_ShootingRange", frames, script.empty() ? "" : game::test::TestData("combat/data/" + script)});
+    EXPECT_EQ(run.Output.find("[error]"), std::string::npos) << run.Output;
+    const nlohmann::json& scene = run.Dump;
     for (const auto& object : scene.at("objects")) {
         const std::string path = object.at("path").get<std::string>();
         dump.objects[path] = object;

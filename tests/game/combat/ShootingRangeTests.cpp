@@ -2,6 +2,7 @@
 // straight ahead at eye height, pressing and releasing the weapon-aim joystick shoots down the
 // range, each shipped weapon fires its kind of shot, and a limited weapon out of uses is refused
 // with the screen's notice. The last test runs the program itself with an input script.
+#include "tests/game/ProgramRunSupport.h"
 #include "ShootingRangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,24 +112,13 @@ TEST_F(ShootingRange, AWeaponWithoutUsesIsRefusedWithTheScreensNotice) {
 // later: the dump has the pistol under the player and, a few frames on, a bullet ahead of the
 // player along its view.
 TEST(ShootingRangeProgram, AScriptedReleaseLeavesABulletAheadAlongTheView) {
-    const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
-    if (!bin) GTEST_SKIP() << "run through ctest to find the sandbox program";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sandbox-shooting-range";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string source = SANDBOX_SOURCE_DIR;
-    const std::string dump = (dir / "dump.json").string();
-    const std::string command = std::string(bin) + "/app/sandbox --headless --frames 34 --dt 0.015625" +
-                                " --scene Map_ShootingRange --content " + source + "/content --data-dir " +
-                                (dir / "data").string() + " --input-script " + source +
-                                "/tests/game/combat/data/aim_and_release.json --dump-scene " + dump + " > " +
-                                (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream out(dir / "out.txt");
-    const std::string printed((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(printed.find("[error]"), std::string::npos) << printed;
+    if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
+    const game::test::ProgramResult run = game::test::RunProgram(
+        "shooting-range", {"Map_ShootingRange", 34, game::test::TestData("combat/data/aim_and_release.json")});
+    ASSERT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Output.find("[error]"), std::string::npos) << run.Output;
 
-    const nlohmann::json scene = nlohmann::json::parse(std::ifstream(dump));
+    const nlohmann::json& scene = run.Dump;
     std::map<std::string, nlohmann::json> objects;
     for (const auto& object : scene.at("objects")) objects[object.at("path").get<std::string>()] = object;
     auto position = [&](const std::string& path) {

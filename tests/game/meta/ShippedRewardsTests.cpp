@@ -1,6 +1,7 @@
 // The shipped content's rewards and inventory: the currency panels of the lobby and the sandbox
 // screen show the start items, the first placing of an object from the menu earns five coins once,
 // and a headless run from the boot scene saves the start items once per save.
+#include "tests/game/ProgramRunSupport.h"
 #include "engine/app/Application.h"
 #include "engine/content/Content.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
@@ -105,21 +106,13 @@ TEST_F(ShippedRewards, TheFirstPlacingFromTheMenuEarnsFiveCoinsOnce) {
 // The program, headless, from the boot scene on a fresh data folder until it quits; then again on
 // that folder.
 TEST_F(ShippedRewards, AHeadlessRunFromTheBootSceneSavesTheStartItemsOncePerSave) {
-    const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
-    if (!bin) GTEST_SKIP() << "run through ctest to find the sandbox program";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sandbox-rewards-boot";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
+    const std::filesystem::path dir = game::test::FreshRunFolder("rewards-boot");
     const auto runAndRead = [&](int run) {
-        const std::string command = std::string(bin) + "/app/sandbox --headless --frames 200 --dt 0.015625" +
-                                    " --content " + SANDBOX_SOURCE_DIR + "/content --data-dir " +
-                                    (dir / "data").string() + " --dump-scene " +
-                                    (dir / "dump.json").string() + " > " +
-                                    (dir / ("out" + std::to_string(run) + ".txt")).string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        EXPECT_EQ(nlohmann::json::parse(std::ifstream(dir / "dump.json")).at("activeScene"), "Lobby");
-        const engine::PrefsMap stored =
-            engine::SqlitePrefsBackend((dir / "data" / "prefs.db").string()).Load();
+        const game::test::ProgramResult result =
+            game::test::RunProgramIn(dir, {"", 200, ""}, "out" + std::to_string(run) + ".txt");
+        EXPECT_EQ(result.Dump.at("activeScene"), "Lobby");
+        const engine::PrefsMap stored = engine::SqlitePrefsBackend((result.DataDir() / "prefs.db").string()).Load();
         EXPECT_EQ(stored.count("game_state_save"), 1u);
         if (!stored.count("game_state_save")) return nlohmann::json();
         return nlohmann::json::parse(std::get<std::string>(stored.at("game_state_save")))

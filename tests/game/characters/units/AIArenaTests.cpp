@@ -2,6 +2,7 @@
 // inactive), the map in the maps list, and the program itself run headless, where Q at frame 10
 // puts the player and the units in battle and the near enemy picks a target while the far one
 // does not; without Q nothing is in battle.
+#include "tests/game/ProgramRunSupport.h"
 #include "engine/content/Content.h"
 #include "engine/scene/GameObject.h"
 #include "game/GameModule.h"
@@ -43,22 +44,13 @@ protected:
 
 // Runs the arena headless for 60 frames of 1/64 s (with the script when given) and returns the dump.
 nlohmann::json RunArena(const std::string& name, const std::string& script) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sandbox-arena-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string dump = (dir / "dump.json").string();
-    std::string command = std::string(std::getenv("SANDBOX_TEST_BIN_DIR")) +
-                          "/app/sandbox --headless --frames 60 --dt 0.015625 --scene Map_AIArena --content " +
-                          SANDBOX_SOURCE_DIR + "/content --data-dir " + (dir / "data").string() +
-                          " --dump-scene " + dump;
+    const std::filesystem::path dir = game::test::FreshRunFolder("arena-" + name);
+    std::string path;
     if (!script.empty()) {
-        const std::string path = (dir / "script.json").string();
+        path = (dir / "script.json").string();
         std::ofstream(path) << script;
-        command += " --input-script " + path;
     }
-    command += " > " + (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return nlohmann::json::parse(std::ifstream(dump));
+    return game::test::RunProgramIn(dir, {"Map_AIArena", 60, path}).Dump;
 }
 
 // The live entity whose GameObjectComponent names this object path, or null.

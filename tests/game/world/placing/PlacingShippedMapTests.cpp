@@ -1,5 +1,6 @@
 // The placing tool and the catalogue in the shipped content: the sandbox map with its screen, the
 // catalogue's entries, and a headless run of the program driven by an input script.
+#include "tests/game/ProgramRunSupport.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/content/Content.h"
@@ -187,25 +188,16 @@ TEST_F(ShippedSandboxScreen, TheThirdBallIsRemovedWithTheSelectAnotherNotice) {
 // more catalogue object in the map than a run without input, standing on the ground in front of
 // the spawn point; the saved game then lists every catalogue id as announced.
 TEST_F(ShippedCatalogue, AHeadlessRunHoldingTheLowerToolJoystickPlacesACrateInFrontOfThePlayer) {
-    const char* bin = std::getenv("SANDBOX_TEST_BIN_DIR");
-    if (!bin) GTEST_SKIP() << "run through ctest to find the sandbox program";
-    const std::string source = SANDBOX_SOURCE_DIR;
+    if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
     struct Run {
         nlohmann::json Dump;
         std::filesystem::path Data;
     };
     const auto run = [&](const std::string& name, bool withInput) {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("sandbox-placing-" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::string command = std::string(bin) + "/app/sandbox --headless --frames 140 --dt 0.015625" +
-                              " --scene Map_Sandbox --content " + source + "/content --data-dir " +
-                              (dir / "data").string() + " --dump-scene " + (dir / "dump.json").string();
-        if (withInput) command += " --input-script " + source + "/tests/game/world/data/hold_lower_tool.json";
-        command += " > " + (dir / "out.txt").string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return Run{nlohmann::json::parse(std::ifstream(dir / "dump.json")), dir / "data"};
+        const game::test::ProgramResult result = game::test::RunProgram(
+            "placing-" + name,
+            {"Map_Sandbox", 140, withInput ? game::test::TestData("world/data/hold_lower_tool.json") : ""});
+        return Run{result.Dump, result.DataDir()};
     };
     // Active objects whose components include a catalogue entry, by path.
     const auto catalogueObjects = [](const nlohmann::json& dump) {

@@ -1,0 +1,75 @@
+#pragma once
+// The built program run headless from a test, at exact 1/64 s frames, with its scene dump read back.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace game::test {
+
+/// Where the built program lives (ctest sets it), or null when the test runs on its own.
+inline const char* ProgramDir() { return std::getenv("SANDBOX_TEST_BIN_DIR"); }
+
+/// An empty folder of this test process's own, so that suites running at once share no runs.
+inline std::filesystem::path FreshRunFolder(const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sandbox-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct ProgramRun {
+    std::string Scene;        ///< empty: the boot scene
+    int Frames = 60;
+    std::string InputScript;  ///< a script file's path, empty for none
+};
+
+struct ProgramResult {
+    int Status = -1;
+    nlohmann::json Dump;  ///< null when the program wrote none
+    std::string Output;   ///< what it printed
+    std::filesystem::path Folder;
+    std::filesystem::path DataDir() const { return Folder / "data"; }
+};
+
+/// Runs the program in `folder` (its data folder `folder`/data is kept between runs there) and
+/// expects it to exit with 0.
+inline ProgramResult RunProgramIn(const std::filesystem::path& folder, const ProgramRun& run,
+                                  const std::string& outputName = "out.txt") {
+    ProgramResult result;
+    result.Folder = folder;
+    const std::string dump = (folder / "dump.json").string();
+    std::filesystem::remove(dump);
+    std::string command = std::string(ProgramDir()) + "/app/sandbox --headless --frames " +
+                          std::to_string(run.Frames) + " --dt 0.015625 --content " + SANDBOX_SOURCE_DIR +
+                          "/content --data-dir " + result.DataDir().string() + " --dump-scene " + dump;
+    if (!run.Scene.empty()) command += " --scene " + run.Scene;
+    if (!run.InputScript.empty()) command += " --input-script " + run.InputScript;
+    const std::filesystem::path output = folder / outputName;
+    command += " > " + output.string() + " 2>&1";
+    result.Status = std::system(command.c_str());
+    EXPECT_EQ(result.Status, 0) << command;
+    std::ifstream printed(output);
+    result.Output.assign(std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>());
+    if (std::filesystem::exists(dump)) result.Dump = nlohmann::json::parse(std::ifstream(dump), nullptr, false);
+    return result;
+}
+
+/// Runs the program in a fresh folder named after the run.
+inline ProgramResult RunProgram(const std::string& name, const ProgramRun& run) {
+    return RunProgramIn(FreshRunFolder(name), run);
+}
+
+/// A path of the tests' data, from the source tree.
+inline std::string TestData(const std::string& relative) {
+    return std::string(SANDBOX_SOURCE_DIR) + "/tests/game/" + relative;
+}
+
+}  // namespace game::test
