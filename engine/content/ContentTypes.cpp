@@ -12,6 +12,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -73,6 +74,9 @@ void RegisterContentTypes() {
     RegisterComponent<SphereCollider, Collider>("SphereCollider");
     RegisterComponent<CapsuleCollider, Collider>("CapsuleCollider");
     RegisterComponent<MeshCollider, Collider>("MeshCollider");
+    ENGINE_REGISTER_ROOT(WheelFriction);
+    ENGINE_REGISTER_ROOT(WheelSuspension);
+    RegisterComponent<WheelCollider, Component>("WheelCollider");
 
     RegisterAssetRefCodec();
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");
