@@ -21,6 +21,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/UITypes.h"
 
@@ -54,6 +55,7 @@ void RegisterContentTypes() {
     RegisterComponent<MeshRenderer, Renderer>("MeshRenderer");
     RegisterComponent<LineRenderer, Renderer>("LineRenderer");
     RegisterComponent<ParticleSystem, Renderer>("ParticleSystem");
+    RegisterComponent<TrailRenderer, Renderer>("TrailRenderer");
     RegisterComponent<MeshFilter, Component>("MeshFilter");
     RegisterComponent<Light, Component>("Light");
     RegisterComponent<RenderEnvironment, Component>("RenderEnvironment");
