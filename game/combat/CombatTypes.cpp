@@ -10,6 +10,7 @@
 #include "game/combat/vehicles/Vehicle.h"
 #include "game/combat/vehicles/VehicleSound.h"
 #include "game/combat/vehicles/Vehicle_Armor.h"
+#include "game/combat/vehicles/Vehicle_Car.h"
 #include "game/combat/vehicles/Vehicle_Helicopter.h"
 #include "game/combat/vehicles/Vehicle_Horse.h"
 #include "game/combat/vehicles/Vehicle_SpaceShip.h"
@@ -37,6 +38,7 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<VehicleDriver, AEcsComponent>("VehicleDriver");
     engine::RegisterComponent<Vehicle, AEcsComponent>("Vehicle");
     engine::RegisterComponent<Vehicle_Armor, Vehicle>("Vehicle_Armor");
+    engine::RegisterComponent<Vehicle_Car, Vehicle>("Vehicle_Car");
     engine::RegisterComponent<Vehicle_Helicopter, Vehicle>("Vehicle_Helicopter");
     engine::RegisterComponent<Vehicle_Horse, Vehicle>("Vehicle_Horse");
     engine::RegisterComponent<Vehicle_SpaceShip, Vehicle>("Vehicle_SpaceShip");

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/MethodTable.h"
 #include "game/combat/vehicles/Vehicle_Armor.h"
+#include "game/combat/vehicles/Vehicle_Car.h"
 #include "game/combat/vehicles/Vehicle_Helicopter.h"
 #include "game/combat/vehicles/Vehicle_Horse.h"
 #include "game/combat/vehicles/Vehicle_SpaceShip.h"
@@ -31,6 +32,7 @@ void RegisterMetaTypes() {
         types.Register<IsNearVehicle, UIStateCondition>("IsNearVehicle");
         types.Register<IsVehicle, UIStateCondition>("IsVehicle");
         types.Register<IsVehicleOfKind<Vehicle_Armor>, UIStateCondition>("IsVehicle_Armor");
+        types.Register<IsVehicleOfKind<Vehicle_Car>, UIStateCondition>("IsVehicle_Car");
         types.Register<IsVehicleOfKind<Vehicle_Helicopter>, UIStateCondition>("IsVehicle_Helicopter");
         types.Register<IsVehicleOfKind<Vehicle_Horse>, UIStateCondition>("IsVehicle_Horse");
         types.Register<IsVehicleOfKind<Vehicle_SpaceShip>, UIStateCondition>("IsVehicle_SpaceShip");

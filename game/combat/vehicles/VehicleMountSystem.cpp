@@ -68,8 +68,8 @@ void VehicleMountSystem::Mount(VehicleDriver& driver, Vehicle& vehicle) {
     ProxyAnalytics::VehicleEnter();
     if (!_disableTarget->Has(driverEntity)) _disableTarget->Add(driverEntity);
     if (!_inside->Has(vehicleEntity)) _inside->Add(vehicleEntity);
-    (_replaceSide->Has(vehicleEntity) ? _replaceSide->Get(vehicleEntity) : _replaceSide->Add(vehicleEntity)).side =
-        BattleSide::Player;
+    (_replaceSide->Has(vehicleEntity) ? _replaceSide->Get(vehicleEntity) : _replaceSide->Add(vehicleEntity))
+        .side = BattleSide::Player;
     SetPetsActive(false);
     // The driver's colliders are off now, and a collider switched off raises no trigger exit: no
     // zone is touched any more, so none may stay marked (a later press anywhere would mount it).

@@ -5,8 +5,8 @@
 
 namespace game::VehicleSeat {
 
-void Sit(engine::Transform& driver, engine::Transform& seat, engine::ObjRef<engine::Transform>& oldDriverParent,
-         glm::vec3* oldPos) {
+void Sit(engine::Transform& driver, engine::Transform& seat,
+         engine::ObjRef<engine::Transform>& oldDriverParent, glm::vec3* oldPos) {
     oldDriverParent = engine::ObjRef<engine::Transform>(driver.Parent());
     driver.SetParent(&seat, true);
     if (oldPos) *oldPos = driver.LocalPosition();

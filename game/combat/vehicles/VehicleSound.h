@@ -14,7 +14,9 @@ public:
     float PitchMultiplier() const { return _pitchMultiplier; }
     engine::AudioSource* AudioSource() const { return _audioSource.Get(); }
 
-    void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<VehicleSound>(world, entity); }
+    void InitEcs(engine::EcsWorld& world, int entity) override {
+        AddRefComponent<VehicleSound>(world, entity);
+    }
 
     template <class V>
     void Visit(V& v) {

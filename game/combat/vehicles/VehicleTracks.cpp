@@ -5,8 +5,10 @@
 namespace game::VehicleTracks {
 
 bool Validate(const std::string& sPrefix, const engine::ObjRef<engine::GameObject>& bodyGO,
-              const engine::ObjRef<engine::GameObject>& topGO, const engine::ObjRef<engine::Animator>& animatorL,
-              const engine::ObjRef<engine::Animator>& animatorR, const engine::ObjRef<engine::Transform>& checkPointL,
+              const engine::ObjRef<engine::GameObject>& topGO,
+              const engine::ObjRef<engine::Animator>& animatorL,
+              const engine::ObjRef<engine::Animator>& animatorR,
+              const engine::ObjRef<engine::Transform>& checkPointL,
               const engine::ObjRef<engine::Transform>& checkPointR) {
     const char* missing = !bodyGO        ? " bodyGO is null"
                           : !topGO       ? " topGO is null"
@@ -25,9 +27,11 @@ glm::vec3 Mark(const engine::ObjRef<engine::Transform>& checkPoint) {
     return t ? t->Position() : glm::vec3(0.0f);
 }
 
-void AnimateOwnSpace(glm::vec3 before, engine::Animator* animator, const engine::Transform* checkPoint, float dt) {
+void AnimateOwnSpace(glm::vec3 before, engine::Animator* animator, const engine::Transform* checkPoint,
+                     float dt) {
     if (!animator || !checkPoint || dt <= 0.0f) return;
-    animator->SetFloat("AnimSpeed", (checkPoint->InverseTransformPoint(before).z - checkPoint->LocalPosition().z) / dt);
+    animator->SetFloat("AnimSpeed",
+                       (checkPoint->InverseTransformPoint(before).z - checkPoint->LocalPosition().z) / dt);
 }
 
 void AnimateHullSpace(glm::vec3 before, engine::Animator* animator, const engine::Transform* checkPoint,

@@ -15,15 +15,18 @@ namespace game::VehicleTracks {
 /// The first missing part of bodyGO, topGO, animatorL, animatorR, checkPointL, checkPointR logs
 /// the prefix and " <name> is null" and gives false.
 bool Validate(const std::string& sPrefix, const engine::ObjRef<engine::GameObject>& bodyGO,
-              const engine::ObjRef<engine::GameObject>& topGO, const engine::ObjRef<engine::Animator>& animatorL,
-              const engine::ObjRef<engine::Animator>& animatorR, const engine::ObjRef<engine::Transform>& checkPointL,
+              const engine::ObjRef<engine::GameObject>& topGO,
+              const engine::ObjRef<engine::Animator>& animatorL,
+              const engine::ObjRef<engine::Animator>& animatorR,
+              const engine::ObjRef<engine::Transform>& checkPointL,
               const engine::ObjRef<engine::Transform>& checkPointR);
 
 /// The checkpoint's world position, or zero without one.
 glm::vec3 Mark(const engine::ObjRef<engine::Transform>& checkPoint);
 
 /// Tank: (z of `before` in the checkpoint's own space − the checkpoint's local z) / dt.
-void AnimateOwnSpace(glm::vec3 before, engine::Animator* animator, const engine::Transform* checkPoint, float dt);
+void AnimateOwnSpace(glm::vec3 before, engine::Animator* animator, const engine::Transform* checkPoint,
+                     float dt);
 
 /// War robot: (z of `before` − z of the checkpoint's position now, both in the hull's space) / dt.
 void AnimateHullSpace(glm::vec3 before, engine::Animator* animator, const engine::Transform* checkPoint,

@@ -64,7 +64,8 @@ void Vehicle_Helicopter::Update() {
     engine::Transform* t = GetTransform();
     const glm::vec3 f = Level(t->Forward());
     const glm::vec3 r = Level(t->Right());
-    t->SetPosition(t->Position() + (f * currentSpeed.y * speedMax + r * currentSpeed.x * speedStrafeMax) * dt);
+    t->SetPosition(t->Position() +
+                   (f * currentSpeed.y * speedMax + r * currentSpeed.x * speedStrafeMax) * dt);
     if (!hasDriver) currentSpeed = glm::vec2(0.0f);
     const glm::vec3 e = t->EulerAngles();
     const float pitch = VehicleTurret::AngleClamp(e.x, minForwardAngle, maxForwardAngle);

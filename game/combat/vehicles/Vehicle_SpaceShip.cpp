@@ -61,7 +61,8 @@ void Vehicle_SpaceShip::FixedUpdate() {
     // frame comes before it: the step clears it too, so the ship stops at the first step.
     if (!hasDriver) currentSpeed = glm::vec2(0.0f);
     const engine::Transform* t = GetTransform();
-    body->SetVelocity(t->Forward() * currentSpeed.y * speedMax + t->Right() * currentSpeed.x * speedStrafeMax);
+    body->SetVelocity(t->Forward() * currentSpeed.y * speedMax +
+                      t->Right() * currentSpeed.x * speedStrafeMax);
 }
 
 }  // namespace game

@@ -52,7 +52,8 @@ void Vehicle_WarRobot::Control(PlayerInputData input) {
         VehicleTurret::Aim(*top->GetTransform(), topTurnSpeed, VehicleTurret::AimInput(input), dt);
     // Every call while the button is held, with no cooldown or ground test: holding it lifts off.
     if (input.isJumpButton)
-        if (engine::Rigidbody* rb = RB()) rb->AddForce(glm::vec3(0.0f, jumpForce, 0.0f), engine::ForceMode::VelocityChange);
+        if (engine::Rigidbody* rb = RB())
+            rb->AddForce(glm::vec3(0.0f, jumpForce, 0.0f), engine::ForceMode::VelocityChange);
 }
 
 void Vehicle_WarRobot::Start() {

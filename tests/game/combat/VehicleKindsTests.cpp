@@ -1,12 +1,13 @@
 // The vehicle kinds driven through the vehicle systems at 1/64 s frames: the tank's throttle,
-// steering and turret limit, the helicopter's lift, tilt and hover, the horse's speed limits and
-// jump, the space ship's roll and stop, the war robot's jump and upright hook, where each kind
-// puts its driver when it gets out, and the content checks of the kinds.
+// steering and turret limit, the car's steering, pedals and skid trails, the helicopter's lift, tilt and
+// hover, the horse's speed limits and jump, the space ship's roll and stop, the war robot's jump and upright
+// hook, where each kind puts its driver when it gets out, and the content checks of the kinds.
 #include "VehicleSystemsTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Math.h"
 #include "game/combat/vehicles/VehicleTurret.h"
 #include "game/combat/vehicles/Vehicle_Armor.h"
+#include "game/combat/vehicles/Vehicle_Car.h"
 #include "game/combat/vehicles/Vehicle_Helicopter.h"
 #include "game/combat/vehicles/Vehicle_Horse.h"
 #include "game/combat/vehicles/Vehicle_SpaceShip.h"
@@ -42,6 +43,23 @@ void AddTracks(K& kind) {
     kind.animatorR = ObjRef<Animator>(right->AddComponent<Animator>());
     kind.checkPointL = ObjRef<Transform>(left->GetTransform());
     kind.checkPointR = ObjRef<Transform>(right->GetTransform());
+}
+
+// Four wheels under a 1 m box (its bottom 0.5 below its pivot), each with a model and a trail:
+// the front pair steers fully, all drive and brake.
+void AddWheels(Vehicle_Car& car) {
+    const glm::vec3 at[] = {
+        {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* wheel = Child(car.GetGameObject(), "Wheel" + std::to_string(i), at[i]);
+        auto* collider = wheel->AddComponent<WheelCollider>();
+        collider->SetRadius(0.3f);
+        GameObject* model = Child(car.GetGameObject(), "Model" + std::to_string(i));
+        GameObject* trail = Child(car.GetGameObject(), "Trail" + std::to_string(i), at[i]);
+        car.wheels.push_back({ObjRef<GameObject>(model), ObjRef<WheelCollider>(collider), true, true,
+                              i < 2 ? 1.0f : 0.0f,
+                              ObjRef<TrailRenderer>(trail->AddComponent<TrailRenderer>())});
+    }
 }
 
 template <class K>
@@ -137,9 +155,9 @@ TEST_F(VehicleKinds, ATurretPitchBeyondItsLimitIsPulledBackWithinHalfASecond) {
     };
     for (const Case& c : {Case{30, 20}, Case{-30, -20}}) {
         SCOPED_TRACE(c.Pitch);
-        Vehicle_Armor* tank = MakeVehicle<Vehicle_Armor>("Tank", {0, 0, 0}, 4.0f,
-                                                         VehicleZoneCheckSystem::vehicleEnterZoneTag, true,
-                                                         AddTracks<Vehicle_Armor>);
+        Vehicle_Armor* tank =
+            MakeVehicle<Vehicle_Armor>("Tank", {0, 0, 0}, 4.0f, VehicleZoneCheckSystem::vehicleEnterZoneTag,
+                                       true, AddTracks<Vehicle_Armor>);
         Transform* top = tank->topGO->GetTransform();
         top->SetLocalEulerAngles({c.Pitch, 15, 0});
         Step(32);
@@ -319,13 +337,36 @@ TEST_F(VehicleKinds, GettingOutPutsTheDriverAtTheExitPointOrBackAtTheSeat) {
         bool AtExit;
     };
     const Case cases[] = {
-        {"tank", [](VehicleKinds& t) { return t.Mounted<Vehicle_Armor>([](Vehicle_Armor& k) { AddTracks(k); AddExit(k); }); }, true},
-        {"war robot", [](VehicleKinds& t) { return t.Mounted<Vehicle_WarRobot>([](Vehicle_WarRobot& k) { AddTracks(k); AddExit(k); }); }, true},
+        {"tank",
+         [](VehicleKinds& t) {
+             return t.Mounted<Vehicle_Armor>([](Vehicle_Armor& k) {
+                 AddTracks(k);
+                 AddExit(k);
+             });
+         },
+         true},
+        {"war robot",
+         [](VehicleKinds& t) {
+             return t.Mounted<Vehicle_WarRobot>([](Vehicle_WarRobot& k) {
+                 AddTracks(k);
+                 AddExit(k);
+             });
+         },
+         true},
         {"turret", [](VehicleKinds& t) { return t.Mounted<Vehicle_Turret>(AddExit<Vehicle_Turret>); }, true},
-        {"helicopter", [](VehicleKinds& t) { return t.Mounted<Vehicle_Helicopter>(AddExit<Vehicle_Helicopter>); }, true},
-        {"space ship", [](VehicleKinds& t) { return t.Mounted<Vehicle_SpaceShip>(AddExit<Vehicle_SpaceShip>); }, true},
-        {"horse", [](VehicleKinds& t) { return t.Mounted<Vehicle_Horse>([](Vehicle_Horse& k) {
-            k.playerDummy = ObjRef<Transform>(Child(k.GetGameObject(), "Saddle", {0, 1, 0})->GetTransform()); }); }, false},
+        {"helicopter",
+         [](VehicleKinds& t) { return t.Mounted<Vehicle_Helicopter>(AddExit<Vehicle_Helicopter>); }, true},
+        {"space ship",
+         [](VehicleKinds& t) { return t.Mounted<Vehicle_SpaceShip>(AddExit<Vehicle_SpaceShip>); }, true},
+        {"car", [](VehicleKinds& t) { return t.Mounted<Vehicle_Car>(AddWheels); }, false},
+        {"horse",
+         [](VehicleKinds& t) {
+             return t.Mounted<Vehicle_Horse>([](Vehicle_Horse& k) {
+                 k.playerDummy =
+                     ObjRef<Transform>(Child(k.GetGameObject(), "Saddle", {0, 1, 0})->GetTransform());
+             });
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -392,5 +433,112 @@ TEST_F(VehicleKinds, ContentChecksNameTheFirstMissingPartThenTheCamera) {
             }
             Object::DestroyImmediate(object);
         }
+    }
+}
+
+TEST_F(VehicleKinds, CarSteeringClosesOnTheFullAngleByAFixedShareEachFrame) {
+    Vehicle_Car* car = Mounted<Vehicle_Car>(AddWheels, false);
+    Hold({1, 0});
+    for (float expected : {18.0f, 25.2f, 28.08f}) {
+        Step();
+        EXPECT_NEAR(car->wheels[0].wheelCollider->SteerAngle(), expected, 1e-4f);
+        EXPECT_EQ(car->wheels[2].wheelCollider->SteerAngle(), 0.0f);
+    }
+    // Out: the wheels are set straight at once.
+    Release();
+    Press();
+    EXPECT_EQ(car->wheels[0].wheelCollider->SteerAngle(), 0.0f);
+}
+
+TEST_F(VehicleKinds, CarPedalsBrakeAgainstTheRollThenReverseAndNoPedalHoldsIt) {
+    struct Case {
+        const char* Name;
+        bool Accelerate;
+        bool Brake;
+        glm::vec3 Velocity;
+        float Motor;
+        float BrakeTorque;
+    };
+    const Case cases[] = {
+        {"brake rolling forward", false, true, {0, 0, 3}, -30, 50},
+        {"brake at rest: reverse", false, true, {0, 0, 0}, -30, 0},
+        {"brake rolling backward: reverse", false, true, {0, 0, -3}, -30, 0},
+        {"brake rolling forward below 1 m/s", false, true, {0, 0, 0.9f}, -30, 0},
+        {"accelerate rolling backward", true, false, {0, 0, -3}, 30, 50},
+        {"accelerate at rest", true, false, {0, 0, 0}, 30, 0},
+        {"both: brake wins", true, true, {0, 0, 0}, -30, 0},
+        {"no pedal", false, false, {0, 0, 3}, 0, 50},
+    };
+    Vehicle_Car* car = Mounted<Vehicle_Car>(AddWheels, false);
+    auto* body = car->GetGameObject()->GetComponent<Rigidbody>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // The velocity as the previous step left it.
+        body->SetVelocity(c.Velocity);
+        Input().isVehicleAccelerate = c.Accelerate;
+        Input().isVehicleBrake = c.Brake;
+        Systems->Run();
+        for (const auto& wheel : car->wheels) {
+            EXPECT_EQ(wheel.wheelCollider->MotorTorque(), c.Motor);
+            EXPECT_EQ(wheel.wheelCollider->BrakeTorque(), c.BrakeTorque);
+        }
+    }
+}
+
+TEST_F(VehicleKinds, CarSkidTrailsShowOnlyWhileDriven) {
+    // On the ground under gravity, pushed sideways so that every tyre slides.
+    GameObject* ground = Box("Ground", {0, -1, 0}, 0.0f, false, {100, 2, 100});
+    Vehicle_Car* car = MakeVehicle<Vehicle_Car>(
+        "Car", {0, 0.9f, 0}, 4.0f, VehicleZoneCheckSystem::vehicleEnterZoneTag, false, AddWheels);
+    auto* body = car->GetGameObject()->GetComponent<Rigidbody>();
+    body->SetUseGravity(true);
+    auto slide = [&] {
+        int emitting = 0;
+        for (int i = 0; i < 8; ++i) {
+            body->SetVelocity({4, body->Velocity().y, 0});
+            Step();
+            for (const auto& wheel : car->wheels) emitting += wheel.trail->Emitting ? 1 : 0;
+        }
+        return emitting;
+    };
+    Step(32);
+    ASSERT_TRUE(car->wheels[0].wheelCollider->IsGrounded());
+    EXPECT_EQ(slide(), 0);
+    VehicleDriver* driver = Driver({1.5f, 1, 0});
+    Step(2);
+    Press();
+    ASSERT_EQ(driver->VehicleControlled(), car);
+    EXPECT_GT(slide(), 0);
+    (void)ground;
+}
+
+TEST_F(VehicleKinds, TheCarsContentCheckNeedsEveryWheelsModelAndCollider) {
+    struct Case {
+        const char* Name;
+        bool Model;
+        bool Collider;
+        bool Camera;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"complete", true, true, true, nullptr},
+        {"a wheel without its model", false, true, true, "Car wheels is invalid"},
+        {"a wheel without its collider", true, false, true, "Car wheels is invalid"},
+        {"no camera", true, true, false, "Car camera is null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameObject* object = GameObject::Create("Car");
+        auto* car = object->AddComponent<Vehicle_Car>();
+        AddWheels(*car);
+        if (c.Camera) car->SetCamera(Child(object, "Camera")->AddComponent<VirtualCamera>());
+        if (!c.Model) car->wheels[3].wheelModel = {};
+        if (!c.Collider) car->wheels[1].wheelCollider = {};
+        LogCapture capture;
+        EXPECT_EQ(car->Validate(std::string("Car"), IValidate::Mode::Prefab), c.Error == nullptr);
+        if (c.Error) {
+            EXPECT_TRUE(capture.Has(LogLevel::Error, c.Error));
+        }
+        Object::DestroyImmediate(object);
     }
 }

@@ -38,11 +38,12 @@ protected:
         Systems->Add<VehicleMountSystem>();
         Systems->Add<VehicleSoundSystem>();
         Systems->Init();
-        for (std::type_index type : {std::type_index(typeid(UIEvent_VehicleMount)),
-                                     std::type_index(typeid(UIEvent_VehicleUnmount)),
-                                     std::type_index(typeid(UIEvent_VehicleZoneChange))}) {
-            _listened.push_back({type, MessageHandler::Keyed(this, std::hash<std::type_index>{}(type),
-                                                             [this, type] { ++Messages[type]; }, _alive)});
+        for (std::type_index type :
+             {std::type_index(typeid(UIEvent_VehicleMount)), std::type_index(typeid(UIEvent_VehicleUnmount)),
+              std::type_index(typeid(UIEvent_VehicleZoneChange))}) {
+            _listened.push_back({type, MessageHandler::Keyed(
+                                           this, std::hash<std::type_index>{}(type),
+                                           [this, type] { ++Messages[type]; }, _alive)});
             Messenger::AddListener(type, _listened.back().Action);
         }
     }

@@ -36,7 +36,7 @@ using namespace game;
 
 namespace {
 
-const char* const kVehicles[] = {"Tank", "Turret", "Helicopter", "Horse", "SpaceShip", "WarRobot"};
+const char* const kVehicles[] = {"Tank", "Car", "Turret", "Helicopter", "Horse", "SpaceShip", "WarRobot"};
 
 class ShippedVehicles : public game::test::GameTest {
 protected:
@@ -81,11 +81,11 @@ nlohmann::json RunYard(const std::string& name, const std::string& script, int f
     const std::string dump = (dir / "dump.json").string();
     const std::string path = (dir / "script.json").string();
     std::ofstream(path) << script;
-    const std::string command = std::string(std::getenv("SANDBOX_TEST_BIN_DIR")) + "/app/sandbox --headless --frames " +
-                                std::to_string(frames) + " --dt 0.015625 --scene Map_Vehicles --content " +
-                                SANDBOX_SOURCE_DIR + "/content --data-dir " + (dir / "data").string() +
-                                " --dump-scene " + dump + " --input-script " + path + " > " +
-                                (dir / "out.txt").string() + " 2>&1";
+    const std::string command = std::string(std::getenv("SANDBOX_TEST_BIN_DIR")) +
+                                "/app/sandbox --headless --frames " + std::to_string(frames) +
+                                " --dt 0.015625 --scene Map_Vehicles --content " + SANDBOX_SOURCE_DIR +
+                                "/content --data-dir " + (dir / "data").string() + " --dump-scene " + dump +
+                                " --input-script " + path + " > " + (dir / "out.txt").string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return nlohmann::json::parse(std::ifstream(dump));
 }
@@ -153,8 +153,8 @@ TEST_F(ShippedVehicles, TheYardIsASandboxMapWhoseSpawnIsInTheTanksZoneAndClearOf
     ASSERT_NE(yard, nullptr);
     EXPECT_TRUE(yard->IsSandbox);
 
-    const nlohmann::json scene =
-        nlohmann::json::parse(std::ifstream(std::string(SANDBOX_SOURCE_DIR) + "/content/Scenes/Map_Vehicles.json"));
+    const nlohmann::json scene = nlohmann::json::parse(
+        std::ifstream(std::string(SANDBOX_SOURCE_DIR) + "/content/Scenes/Map_Vehicles.json"));
     const nlohmann::json spawn = SceneObject(scene, "SpawnPlayerPoint");
     const nlohmann::json tankObject = SceneObject(scene, "Tank");
     ASSERT_FALSE(spawn.is_null());
@@ -186,7 +186,8 @@ TEST(VehicleYard, AMountClickTwoSecondsOfWAndASecondClickLeaveTheTankAheadAndThe
         {"frame": 148, "up": ["W"]},
         {"frame": 160, "pointer": {"id": 0, "x": 1500, "y": 380, "phase": "down"}},
         {"frame": 161, "pointer": {"id": 0, "x": 1500, "y": 380, "phase": "up"}}
-    ])", 200);
+    ])",
+                                        200);
     const nlohmann::json* tank = DumpedObject(dump, "Tank");
     const nlohmann::json* player = DumpedObject(dump, "Player(Clone)");
     ASSERT_NE(tank, nullptr);
