@@ -28,6 +28,7 @@ void RegisterMetaTypes() {
         using namespace UIState;
         auto& types = engine::TypeRegistry::Instance();
         types.Register<Or, UIStateCondition>("Or");
+        types.Register<And, UIStateCondition>("And");
         types.Register<Not, UIStateCondition>("Not");
         types.Register<IsNearVehicle, UIStateCondition>("IsNearVehicle");
         types.Register<IsVehicle, UIStateCondition>("IsVehicle");

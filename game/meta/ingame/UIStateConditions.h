@@ -24,6 +24,23 @@ public:
     }
 };
 
+/// Fails as soon as one entry fails, in list order; an empty list holds.
+class And : public UIStateCondition {
+public:
+    std::vector<std::unique_ptr<UIStateCondition>> _conditions;
+
+    bool IsDone(const UIEventPlayerState& playerState) const override {
+        for (const auto& condition : _conditions)
+            if (!condition || !condition->IsDone(playerState)) return false;
+        return true;
+    }
+
+    template <class V>
+    void Visit(V& v) {
+        v("_conditions", _conditions);
+    }
+};
+
 /// Holds while its inner condition does not (a missing inner condition counts as holding).
 class Not : public UIStateCondition {
 public:
