@@ -1,6 +1,6 @@
 // Getting in and out of vehicles through the zone check and mount systems: the mount press, the
 // driver's and the vehicle's states, the zone events, two zones at once, a vehicle destroyed
-// while driven, and the zone mark that must not outlive the ride.
+// while driven, the zone mark that must not outlive the ride, and the mount listeners.
 #include "VehicleSystemsTestSupport.h"
 #include "game/characters/units/Pet.h"
 #include "game/combat/vehicles/Vehicle_Turret.h"
@@ -12,6 +12,21 @@ using namespace game;
 using namespace game::test;
 
 namespace {
+
+// A part of a vehicle told about its driver: it notes what it heard and whether the vehicle had
+// its driver at that moment.
+class MountNotes : public Component, public IVehiclePlayerMountListener {
+public:
+    std::vector<std::string> Heard;
+    void OnPlayerMount() override { Note("mount"); }
+    void OnPlayerUnmount() override { Note("unmount"); }
+
+private:
+    void Note(const char* what) {
+        const Vehicle* vehicle = GetComponentInParent<Vehicle>();
+        Heard.push_back(std::string(what) + (vehicle && vehicle->Driver() ? " driven" : " free"));
+    }
+};
 
 class VehicleMount : public VehicleTest {
 protected:
@@ -257,4 +272,19 @@ TEST_F(VehicleMount, GettingOutInsideZonesMarksEachOfThemAgain) {
     Step(2);
     EXPECT_TRUE(Has("PlayerNearVehicle", a->EcsEntity()));
     EXPECT_TRUE(Has("PlayerNearVehicle", b->EcsEntity()));
+}
+
+TEST_F(VehicleMount, MountListenersBelowTheVehicleHearEachRideWhileItsDriverIsSet) {
+    Vehicle_Turret* turret = Turret("Turret", {0, 0, 0});
+    GameObject* part = GameObject::Create("Hatch");
+    part->GetTransform()->SetParent(turret->GetTransform(), false);
+    auto* notes = part->AddComponent<MountNotes>();
+    Driver({1.5f, 0, 0});
+    Step(2);
+    Press();
+    Press();
+    Step(2);
+    Press();
+    EXPECT_EQ(notes->Heard, (std::vector<std::string>{"mount driven", "unmount driven", "mount driven"}));
+    ASSERT_EQ(turret->Listeners().size(), 1u);
 }
