@@ -12,6 +12,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/UITypes.h"
 
@@ -53,6 +55,7 @@ void RegisterContentTypes() {
     RegisterComponent<MeshRenderer, Renderer>("MeshRenderer");
     RegisterComponent<LineRenderer, Renderer>("LineRenderer");
     RegisterComponent<ParticleSystem, Renderer>("ParticleSystem");
+    RegisterComponent<TrailRenderer, Renderer>("TrailRenderer");
     RegisterComponent<MeshFilter, Component>("MeshFilter");
     RegisterComponent<Light, Component>("Light");
     RegisterComponent<RenderEnvironment, Component>("RenderEnvironment");
@@ -73,6 +76,9 @@ void RegisterContentTypes() {
     RegisterComponent<SphereCollider, Collider>("SphereCollider");
     RegisterComponent<CapsuleCollider, Collider>("CapsuleCollider");
     RegisterComponent<MeshCollider, Collider>("MeshCollider");
+    ENGINE_REGISTER_ROOT(WheelFriction);
+    ENGINE_REGISTER_ROOT(WheelSuspension);
+    RegisterComponent<WheelCollider, Component>("WheelCollider");
 
     RegisterAssetRefCodec();
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");

@@ -12,6 +12,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShadowVolume.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/UICanvasRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -112,6 +113,45 @@ DynamicDraw LineRibbon(LineRenderer& line, glm::vec3 eye) {
                                  {points[i + 1] - side[i + 1] * w1, {t1, 0}, c1},
                                  {points[i + 1] + side[i + 1] * w1, {t1, 1}, c1},
                                  {points[i] + side[i] * w0, {t0, 1}, c0}}});
+    }
+    return draw;
+}
+
+// Pieces of the trail's points, each a ribbon; width and colour by age, newest at the start.
+DynamicDraw TrailRibbon(TrailRenderer& trail, glm::vec3 eye, double now) {
+    DynamicDraw draw;
+    draw.What = DynamicDraw::Kind::Line;
+    draw.MaterialData = trail.SharedMaterial();
+    draw.Object = trail.GetGameObject()->Id();
+    const std::vector<TrailRenderer::Point>& points = trail.Points();
+    const float life = std::max(trail.Time, 1e-6f);
+    const glm::vec4 start = Rgba(trail.StartColor), end = Rgba(trail.EndColor);
+    const size_t n = points.size();
+    std::vector<glm::vec3> side(n);
+    std::vector<float> half(n);
+    std::vector<glm::vec4> color(n);
+    for (size_t first = 0; first < n;) {
+        size_t last = first + 1;
+        while (last < n && !points[last].StartsPiece) ++last;
+        for (size_t i = first; i < last; ++i) {
+            const glm::vec3 p = points[i].Position;
+            const glm::vec3 along =
+                points[std::min(i + 1, last - 1)].Position - points[i > first ? i - 1 : first].Position;
+            glm::vec3 s =
+                trail.Flat ? glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), along) : glm::cross(along, eye - p);
+            const float length = glm::length(s);
+            side[i] = length > 1e-9f ? s / length : glm::vec3(0.0f);
+            const float age = std::clamp(static_cast<float>(now - points[i].Born) / life, 0.0f, 1.0f);
+            half[i] = 0.5f * (trail.StartWidth + (trail.EndWidth - trail.StartWidth) * age);
+            color[i] = start + (end - start) * age;
+        }
+        for (size_t i = first; i + 1 < last; ++i)
+            AddQuad(draw.Vertices,
+                    {{{points[i].Position - side[i] * half[i], {0, 0}, color[i]},
+                      {points[i + 1].Position - side[i + 1] * half[i + 1], {1, 0}, color[i + 1]},
+                      {points[i + 1].Position + side[i + 1] * half[i + 1], {1, 1}, color[i + 1]},
+                      {points[i].Position + side[i] * half[i], {0, 1}, color[i]}}});
+        first = last;
     }
     return draw;
 }
@@ -244,6 +284,12 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
         if (!camera.CullingMask.Contains(object->Layer())) continue;
         if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
             DynamicDraw draw = LineRibbon(*line, pass.CameraPosition);
+            if (!draw.Vertices.empty()) pass.Dynamic.push_back(std::move(draw));
+            renderer->MarkDrawn(frame);
+            continue;
+        }
+        if (auto* trail = dynamic_cast<TrailRenderer*>(renderer)) {
+            DynamicDraw draw = TrailRibbon(*trail, pass.CameraPosition, Time::TimeSinceStart());
             if (!draw.Vertices.empty()) pass.Dynamic.push_back(std::move(draw));
             renderer->MarkDrawn(frame);
             continue;

@@ -9,6 +9,10 @@
 #include "game/combat/shooting/SpawnProjectileShootableSystem.h"
 #include "game/combat/shooting/WeaponAnimationEventSystem.h"
 #include "game/combat/trajectory/ProjectileTrajectoryDrawerSystem.h"
+#include "game/combat/vehicles/VehicleControlSystem.h"
+#include "game/combat/vehicles/VehicleMountSystem.h"
+#include "game/combat/vehicles/VehicleSoundSystem.h"
+#include "game/combat/vehicles/VehicleZoneCheckSystem.h"
 #include "game/combat/weaponbar/WeaponViewInfoPanelSystem.h"
 #include "game/combat/weaponbar/WeaponsHudSystem.h"
 #include "game/combat/weapons/EquipWeaponSystem.h"
@@ -32,6 +36,10 @@ void RegisterCombatSystems() {
     SystemRegistry::Register<ProjectileTrajectoryDrawerSystem>("ProjectileTrajectoryDrawerSystem");
     SystemRegistry::Register<WeaponViewInfoPanelSystem>("WeaponViewInfoPanelSystem");
     SystemRegistry::Register<WeaponsHudSystem>("WeaponsHudSystem");
+    SystemRegistry::Register<VehicleControlSystem>("VehicleControlSystem");
+    SystemRegistry::Register<VehicleZoneCheckSystem>("VehicleZoneCheckSystem");
+    SystemRegistry::Register<VehicleMountSystem>("VehicleMountSystem");
+    SystemRegistry::Register<VehicleSoundSystem>("VehicleSoundSystem");
 }
 
 }  // namespace game

@@ -8,6 +8,14 @@
 #include "game/combat/shooting/WeaponAnimationEventHandler.h"
 #include "game/combat/trajectory/ProjectileTrajectoryDrawer.h"
 #include "game/combat/vehicles/Vehicle.h"
+#include "game/combat/vehicles/VehicleSound.h"
+#include "game/combat/vehicles/Vehicle_Armor.h"
+#include "game/combat/vehicles/Vehicle_Car.h"
+#include "game/combat/vehicles/Vehicle_Helicopter.h"
+#include "game/combat/vehicles/Vehicle_Horse.h"
+#include "game/combat/vehicles/Vehicle_SpaceShip.h"
+#include "game/combat/vehicles/Vehicle_Turret.h"
+#include "game/combat/vehicles/Vehicle_WarRobot.h"
 #include "game/combat/weaponbar/WeaponCell.h"
 #include "game/combat/weaponbar/WeaponsHud.h"
 #include "game/combat/weapons/AttackTrigger.h"
@@ -28,6 +36,15 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<WeaponAnimationEventHandler, AEcsComponent>("WeaponAnimationEventHandler");
     engine::RegisterComponent<WeaponAnimationEventHandlerHelper>("WeaponAnimationEventHandlerHelper");
     engine::RegisterComponent<VehicleDriver, AEcsComponent>("VehicleDriver");
+    engine::RegisterComponent<Vehicle, AEcsComponent>("Vehicle");
+    engine::RegisterComponent<Vehicle_Armor, Vehicle>("Vehicle_Armor");
+    engine::RegisterComponent<Vehicle_Car, Vehicle>("Vehicle_Car");
+    engine::RegisterComponent<Vehicle_Helicopter, Vehicle>("Vehicle_Helicopter");
+    engine::RegisterComponent<Vehicle_Horse, Vehicle>("Vehicle_Horse");
+    engine::RegisterComponent<Vehicle_SpaceShip, Vehicle>("Vehicle_SpaceShip");
+    engine::RegisterComponent<Vehicle_Turret, Vehicle>("Vehicle_Turret");
+    engine::RegisterComponent<Vehicle_WarRobot, Vehicle>("Vehicle_WarRobot");
+    engine::RegisterComponent<VehicleSound, AEcsComponent>("VehicleSound");
     engine::RegisterComponent<LifeTimeComponent, AEcsComponent>("LifeTimeComponent");
     engine::RegisterComponent<ProjectileTrajectoryDrawer, AEcsComponent>("ProjectileTrajectoryDrawer");
     engine::RegisterComponent<WeaponsHud>("WeaponsHud");

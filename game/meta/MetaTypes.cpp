@@ -2,6 +2,13 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/MethodTable.h"
+#include "game/combat/vehicles/Vehicle_Armor.h"
+#include "game/combat/vehicles/Vehicle_Car.h"
+#include "game/combat/vehicles/Vehicle_Helicopter.h"
+#include "game/combat/vehicles/Vehicle_Horse.h"
+#include "game/combat/vehicles/Vehicle_SpaceShip.h"
+#include "game/combat/vehicles/Vehicle_Turret.h"
+#include "game/combat/vehicles/Vehicle_WarRobot.h"
 #include "game/meta/ingame/UIStateConditions.h"
 #include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
@@ -17,6 +24,22 @@ void RegisterMetaTypes() {
     ENGINE_REGISTER_ROOT(UIStateCondition);
     engine::TypeRegistry::Instance().Register<UIState::IsShootableWeaponEquiped, UIStateCondition>(
         "IsShootableWeaponEquiped");
+    {
+        using namespace UIState;
+        auto& types = engine::TypeRegistry::Instance();
+        types.Register<Or, UIStateCondition>("Or");
+        types.Register<And, UIStateCondition>("And");
+        types.Register<Not, UIStateCondition>("Not");
+        types.Register<IsNearVehicle, UIStateCondition>("IsNearVehicle");
+        types.Register<IsVehicle, UIStateCondition>("IsVehicle");
+        types.Register<IsVehicleOfKind<Vehicle_Armor>, UIStateCondition>("IsVehicle_Armor");
+        types.Register<IsVehicleOfKind<Vehicle_Car>, UIStateCondition>("IsVehicle_Car");
+        types.Register<IsVehicleOfKind<Vehicle_Helicopter>, UIStateCondition>("IsVehicle_Helicopter");
+        types.Register<IsVehicleOfKind<Vehicle_Horse>, UIStateCondition>("IsVehicle_Horse");
+        types.Register<IsVehicleOfKind<Vehicle_SpaceShip>, UIStateCondition>("IsVehicle_SpaceShip");
+        types.Register<IsVehicleOfKind<Vehicle_Turret>, UIStateCondition>("IsVehicle_Turret");
+        types.Register<IsVehicleOfKind<Vehicle_WarRobot>, UIStateCondition>("IsVehicle_WarRobot");
+    }
     engine::RegisterComponent<UI_Ingame, UIComponent>("UI_Ingame");
     ENGINE_METHOD(UI_Ingame, SetJumpButton);
     ENGINE_METHOD(UI_Ingame, SetObjectTurnL);

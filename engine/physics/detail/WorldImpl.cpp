@@ -224,6 +224,7 @@ void WorldImpl::Reset() {
     SolverIterations = 10;
     Filter = nullptr;
     _ignored.clear();
+    _wheels.clear();
     TriggerPairs.clear();
     CollisionPairs.clear();
     TriggerQueue.clear();

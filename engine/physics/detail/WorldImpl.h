@@ -18,6 +18,7 @@
 namespace engine {
 class Rigidbody;
 class Collider;
+class WheelCollider;
 class Transform;
 class GameObject;
 }  // namespace engine
@@ -57,10 +58,10 @@ struct ColliderRecord {
     PhysicMaterial Material;
 };
 
-// Joints and wheels, for later: fixed, spring and cone-twist joints become btGeneric6DofSpring2 /
+// Joints, for later: fixed, spring and cone-twist joints become btGeneric6DofSpring2 /
 // btConeTwist constraints between two records' btRigidBody (which lives as long as its record,
-// through rebuilds, so a constraint can hold it); wheel colliders become one btRaycastVehicle
-// per body. Both are added to the same Bullet world and removed with either body.
+// through rebuilds, so a constraint can hold it), removed with either body. Wheel colliders are
+// rays of their own, stepped by WorldWheels.cpp just before Bullet's step.
 struct BodyRecord {
     Rigidbody* Owner = nullptr;
     Transform* T = nullptr;  // the owner's, cached: the step reads it for every body
@@ -96,6 +97,7 @@ struct BodyRecord {
     // and SyncPos/SyncRot hold that drawn pose, so that only game code's writes count as moves.
     bool Interpolated = false;
     Pose DrawFrom, DrawTo;
+    int Wheels = 0;  // enabled wheel colliders pushing it, counted at each step
 };
 
 /// A pair of the last step, by record slots: two colliders (trigger pairs) or two sides
@@ -175,6 +177,13 @@ public:
     void FlushDirty();
     void Teleport(BodyRecord& b, Pose objectPose);
     Pose ObjectPose(const BodyRecord& b) const;
+
+    // Wheels (WorldWheels.cpp), in registration order.
+    void AddWheel(WheelCollider& w);
+    void RemoveWheel(WheelCollider& w);
+    /// Casts every wheel's ray and pushes the bodies by their suspensions and tyres.
+    void StepWheels(float dt);
+    size_t WheelCount() const { return _wheels.size(); }
 
     // Interpolation (WorldInterpolation.cpp).
     /// Writes the drawn pose of every interpolated body: `alpha` 0 is the pose before the last
@@ -291,6 +300,8 @@ private:
     std::vector<ColliderRecord*> _colliders;  // dense, registration order (swap-removed)
     std::vector<BodyRecord*> _bodies;         // dense, write-back order once sorted
     std::vector<BodyRecord*> _dirtyBodies;    // to rebuild before the next step or query
+    std::vector<WheelCollider*> _wheels;
+    std::vector<QueryHit> _wheelHits;  // scratch of the wheels' rays
     bool _bodiesUnsorted = false;
     uint64_t _nextOrder = 0;
 

@@ -253,6 +253,7 @@ void WorldImpl::Step(float dt) {
     if (!_world || !(dt > 0.0f) || !std::isfinite(dt)) return;
     SyncTransforms();
     PrepareBodies(dt);
+    StepWheels(dt);
     _world->stepSimulation(dt, 0, dt);
     WriteBack();
     GatherContacts();

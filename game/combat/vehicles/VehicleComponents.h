@@ -3,10 +3,13 @@
 
 namespace game {
 
-/// Tag on the player's entity while it drives a vehicle: its walking stops (the vehicle moves it).
+/// Tag on the driver's entity while it drives a vehicle: its walking stops (the vehicle moves it).
 struct PlayerInVehicle {};
 
-/// Tag on the player's entity while it touches a vehicle's enter zone.
+/// Tag on a vehicle's entity while it is driven.
+struct PlayerInside {};
+
+/// Tag on a vehicle's entity while the driver touches the vehicle's enter zone.
 struct PlayerNearVehicle {};
 
 }  // namespace game

@@ -39,6 +39,14 @@ void ProxyAnalytics::ItemPlaced(const std::string& itemId, const std::string& ti
                              {"map id", GetMapId()}});
 }
 
+void ProxyAnalytics::VehicleEnter() {
+    AddEvent("Vehicle enter", {});
+}
+
+void ProxyAnalytics::VehicleExit(const std::string& source) {
+    AddEvent("Vehicle exit", {{"source", source}});
+}
+
 void ProxyAnalytics::MapStart(const std::string& mapName) {
     AddEvent("Map start", {{"map name", mapName}});
 }

@@ -28,6 +28,11 @@ public:
     static void ItemPlaced(const std::string& itemId, const std::string& title, const std::string& source,
                            const std::string& tag1, const std::string& tag2);
 
+    /// "Vehicle enter" without properties (the player got into a vehicle).
+    static void VehicleEnter();
+    /// "Vehicle exit" with "source": why the player got out.
+    static void VehicleExit(const std::string& source);
+
     /// "Map start" with "map name": the map's title.
     static void MapStart(const std::string& mapName);
     /// "HardCurrencyEarn": "placement name" (where the grant came from), "value" (the amount) and

@@ -280,3 +280,42 @@ TEST_F(PhysicsEvents, CallbacksComeAfterTheFixedUpdateOfTheStepThatFoundThem) {
     EXPECT_LT(at("postPhysics"), at("r.Update"));
     (void)r;
 }
+
+TEST_F(PhysicsEvents, AColliderSwitchedBackOnInsideTriggersEntersEachOfThemAgain) {
+    // A character gets into a vehicle inside its zone (its collider goes off, no exit is raised)
+    // and out again: the next step must tell it, and each zone it stands in, that it is inside.
+    struct Case {
+        const char* Name;
+        int Zones;
+    };
+    const Case cases[] = {{"one zone", 1}, {"two overlapping zones", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Rigidbody* body = Box("Body", {0, 0, 0}, 1.0f, true);
+        std::vector<GameObject*> zones;
+        for (int i = 0; i < c.Zones; ++i) {
+            GameObject* zone = StaticBox("Zone" + std::to_string(i), {0.5f * i, 0, 0}, glm::vec3(3.0f));
+            zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+            Log(zone, "zone" + std::to_string(i));
+            zones.push_back(zone);
+        }
+        Log(body, "body");
+        Frame();
+        ASSERT_EQ(Count("body.TriggerEnter:Zone0"), 1);
+        auto* box = body->GetGameObject()->GetComponent<BoxCollider>();
+        box->SetEnabled(false);
+        Frame(3);
+        box->SetEnabled(true);
+        Frame();
+        for (int i = 0; i < c.Zones; ++i) {
+            const std::string zone = "Zone" + std::to_string(i);
+            EXPECT_EQ(Count("body.TriggerEnter:" + zone), 2) << zone;
+            EXPECT_EQ(Count("zone" + std::to_string(i) + ".TriggerEnter:Body"), 2) << zone;
+            EXPECT_EQ(Count("body.TriggerExit:" + zone), 0) << zone;
+        }
+        for (GameObject* zone : zones) Object::DestroyImmediate(zone);
+        Object::DestroyImmediate(body->GetGameObject());
+        Frame();
+        T.clear();
+    }
+}

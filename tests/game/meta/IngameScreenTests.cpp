@@ -155,6 +155,8 @@ TEST_F(IngameScreen, EachButtonFlagReachesTheInputAsOneShotOrHeld) {
         SCOPED_TRACE(c.Button);
         // Situational buttons share places; only the button's own group is shown.
         for (const char* group : groups) part(group)->SetActive(c.Button.starts_with(group));
+        // Within its group a button may be one kind's only (the roll and lift buttons).
+        part(c.Button.c_str())->SetActive(true);
         Frame();
         const glm::vec2 at = Middle(kScreen + c.Button);
         ASSERT_EQ(UIInput::Raycast(at), GameObject::Find(kScreen + c.Button));
