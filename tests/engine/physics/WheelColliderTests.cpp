@@ -207,6 +207,10 @@ TEST_F(WheelColliders, APositiveSteerAngleTurnsTheCarRight) {
 TEST_F(WheelColliders, AWheelInTheAirIsNotGroundedAndHangsAtFullTravel) {
     Ground();
     Car car = MakeCar({0, 4.0f, 0});
+    glm::vec3 hung;
+    glm::quat upright;
+    car.FrontLeft()->GetWorldPose(hung, upright);
+    EXPECT_NEAR(hung.y, 4.0f - kTravel, 1e-5f);  // before its first step too
     car.Rear([&](WheelCollider& w) { w.SetMotorTorque(300.0f); });
     Frame(8);
     car.Each([&](WheelCollider& w) {
