@@ -1,12 +1,15 @@
 // The physics wrapper against raw Bullet: 1,000 boxes falling into a pile over 600 steps (the
-// wrapper's step includes transform sync and event diffing), then 10,000 rays into the pile.
-// Reported counters: "ratio" (wrapper time / raw Bullet time) and "us_per_ray".
+// wrapper's step includes transform sync and event diffing), then 10,000 rays into the pile; and a
+// car on four wheel colliders driving among 100 static crates.
+// Reported counters: "ratio" (wrapper time / raw Bullet time), "us_per_ray" and
+// "wheels_us_per_step" (what the four wheels add to a step).
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
 
 #include <benchmark/benchmark.h>
@@ -144,8 +147,77 @@ void BM_RaysIntoThePile(benchmark::State& state) {
     state.counters["hit_share"] = double(hits) / double(state.iterations()) / kRays;
 }
 
+// A 1200 kg car body among crates; with wheels it drives in a circle on them, without it hangs
+// in the air (gravity off), so that the only difference between the two is the wheels' work.
+engine::Rigidbody* BuildCarScene(bool wheels) {
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -1, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({400, 2, 400});
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject* crate = engine::GameObject::Create("Crate");
+        crate->GetTransform()->SetPosition(
+            {float(i % 10) * 12.0f - 60.0f, 0.5f, float(i / 10) * 12.0f + 40.0f});
+        crate->AddComponent<engine::BoxCollider>();
+    }
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    car->GetTransform()->SetPosition({0, 0.6f, 0});
+    car->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 0.5f, 4.0f});
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    body->SetMass(1200.0f);
+    if (!wheels) {
+        body->SetUseGravity(false);
+        return body;
+    }
+    const glm::vec3 spots[] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* w = engine::GameObject::Create("Wheel");
+        w->GetTransform()->SetParent(car->GetTransform(), false);
+        w->GetTransform()->SetLocalPosition(spots[i]);
+        auto* wheel = w->AddComponent<engine::WheelCollider>();
+        wheel->SetRadius(0.37f);
+        if (i < 2)
+            wheel->SetSteerAngle(15.0f);
+        else
+            wheel->SetMotorTorque(300.0f);
+    }
+    return body;
+}
+
+double CarSteps() {
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
+    const double start = Now();
+    for (int s = 0; s < kSteps; ++s) {
+        world.Step(kStep);
+        world.DeliverEvents();
+    }
+    return Now() - start;
+}
+
+void BM_CarOnFourWheels(benchmark::State& state) {
+    double without = 1e30, with = 1e30;
+    float speed = 0.0f;
+    for (auto _ : state) {
+        {
+            engine::EngineLoop loop;
+            engine::Time::SetFixedDeltaTime(kStep);
+            BuildCarScene(false);
+            without = std::min(without, CarSteps());
+        }
+        engine::EngineLoop loop;
+        engine::Time::SetFixedDeltaTime(kStep);
+        engine::Rigidbody* car = BuildCarScene(true);
+        with = std::min(with, CarSteps());
+        speed = glm::length(car->Velocity());
+    }
+    state.counters["step_us_without_wheels"] = without / kSteps * 1e6;
+    state.counters["step_us_with_wheels"] = with / kSteps * 1e6;
+    state.counters["wheels_us_per_step"] = (with - without) / kSteps * 1e6;
+    state.counters["car_speed"] = speed;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PileStepWrapperOverRawBullet)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RaysIntoThePile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarOnFourWheels)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK_MAIN();

@@ -183,6 +183,8 @@ Rigidbody* WheelCollider::AttachedRigidbody() const {
 
 void WheelCollider::OnEnable() {
     CheckSettings();
+    // Until its first step finds the ground the wheel hangs at full travel.
+    _travel = _suspensionDistance;
     detail::WorldImpl::Get().AddWheel(*this);
 }
 

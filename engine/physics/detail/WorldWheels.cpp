@@ -139,7 +139,7 @@ void WorldImpl::StepWheels(float dt) {
             k.Body->Body->activate(true);
         work.push_back(k);
     }
-    // Nearest body first, then registration order: a body's wheels sit together.
+    // A body's wheels sit together, in registration order.
     std::stable_sort(work.begin(), work.end(),
                      [](const WheelWork& a, const WheelWork& b) { return a.Body < b.Body; });
 
@@ -186,10 +186,7 @@ void WorldImpl::StepWheels(float dt) {
             k.Forward = glm::normalize(f);
             k.Side = glm::normalize(glm::cross(k.Normal, k.Forward));
         }
-        k.Pushes = false;
-        if (k.Body && !k.Body->Kinematic && k.Body->InBullet) {
-            k.Pushes = k.Body->Body->isActive();
-        }
+        k.Pushes = k.Body && !k.Body->Kinematic && k.Body->InBullet && k.Body->Body->isActive();
     }
 
     for (size_t first = 0; first < work.size();) {

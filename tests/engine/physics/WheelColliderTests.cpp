@@ -207,6 +207,10 @@ TEST_F(WheelColliders, APositiveSteerAngleTurnsTheCarRight) {
 TEST_F(WheelColliders, AWheelInTheAirIsNotGroundedAndHangsAtFullTravel) {
     Ground();
     Car car = MakeCar({0, 4.0f, 0});
+    glm::vec3 hung;
+    glm::quat upright;
+    car.FrontLeft()->GetWorldPose(hung, upright);
+    EXPECT_NEAR(hung.y, 4.0f - kTravel, 1e-5f);  // before its first step too
     car.Rear([&](WheelCollider& w) { w.SetMotorTorque(300.0f); });
     Frame(8);
     car.Each([&](WheelCollider& w) {
@@ -309,6 +313,23 @@ TEST_F(WheelColliders, DisabledRemovedOrOrphanedWheelsAreSafe) {
     Frame(2);
     Object::DestroyImmediate(other.Body->GetGameObject());
     Frame(2);
+}
+
+TEST_F(WheelColliders, ABodyUnderTheWheelsCarriesTheCarsWeight) {
+    // A plank hanging free (no gravity) under the car: the car's weight pushes it down, and a
+    // driven car pushes it back.
+    Rigidbody* plank = Box("Plank", {0, -0.5f, 0}, 300.0f, false, {4, 1, 6});
+    plank->SetUseGravity(false);
+    Car car = MakeCar({0, RestHeight(), 0});
+    Frame(4);
+    EXPECT_LT(plank->Velocity().y, -0.1f);
+    WheelHit hit;
+    ASSERT_TRUE(car.FrontLeft()->GetGroundHit(hit));
+    EXPECT_EQ(hit.GetCollider(), plank->GetGameObject()->GetComponent<BoxCollider>());
+    car.Rear([](WheelCollider& w) { w.SetMotorTorque(600.0f); });
+    Frame(16);
+    EXPECT_GT(car.Body->Velocity().z, plank->Velocity().z);
+    EXPECT_LT(plank->Velocity().z, -0.1f);
 }
 
 TEST_F(WheelColliders, RaysSeeOnlyTheLayersTheWheelCollidesWith) {
