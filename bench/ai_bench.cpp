@@ -21,6 +21,7 @@
 #include "game/GameSystems.h"
 #include "game/characters/ai/MoveAgent.h"
 #include "game/characters/units/TransformRotator.h"
+#include "game/frame/settings/AssetsManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,7 @@ public:
         game::RegisterGameSystems();
         engine::SceneManager::ClearSources();
         engine::Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
+        game::AssetsManager::Reset();
         game::LoadContentTables();
         engine::Content::InstallScenes();
         _loop.Boot("Map_AIArena");
@@ -52,7 +54,10 @@ public:
         if (found.empty() || !found.front()->Mesh()) throw std::runtime_error("the arena baked no navigation mesh");
         Navigation = found.front();
     }
-    ~ArenaScene() { engine::Content::ClearCache(); }
+    ~ArenaScene() {
+        engine::Content::ClearCache();
+        game::AssetsManager::Reset();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) _loop.RunFrame(kFrame);
     }

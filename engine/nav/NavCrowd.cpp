@@ -41,8 +41,13 @@ NavCrowd::NavCrowd(NavMesh& mesh, int capacity, float maxAgentRadius)
         throw std::runtime_error("NavCrowd: Detour could not make a crowd");
     // Looking a second ahead: with Detour's default of 2.5 s an agent slows down far before a
     // goal that lies against a wall, since the wall's edge of the mesh counts as an obstacle.
+    // Two rings of five directions, refined twice, steer well enough for units and cost about a
+    // third of Detour's default sampling.
     dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
     avoidance.horizTime = 1.0f;
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
     _crowd->setObstacleAvoidanceParams(0, &avoidance);
 }
 

@@ -3,7 +3,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace engine {
 
@@ -22,6 +24,9 @@ bool NavMesh::FindNearest(glm::vec3 point, NavPoint& nearest, glm::vec3 halfExte
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     if (dtStatusFailed(_query->findNearestPoly(center, extents, _filter.get(), &ref, found)) || ref == 0)
         return false;
+    // Detour takes every polygon whose bounds meet the box; its nearest point may lie outside it.
+    const glm::vec3 offset = glm::abs(glm::vec3(found[0], found[1], found[2]) - point);
+    if (glm::any(glm::greaterThan(offset, halfExtents + glm::vec3(1e-4f)))) return false;
     nearest.Polygon = ref;
     nearest.Position = {found[0], found[1], found[2]};
     return true;

@@ -73,7 +73,6 @@ std::unique_ptr<NavMesh> BakeNavMesh(const NavGeometry& geometry, const NavBakeC
     cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
@@ -106,8 +105,10 @@ std::unique_ptr<NavMesh> BakeNavMesh(const NavGeometry& geometry, const NavBakeC
     s.Compact = rcAllocCompactHeightfield();
     if (!s.Compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.Solid, *s.Compact))
         return Refuse(what, "the compact height field could not be made");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.Compact) || !rcBuildDistanceField(&ctx, *s.Compact) ||
-        !rcBuildRegions(&ctx, *s.Compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    // Layer partitioning: several times faster than the watershed over a wide open floor, and its
+    // squarer polygons suit arenas as well.
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.Compact) ||
+        !rcBuildLayerRegions(&ctx, *s.Compact, 0, cfg.minRegionArea))
         return Refuse(what, "its walkable regions could not be made");
     s.Contours = rcAllocContourSet();
     if (!s.Contours ||
