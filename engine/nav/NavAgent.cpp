@@ -108,6 +108,21 @@ glm::vec3 NavAgent::Velocity() const {
     return crowd && _index >= 0 ? crowd->Velocity(_index) : glm::vec3(0.0f);
 }
 
+bool NavAgent::Validate(std::string_view prefix) const {
+    bool ok = true;
+    auto check = [&](float value, bool positive, const char* name) {
+        if (positive ? value > 0.0f : value >= 0.0f) return;
+        Log::Error("{} {} must be {}", prefix, name, positive ? "positive" : "0 or more");
+        ok = false;
+    };
+    check(Radius, true, "Radius");
+    check(Height, true, "Height");
+    check(Speed, false, "Speed");
+    check(Acceleration, true, "Acceleration");
+    check(EndReachedDistance, false, "EndReachedDistance");
+    return ok;
+}
+
 void NavAgent::Start() {
     _body = GetComponent<Rigidbody>();
     FindNavigation();

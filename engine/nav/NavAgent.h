@@ -68,6 +68,8 @@ public:
     /// Grows each time the agent is seated on the mesh (first placing, jumps, unlocking, warps).
     int SeatCount() const { return _seatCount; }
 
+    bool Validate(std::string_view prefix) const override;
+
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -89,6 +89,12 @@ bool MoveAgent::IsNearTarget() const {
     return ai->RemainingDistance() <= ai->EndReachedDistance;
 }
 
+bool MoveAgent::Validate(std::string_view prefix) const {
+    if (_ai.Get() || engine::Component::GetComponent<engine::NavAgent>()) return true;
+    engine::Log::Error("{} missing NavAgent", prefix);
+    return false;
+}
+
 void MoveAgent::Awake() {
     engine::NavAgent* own = engine::Component::GetComponent<engine::NavAgent>();
     for (engine::ObjRef<engine::NavAgent>* role : {&_seeker, &_ai, &_controller})

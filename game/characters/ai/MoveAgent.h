@@ -62,6 +62,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Content check: the parts it moves with are there.
+    bool Validate(std::string_view prefix) const override;
     void Update() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "game/characters/ai/MoveAgentSpace.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Transform.h"
@@ -36,6 +37,12 @@ void MoveAgentSpace::StopMove() {
 
 void MoveAgentSpace::SetPosition(glm::vec3 position) {
     GetTransform()->SetPosition(position);
+}
+
+bool MoveAgentSpace::Validate(std::string_view prefix) const {
+    if (_transformRotator.Get()) return true;
+    engine::Log::Error("{} missing TransformRotator", prefix);
+    return false;
 }
 
 void MoveAgentSpace::Update() {

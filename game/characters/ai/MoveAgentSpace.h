@@ -48,6 +48,8 @@ public:
     bool IsMoved() const { return isMove; }
     void SetPosition(glm::vec3 position);
 
+    /// Content check: the parts it moves with are there.
+    bool Validate(std::string_view prefix) const override;
     void Update() override;
 
 private:

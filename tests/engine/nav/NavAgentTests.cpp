@@ -4,6 +4,9 @@
 
 #include "engine/nav/NavCrowd.h"
 
+#include <functional>
+#include <vector>
+
 namespace engine::test {
 namespace {
 
@@ -146,6 +149,40 @@ TEST_F(NavAgentTest, AnAgentLeavesTheCrowdWhenItsObjectIsDeactivatedAndRejoinsWh
     Frame();
     EXPECT_EQ(nav->Crowd()->ActiveCount(), 1);
     EXPECT_TRUE(agent->SetDestination({3.0f, 0.0f, 0.0f}));
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(NavAgentTest, ContentChecksRefuseUnusableSizes) {
+    struct Case {
+        const char* Name;
+        std::function<void(NavAgent&, NavigationSettings&)> Spoil;
+        const char* Line;
+    };
+    const std::vector<Case> cases = {
+        {"agent radius", [](NavAgent& a, NavigationSettings&) { a.Radius = 0.0f; }, "P Radius must be positive"},
+        {"agent speed", [](NavAgent& a, NavigationSettings&) { a.Speed = -1.0f; }, "P Speed must be 0 or more"},
+        {"cell size", [](NavAgent&, NavigationSettings& n) { n.CellSize = 0.0f; }, "P CellSize must be positive"},
+        {"slope", [](NavAgent&, NavigationSettings& n) { n.MaxSlope = 95.0f; },
+         "P MaxSlope must lie between 0 and 90 degrees"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameObject* o = GameObject::CreateInert("Checked");
+        auto* agent = o->AddComponent<NavAgent>();
+        auto* nav = o->AddComponent<NavigationSettings>();
+        EXPECT_TRUE(agent->Validate("P"));
+        EXPECT_TRUE(nav->Validate("P"));
+        c.Spoil(*agent, *nav);
+        LogCapture capture;
+        EXPECT_FALSE(agent->Validate("P") && nav->Validate("P"));
+        EXPECT_TRUE(capture.Has(LogLevel::Error, c.Line));
+        Object::DestroyImmediate(o);
+    }
 }
 
 }  // namespace
