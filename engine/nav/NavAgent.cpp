@@ -186,6 +186,8 @@ void NavAgent::AfterCrowdStep(NavigationSettings& nav) {
         _bodyLogged = true;
         return;
     }
+    // A body something else made kinematic (carried, placed) is that thing's to move.
+    if (body->IsKinematic()) return;
     const glm::vec3 v = crowd->Velocity(_index);
     const glm::vec3 now = body->Velocity();
     // A resting body is left asleep.

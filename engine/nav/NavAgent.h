@@ -2,7 +2,8 @@
 /// A walker on its scene's navigation mesh: it asks for paths, follows them at its maximum speed and
 /// steers round the other agents of the scene's crowd. It never writes its transform: each frame the
 /// crowd reads where the body on its object stands and sets the body's horizontal velocity (the
-/// vertical is left to physics), so the body stays dynamic. A jump of the body (a teleport, being
+/// vertical is left to physics), so the body stays dynamic; while something else holds the body
+/// kinematic (carrying, placing) its velocity is left alone. A jump of the body (a teleport, being
 /// placed, a hard push) seats the agent again where the body landed and drops its path.
 ///
 /// Off the mesh, in a scene without navigation, or with the goal off the mesh (nothing within a small

@@ -54,6 +54,20 @@ TEST_F(NavAgentTest, TheVerticalVelocityIsLeftToPhysics) {
     EXPECT_GT(PositionOf(agent).x, 2.0f);
 }
 
+TEST_F(NavAgentTest, ABodyMadeKinematicIsLeftToWhatMovesIt) {
+    BakeNav();
+    NavAgent* agent = Walker("Walker", {0.0f, 0.0f, 0.0f});
+    Frame();
+    BodyOf(agent)->SetIsKinematic(true);  // as the placing tool holds it
+    ASSERT_TRUE(agent->SetDestination({6.0f, 0.0f, 0.0f}));
+    Frame(32);
+    EXPECT_LT(Horizontal(PositionOf(agent), {0.0f, 0.0f, 0.0f}), 0.01f);
+    EXPECT_EQ(BodyOf(agent)->Velocity(), glm::vec3(0.0f));
+    BodyOf(agent)->SetIsKinematic(false);
+    Frame(64);
+    EXPECT_GT(PositionOf(agent).x, 1.0f);
+}
+
 TEST_F(NavAgentTest, ALockedAgentIgnoresRequestsAndUnlockingSeatsItWithNoPath) {
     BakeNav();
     NavAgent* agent = Walker("Walker", {0.0f, 0.0f, 0.0f});
