@@ -6,7 +6,6 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 class dtNavMesh;
@@ -56,21 +55,5 @@ private:
     dtNavMeshQuery* _query;
     std::unique_ptr<dtQueryFilter> _filter;
 };
-
-/// The sizes a mesh is baked for (see NavigationSettings).
-struct NavBakeConfig {
-    float AgentRadius = 0.5f;
-    float AgentHeight = 2.0f;
-    float StepHeight = 0.4f;
-    float MaxSlope = 45.0f;
-    float CellSize = 0.2f;
-};
-
-struct NavGeometry;
-
-/// Bakes one tile over the geometry's bounds. Null, with one warning naming `what`, when nothing
-/// in it is walkable or a size is unusable.
-std::unique_ptr<NavMesh> BakeNavMesh(const NavGeometry& geometry, const NavBakeConfig& config,
-                                     std::string_view what);
 
 }  // namespace engine

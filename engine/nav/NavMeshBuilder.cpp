@@ -1,9 +1,10 @@
 // Baking a navigation mesh with Recast: voxelise the triangles, keep the spans an agent can stand
 // in, erode them by its radius, split them into regions and trace those into polygons, then hand
 // the polygons to Detour as one tile. Nothing is cached: a scene bakes each time it loads.
+#include "engine/nav/NavMeshBuilder.h"
+
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
-#include "engine/nav/NavMesh.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>

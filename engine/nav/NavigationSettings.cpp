@@ -6,7 +6,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavGeometry.h"
-#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
