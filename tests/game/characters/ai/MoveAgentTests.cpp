@@ -208,6 +208,22 @@ TEST_F(MoveAgentTest, UnlockingDropsThePathAndTheNextRequestPathsAfresh) {
     EXPECT_LE(Horizontal(walker->GetPosition(), target), walker->AI()->EndReachedDistance + 1e-3f);
 }
 
+TEST_F(MoveAgentTest, TeleportJumpsTheUnitWithNoPathAndTheSameTargetIsPathedAfresh) {
+    BakeNav();
+    MoveAgent* walker = Unit("Walker", {-8.0f, 0.0f, 0.0f});
+    Frame();
+    const glm::vec3 target{8.0f, 0.0f, 0.0f};
+    walker->SetTargetPosition(target);
+    Run(16, [&] { walker->MoveToTargetPosition(); });
+    walker->Teleport({0.0f, 0.0f, 8.0f});
+    EXPECT_EQ(walker->GetPosition(), glm::vec3(0.0f, 0.0f, 8.0f));
+    EXPECT_FALSE(walker->IsMoved());
+    Frame(16);
+    EXPECT_LT(Horizontal(walker->GetPosition(), {0.0f, 0.0f, 8.0f}), 0.1f);
+    Run(64 * 6, [&] { walker->MoveToTargetPosition(); });
+    EXPECT_LE(Horizontal(walker->GetPosition(), target), walker->AI()->EndReachedDistance + 1e-3f);
+}
+
 TEST_F(MoveAgentTest, TwoCrossingAgentsStayTheirRadiiApart) {
     BakeNav();
     MoveAgent* a = Unit("A", {-6.0f, 0.0f, 0.0f}, 0.4f);
