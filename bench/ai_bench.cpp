@@ -51,7 +51,8 @@ public:
         _loop.Boot("Map_AIArena");
         Frames(2);
         const auto found = engine::Object::FindObjectsOfType<engine::NavigationSettings>();
-        if (found.empty() || !found.front()->Mesh()) throw std::runtime_error("the arena baked no navigation mesh");
+        if (found.empty() || !found.front()->Mesh())
+            throw std::runtime_error("the arena baked no navigation mesh");
         Navigation = found.front();
     }
     ~ArenaScene() {
@@ -137,5 +138,11 @@ void BM_AgentsAndCrowd(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BakeArenaNavMesh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AgentsAndCrowd)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentsAndCrowd)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

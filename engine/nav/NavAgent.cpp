@@ -42,13 +42,13 @@ bool NavAgent::SetDestination(glm::vec3 target) {
     if (_index < 0 && !Seat(GetTransform()->Position())) return false;
     NavPoint goal;
     if (!crowd->Mesh().FindNearest(target, goal)) {
-        LogOnce(fmt::format("its goal ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh", target.x, target.y,
-                            target.z));
+        LogOnce(fmt::format("its goal ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh", target.x,
+                            target.y, target.z));
         ResetPath();
         return false;
     }
-    const bool slid = _moving && glm::distance(goal.Position, _destination) < kGoalSlide &&
-                      crowd->MoveGoal(_index, goal);
+    const bool slid =
+        _moving && glm::distance(goal.Position, _destination) < kGoalSlide && crowd->MoveGoal(_index, goal);
     if (!slid) crowd->RequestMove(_index, goal);
     _destination = goal.Position;
     _moving = true;
@@ -182,7 +182,9 @@ void NavAgent::AfterCrowdStep(NavigationSettings& nav) {
     }
     Rigidbody* body = _body.Get();
     if (!body) {
-        if (!_bodyLogged) Log::Warning("NavAgent on '{}': no Rigidbody on its object to move", GetGameObject()->HierarchyPath());
+        if (!_bodyLogged)
+            Log::Warning("NavAgent on '{}': no Rigidbody on its object to move",
+                         GetGameObject()->HierarchyPath());
         _bodyLogged = true;
         return;
     }
@@ -227,8 +229,8 @@ bool NavAgent::Seat(glm::vec3 position) {
     Unseat();
     NavPoint at;
     if (!crowd->Mesh().FindNearest(position, at)) {
-        LogOnce(fmt::format("it is off the navigation mesh at ({:.2f}, {:.2f}, {:.2f})", position.x, position.y,
-                            position.z));
+        LogOnce(fmt::format("it is off the navigation mesh at ({:.2f}, {:.2f}, {:.2f})", position.x,
+                            position.y, position.z));
         return false;
     }
     _index = crowd->Add(at, Params());

@@ -40,13 +40,14 @@ std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 from, glm::vec3 to) const {
     int polygonCount = 0;
     const float* a = &start.Position.x;
     const float* b = &goal.Position.x;
-    if (dtStatusFailed(_query->findPath(start.Polygon, goal.Polygon, a, b, _filter.get(), polygons, &polygonCount,
-                                        kMaxPolygons)) ||
+    if (dtStatusFailed(_query->findPath(start.Polygon, goal.Polygon, a, b, _filter.get(), polygons,
+                                        &polygonCount, kMaxPolygons)) ||
         polygonCount == 0)
         return {};
     // A partial path ends on the reachable polygon nearest the goal: aim at its closest point.
     float end[3] = {b[0], b[1], b[2]};
-    if (polygons[polygonCount - 1] != goal.Polygon) _query->closestPointOnPoly(polygons[polygonCount - 1], b, end, nullptr);
+    if (polygons[polygonCount - 1] != goal.Polygon)
+        _query->closestPointOnPoly(polygons[polygonCount - 1], b, end, nullptr);
     float corners[kMaxPolygons * 3];
     int cornerCount = 0;
     if (dtStatusFailed(_query->findStraightPath(a, end, polygons, polygonCount, corners, nullptr, nullptr,
@@ -54,7 +55,8 @@ std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 from, glm::vec3 to) const {
         return {};
     std::vector<glm::vec3> path;
     path.reserve(static_cast<size_t>(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) path.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+    for (int i = 0; i < cornerCount; ++i)
+        path.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
     return path;
 }
 
@@ -81,8 +83,10 @@ Bounds NavMesh::GetBounds() const {
         if (!tile || !tile->header) continue;
         for (int v = 0; v < tile->header->vertCount; ++v) {
             const glm::vec3 p(tile->verts[v * 3], tile->verts[v * 3 + 1], tile->verts[v * 3 + 2]);
-            if (!any) bounds = Bounds(p, glm::vec3(0.0f));
-            else bounds.Encapsulate(p);
+            if (!any)
+                bounds = Bounds(p, glm::vec3(0.0f));
+            else
+                bounds.Encapsulate(p);
             any = true;
         }
     }

@@ -94,17 +94,19 @@ std::unique_ptr<NavMesh> BakeNavMesh(const NavGeometry& geometry, const NavBakeC
     std::vector<unsigned char> areas;
     MarkWalkable(geometry, config.MaxSlope, areas);
     s.Solid = rcAllocHeightfield();
-    if (!s.Solid || !rcCreateHeightfield(&ctx, *s.Solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!s.Solid ||
+        !rcCreateHeightfield(&ctx, *s.Solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return Refuse(what, "the height field could not be made");
-    if (!rcRasterizeTriangles(&ctx, verts, vertCount, geometry.Indices.data(), areas.data(), triCount, *s.Solid,
-                              cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts, vertCount, geometry.Indices.data(), areas.data(), triCount,
+                              *s.Solid, cfg.walkableClimb))
         return Refuse(what, "its triangles could not be rasterised");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.Solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.Solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *s.Solid);
 
     s.Compact = rcAllocCompactHeightfield();
-    if (!s.Compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.Solid, *s.Compact))
+    if (!s.Compact ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.Solid, *s.Compact))
         return Refuse(what, "the compact height field could not be made");
     // Layer partitioning: several times faster than the watershed over a wide open floor, and its
     // squarer polygons suit arenas as well.
@@ -119,9 +121,8 @@ std::unique_ptr<NavMesh> BakeNavMesh(const NavGeometry& geometry, const NavBakeC
     if (!s.Polygons || !rcBuildPolyMesh(&ctx, *s.Contours, cfg.maxVertsPerPoly, *s.Polygons))
         return Refuse(what, "its polygons could not be made");
     s.Detail = rcAllocPolyMeshDetail();
-    if (!s.Detail ||
-        !rcBuildPolyMeshDetail(&ctx, *s.Polygons, *s.Compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                               *s.Detail))
+    if (!s.Detail || !rcBuildPolyMeshDetail(&ctx, *s.Polygons, *s.Compact, cfg.detailSampleDist,
+                                            cfg.detailSampleMaxError, *s.Detail))
         return Refuse(what, "its surface heights could not be sampled");
     if (s.Polygons->npolys == 0) return Refuse(what, "nothing on its layers is walkable");
     for (int i = 0; i < s.Polygons->npolys; ++i)

@@ -43,7 +43,8 @@ void NavigationSettings::Awake() {
     Scene* scene = GetGameObject()->GetScene();
     if (!scene || scene->IsLoaded()) return;  // added to a running scene: it bakes in Start
     // Every object of the scene is awake and its colliders are in the world by the loaded notice.
-    _loadedToken = SceneManager::SceneLoaded.Add([this](Scene* loaded, LoadSceneMode) { OnSceneLoaded(loaded); });
+    _loadedToken =
+        SceneManager::SceneLoaded.Add([this](Scene* loaded, LoadSceneMode) { OnSceneLoaded(loaded); });
 }
 
 void NavigationSettings::OnSceneLoaded(const Scene* scene) {
@@ -93,16 +94,17 @@ void NavigationSettings::Bake() {
     const LayerMask layers = LayerMask::FromNames(Layers);
     for (const std::string& name : Layers)
         if (LayerMask::NameToLayer(name) < 0)
-            Log::Warning("NavigationSettings on '{}': unknown layer \"{}\" in Layers", GetGameObject()->HierarchyPath(),
-                         name);
+            Log::Warning("NavigationSettings on '{}': unknown layer \"{}\" in Layers",
+                         GetGameObject()->HierarchyPath(), name);
     const auto start = std::chrono::steady_clock::now();
     const NavGeometry geometry = CollectNavGeometry(*scene, layers);
     _mesh = BakeNavMesh(geometry, {AgentRadius, AgentHeight, StepHeight, MaxSlope, CellSize}, scene->Name());
     if (!_mesh) return;
     _crowd = std::make_unique<NavCrowd>(*_mesh, kCrowdCapacity, std::max(1.0f, AgentRadius * 2.0f));
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Log::Info("Navigation of '{}': {} polygons from {} triangles in {:.1f} ms", scene->Name(), _mesh->PolygonCount(),
-              geometry.TriangleCount(), ms);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("Navigation of '{}': {} polygons from {} triangles in {:.1f} ms", scene->Name(),
+              _mesh->PolygonCount(), geometry.TriangleCount(), ms);
 }
 
 void NavigationSettings::AddAgent(NavAgent* agent) {
@@ -139,8 +141,9 @@ void NavigationSettings::Register() {
     ObjRef<NavigationSettings>& entry = Registry()[_sceneHandle];
     // The first settings of a scene serve it; another one only logs.
     if (entry.Get() && entry.Get() != this) {
-        Log::Warning("NavigationSettings on '{}': its scene already has navigation settings; these are unused",
-                     GetGameObject()->HierarchyPath());
+        Log::Warning(
+            "NavigationSettings on '{}': its scene already has navigation settings; these are unused",
+            GetGameObject()->HierarchyPath());
         return;
     }
     entry = this;

@@ -6,8 +6,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjRef.h"
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

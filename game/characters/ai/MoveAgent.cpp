@@ -52,8 +52,8 @@ void MoveAgent::MoveToTargetPosition() {
     engine::NavAgent* ai = AI();
     if (!seeker || !ai) return;
     // A re-seat (a jump, an unlock, a teleport) drops the path, so the request goes through.
-    if (_hasRequest && engine::Vec3::Distance(_targetPosition, _requested) < kSameTarget && ai->IsFollowingPath() &&
-        ai->SeatCount() == _requestSeat)
+    if (_hasRequest && engine::Vec3::Distance(_targetPosition, _requested) < kSameTarget &&
+        ai->IsFollowingPath() && ai->SeatCount() == _requestSeat)
         return;
     _hasRequest = seeker->SetDestination(_targetPosition);
     _requested = _targetPosition;

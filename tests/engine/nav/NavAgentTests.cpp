@@ -178,9 +178,12 @@ TEST_F(NavAgentTest, ContentChecksRefuseUnusableSizes) {
         const char* Line;
     };
     const std::vector<Case> cases = {
-        {"agent radius", [](NavAgent& a, NavigationSettings&) { a.Radius = 0.0f; }, "P Radius must be positive"},
-        {"agent speed", [](NavAgent& a, NavigationSettings&) { a.Speed = -1.0f; }, "P Speed must be 0 or more"},
-        {"cell size", [](NavAgent&, NavigationSettings& n) { n.CellSize = 0.0f; }, "P CellSize must be positive"},
+        {"agent radius", [](NavAgent& a, NavigationSettings&) { a.Radius = 0.0f; },
+         "P Radius must be positive"},
+        {"agent speed", [](NavAgent& a, NavigationSettings&) { a.Speed = -1.0f; },
+         "P Speed must be 0 or more"},
+        {"cell size", [](NavAgent&, NavigationSettings& n) { n.CellSize = 0.0f; },
+         "P CellSize must be positive"},
         {"slope", [](NavAgent&, NavigationSettings& n) { n.MaxSlope = 95.0f; },
          "P MaxSlope must lie between 0 and 90 degrees"},
     };

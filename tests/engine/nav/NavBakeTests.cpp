@@ -79,7 +79,8 @@ TEST_F(NavBakeTest, AgentsKeepClearOfWallsByTheAgentRadius) {
     NavPoint point;
     // Right beside the wall (its face at z = 0.25) is inside the eroded band; a radius out is not.
     EXPECT_FALSE(nav->Mesh()->FindNearest({0.0f, 0.0f, 0.4f}, point, {0.05f, 0.5f, 0.05f}));
-    EXPECT_TRUE(nav->Mesh()->FindNearest({0.0f, 0.0f, 0.25f + nav->AgentRadius + 0.3f}, point, {0.05f, 0.5f, 0.05f}));
+    EXPECT_TRUE(
+        nav->Mesh()->FindNearest({0.0f, 0.0f, 0.25f + nav->AgentRadius + 0.3f}, point, {0.05f, 0.5f, 0.05f}));
 }
 
 TEST_F(NavBakeTest, APathAcrossAWallGoesRoundItsEnd) {

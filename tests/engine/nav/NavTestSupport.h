@@ -6,8 +6,8 @@
 
 #include "engine/content/LayerMask.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavigationSettings.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavigationSettings.h"
 
 #include <glm/geometric.hpp>
 

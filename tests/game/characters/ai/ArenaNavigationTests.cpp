@@ -56,7 +56,9 @@ TEST_F(ShippedArenaNavigation, UnitTemplatesWalkOnAMoveAgentThatStepsBeforeItsRo
         }
         ASSERT_NE(agent->TransformRotator(), nullptr);
         const auto& components = body->Components();
-        const auto at = [&](const Component* c) { return std::find(components.begin(), components.end(), c); };
+        const auto at = [&](const Component* c) {
+            return std::find(components.begin(), components.end(), c);
+        };
         EXPECT_LT(at(agent), at(agent->TransformRotator()));
     }
 }

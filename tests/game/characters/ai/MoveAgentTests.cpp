@@ -50,7 +50,9 @@ protected:
             if (check) check();
         }
     }
-    static float Speed(const MoveAgent* agent) { return HorizontalSpeed(agent->GetComponent<engine::Rigidbody>()); }
+    static float Speed(const MoveAgent* agent) {
+        return HorizontalSpeed(agent->GetComponent<engine::Rigidbody>());
+    }
 };
 
 TEST_F(MoveAgentTest, ALockedAgentOfEitherKindIgnoresMoveRequestsForASecond) {
@@ -118,8 +120,9 @@ TEST_F(MoveAgentTest, AFlyerKeepsItsHeadingWhenTheLookDirectionIsDegenerate) {
         const char* Name;
         glm::vec3 Target;  // relative to where the flyer is after its first step
     };
-    for (const Case& c : {Case{"target on the flyer", {0.0f, 0.0f, 0.0f}}, Case{"straight above", {0.0f, 10.0f, 0.0f}},
-                          Case{"straight below", {0.0f, -3.0f, 0.0f}}}) {
+    for (const Case& c :
+         {Case{"target on the flyer", {0.0f, 0.0f, 0.0f}}, Case{"straight above", {0.0f, 10.0f, 0.0f}},
+          Case{"straight below", {0.0f, -3.0f, 0.0f}}}) {
         SCOPED_TRACE(c.Name);
         MoveAgentSpace* flyer = Flyer({0.0f, 5.0f, 0.0f}, 5.0f);
         flyer->SetTargetPosition(glm::vec3(0.0f, 5.0f, step) + c.Target);
@@ -142,7 +145,8 @@ TEST_F(MoveAgentTest, AGroundAgentWalksRoundAWallToItsFarSideNeverAboveItsSpeed)
     const glm::vec3 target{0.0f, 0.0f, 3.0f};
     walker->SetTargetPosition(target);
     float fastest = 0.0f, widest = 0.0f;
-    Run(64 * 12, [&] { walker->MoveToTargetPosition(); },
+    Run(
+        64 * 12, [&] { walker->MoveToTargetPosition(); },
         [&] {
             fastest = std::max(fastest, Speed(walker));
             widest = std::max(widest, std::abs(walker->GetPosition().x));
@@ -257,7 +261,8 @@ TEST_F(MoveAgentTest, ALockedAgentStandsWhileAnotherSteersRoundIt) {
         [&] { closest = std::min(closest, Horizontal(still->GetPosition(), walker->GetPosition())); });
     EXPECT_LT(Horizontal(still->GetPosition(), {0.0f, 0.0f, 0.0f}), 0.05f);
     EXPECT_GE(closest, 0.8f - 0.1f);
-    EXPECT_LE(Horizontal(walker->GetPosition(), {6.0f, 0.0f, 0.0f}), walker->AI()->EndReachedDistance + 1e-3f);
+    EXPECT_LE(Horizontal(walker->GetPosition(), {6.0f, 0.0f, 0.0f}),
+              walker->AI()->EndReachedDistance + 1e-3f);
 }
 
 }  // namespace
