@@ -3,7 +3,7 @@
 // the crowd's step that feeds the bodies in and their velocities out) for 25, 50, 100 and 200
 // units. Each unit chases a point circling its own start 3 units away, 2.5 units from its
 // neighbours, so that they keep walking and steering round each other. The physics step and the
-// rest of the frame run between the timed parts.
+// rest of the frame run between the timed parts, which are timed in this thread's processor time.
 //
 // ArenaScene boots the shipped arena once per case; a case with brains builds its units on it.
 #include "engine/app/EngineLoop.h"
@@ -25,16 +25,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 constexpr float kFrame = 1.0f / 64;
+
+// This thread's processor time: the figure is the cost on one core, whatever else the machine runs.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The shipped AI arena, booted headless, and its navigation settings.
 class ArenaScene {
@@ -117,15 +125,14 @@ void BM_AgentsAndCrowd(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         const float angle = frame++ * kFrame * 1.5f;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         for (int i = 0; i < count; ++i) {
             const float a = angle + i;
             agents[i]->SetTargetPosition(homes[i] + glm::vec3(std::cos(a) * 3.0f, 0.0f, std::sin(a) * 3.0f));
             agents[i]->MoveToTargetPosition();
         }
         nav.LateUpdate();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(ThreadSeconds() - start);
         arena.Frames(1);
     }
     int walking = 0;
