@@ -30,6 +30,7 @@ namespace engine {
 void RegisterAssetRefCodec();
 void RegisterLayerMaskCodec();
 void RegisterMediaCodecs();
+void RegisterNavTypes();
 
 std::string ComponentTypeName(const Component& component) {
     const TypeInfo* type = TypeOf(component);
@@ -87,6 +88,7 @@ void RegisterContentTypes() {
     RegisterAudioClipCodec();
     RegisterEcsPackedEntityCodecs();
     RegisterUITypes();
+    RegisterNavTypes();
 }
 
 }  // namespace engine
