@@ -89,3 +89,31 @@ TEST_F(SpiderAttackTest, WithoutASpiderItIsNeverAvailableAndSaysSoOnce) {
         lines += text.find("has no Spider") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
+
+TEST_F(SpiderAttackTest, ASpiderWhoseTargetGoesOnTheWayStrikesWhereItWasLastSeenAndStillEnds) {
+    GameObject* spiderObject = GameObject::Create("Spider");
+    auto* spider = spiderObject->AddComponent<Spider>();
+    GameObject* target = GameObject::Create("Target");
+    target->GetTransform()->SetPosition({0, 0, 2});
+    int damaged = 0, ended = 0;
+    glm::vec3 struckAt(0.0f);
+    spider->Attack(
+        target->GetTransform(),
+        [&] {
+            ++damaged;
+            struckAt = spider->TentacleTip();
+        },
+        [&] { ++ended; });
+    EXPECT_TRUE(spider->IsAttack());
+    Frame(3);
+    target->GetTransform()->SetPosition({0, 0, 3});
+    Frame();
+    Object::Destroy(target);
+    Frame(20);
+    EXPECT_EQ(damaged, 1);
+    EXPECT_EQ(struckAt, glm::vec3(0, 0, 3));
+    EXPECT_EQ(ended, 0);
+    Frame(10);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(spider->IsAttack());
+}
