@@ -219,3 +219,17 @@ TEST_F(SimpleAttackTest, ARangedAttackShootsTowardsTheAimPointAndTheShotIsGoneAf
     StepBy(kFrameTime);
     EXPECT_FALSE(flying);
 }
+
+TEST_F(SimpleAttackTest, TheAttacksStartDistanceIsTheAttackRadiusTimesTheSettingsMultiplier) {
+    AIUnit zombie = MakeFighter(false);
+    auto* attack = dynamic_cast<IAttackBehaviour*>(zombie.Brain->Behaviours()[1].get());
+    ASSERT_NE(attack, nullptr);
+    EXPECT_FLOAT_EQ(attack->StartAttackDistance(), 2.0f * 0.8f);
+    WriteSettings(R"("AgroUnitStopDistanceFromAttackRadiusMultiplier": 0.5)");
+    EXPECT_FLOAT_EQ(attack->StartAttackDistance(), 2.0f * 0.5f);
+    // Ready exactly when available.
+    EXPECT_FALSE(attack->ReadyToUse());
+    MakeTarget("Player", {0, 0, 1}, BattleSide::Player);
+    StepBy(kStep);
+    EXPECT_TRUE(attack->ReadyToUse());
+}
