@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/combat/lifetime/LifeTime.h"
+#include "game/combat/melee/Laser.h"
 #include "game/combat/projectiles/ProjectileComponents.h"
 #include "game/combat/shooting/Shootable.h"
 #include "game/combat/shooting/ShootingComponents.h"
@@ -47,6 +48,7 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<VehicleSound, AEcsComponent>("VehicleSound");
     engine::RegisterComponent<LifeTimeComponent, AEcsComponent>("LifeTimeComponent");
     engine::RegisterComponent<ProjectileTrajectoryDrawer, AEcsComponent>("ProjectileTrajectoryDrawer");
+    engine::RegisterComponent<Laser>("Laser");
     engine::RegisterComponent<WeaponsHud>("WeaponsHud");
     engine::RegisterComponent<WeaponCell>("WeaponCell");
     engine::RegisterComponent<SwitchWeaponCell>("SwitchWeaponCell");

@@ -3,8 +3,11 @@
 #include "engine/content/ComponentTypes.h"
 #include "game/world/catalogue/CatalogueTypes.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
+#include "game/world/hideandseek/Room.h"
+#include "game/world/hideandseek/SurvivorComponent.h"
 #include "game/world/hideandseek/UI_HS_Ingame.h"
 #include "game/world/interaction/InteractionComponents.h"
+#include "game/world/interaction/InteractionObject.h"
 #include "game/world/modes/HideAndSeekGame.h"
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
@@ -21,6 +24,9 @@ void RegisterModeTypes() {
     RegisterComponent<HideAndSeekGame, AGame>("HideAndSeekGame");
     RegisterComponent<Kelto_Game, AGame>("Kelto_Game");
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
+    RegisterComponent<Room>("Room");
+    RegisterComponent<SurvivorComponent, AEcsComponent>("SurvivorComponent");
+    RegisterComponent<InteractionObject, AEcsComponent>("InteractionObject");
     RegisterCatalogueTypes();
     RegisterPlacingTypes();
     // Entity components with data, so that dumps show their values.
