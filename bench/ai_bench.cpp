@@ -256,11 +256,10 @@ void BM_BrainsAgentsAndCrowd(benchmark::State& state) {
     }
     for (auto _ : state) {
         place();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         systems.Run();
         nav.LateUpdate();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(ThreadSeconds() - start);
         arena.Frames(1);
     }
     int pursuing = 0, attacking = 0;

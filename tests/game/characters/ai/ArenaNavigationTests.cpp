@@ -2,6 +2,7 @@
 // NavAgent (stepping before their rotator), and the loaded arena bakes a mesh on which a unit behind
 // the cover wall must walk round it to reach the spawn.
 #include "engine/content/Content.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavigationSettings.h"
@@ -72,7 +73,10 @@ TEST_F(ShippedArenaNavigation, TheArenaBakesAMeshItsUnitsStandOnAndTheCoverWallI
     ASSERT_NE(nav->Mesh(), nullptr);
     const auto units = Object::FindObjectsOfType<UnitObject>();
     ASSERT_FALSE(units.empty());
-    EXPECT_EQ(nav->Crowd()->ActiveCount(), static_cast<int>(units.size()));
+    // Every ground mover walks in the crowd (flyers and turrets move without it).
+    const auto walkers = Object::FindObjectsOfType<NavAgent>();
+    ASSERT_FALSE(walkers.empty());
+    EXPECT_EQ(nav->Crowd()->ActiveCount(), static_cast<int>(walkers.size()));
 
     // From behind the wall (it spans x 2 to 8 at z = 6) to the spawn point.
     const GameObject* wall = GameObject::Find("Cover Wall");
