@@ -34,6 +34,7 @@
 #include "game/world/interaction/InteractionComponents.h"
 #include "game/world/interaction/InteractionObject.h"
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -143,8 +144,12 @@ void HideAndSeek_ScenarioSystem::SelectRole(GameType gameType) {
 
 engine::Routine HideAndSeek_ScenarioSystem::LoadRoom(std::weak_ptr<engine::EcsWorld> worldRef) {
     const std::string sceneName = _shared->RoomProgressData.RoomData->SceneName;
+    const auto requested = std::chrono::steady_clock::now();
+    // Shared: the routine may be gone when the load completes.
+    auto loaded = std::make_shared<std::chrono::steady_clock::time_point>(requested);
     const std::shared_ptr<engine::AsyncOperation> load =
         engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
+    load->OnCompleted([loaded](engine::AsyncOperation&) { *loaded = std::chrono::steady_clock::now(); });
     while (!load->IsDone()) co_await engine::NextFrame{};
     const std::shared_ptr<engine::EcsWorld> world = worldRef.lock();
     if (!world || !world->IsAlive()) co_return;  // the mode went while the room loaded
@@ -168,9 +173,17 @@ engine::Routine HideAndSeek_ScenarioSystem::LoadRoom(std::weak_ptr<engine::EcsWo
         co_return;
     }
     _shared->RoomProgressData.Room = room;
+    int registered = 0;
     for (AEcsComponent* component : room->GetComponentsInChildren<AEcsComponent>())
-        if (component->Enabled() && !component->IsEcsInited) EcsFactory::RegisterInEcs(component, *world);
+        if (component->Enabled() && !component->IsEcsInited) {
+            EcsFactory::RegisterInEcs(component, *world);
+            ++registered;
+        }
     _shared->gameStage = GameStage::GameStart;
+    // From the request to the built scene: what the player waits for beyond whole frames.
+    const double milliseconds = std::chrono::duration<double, std::milli>(*loaded - requested).count();
+    engine::Log::Info("HideAndSeek: room '{}' loaded from '{}' in {:.1f} ms, {} objects registered",
+                      _shared->RoomProgressData.RoomData->Id, sceneName, milliseconds, registered);
 }
 
 void HideAndSeek_ScenarioSystem::AbandonRoom(const std::string& gap) {

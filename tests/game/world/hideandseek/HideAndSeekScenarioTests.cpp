@@ -191,6 +191,7 @@ TEST_P(Spawning, FivePointsGiveThePlayerAndTheRestComputerSurvivorsFacingTheMons
         ASSERT_NE(monster, nullptr);
         EXPECT_EQ(Shared().monster.Get(), monster->GetTransform());
         EXPECT_EQ(monster->GetTransform()->Position(), monsterSpawn);
+        EXPECT_NEAR(Heading(*monster->GetTransform()), MonsterSpawnYaw, 1e-3f);
         EXPECT_FALSE(World().GetPool<LockInput>().Has(PlayerEntity()));
     } else {
         EXPECT_EQ(aiCount, 5);

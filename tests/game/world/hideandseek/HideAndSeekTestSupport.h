@@ -115,9 +115,15 @@ protected:
         if (!RoomIsThere) return;
         Room* room = root->AddComponent<Room>();
         room->SetEnabled(RoomIsEnabled);
-        if (HasMonsterSpawn) room->MonsterSpawnDummy = child("MonsterSpawn", MonsterSpawnPosition)->GetTransform();
-        for (int i = 0; i < SpawnPoints; ++i)
-            room->SurvivorSpawnDummies.emplace_back(child("Spawn" + std::to_string(i), {2.0f * i, 0, 0})->GetTransform());
+        if (HasMonsterSpawn) {
+            room->MonsterSpawnDummy = child("MonsterSpawn", MonsterSpawnPosition)->GetTransform();
+            room->MonsterSpawnDummy->SetEulerAngles({0, MonsterSpawnYaw, 0});
+        }
+        for (int i = 0; i < SpawnPoints; ++i) {
+            engine::Transform* point = child("Spawn" + std::to_string(i), {2.0f * i, 0, 0})->GetTransform();
+            point->SetEulerAngles({0, 70.0f * i - 100.0f, 0});  // every point looks elsewhere
+            room->SurvivorSpawnDummies.emplace_back(point);
+        }
         for (int i = 0; i < InteractionObjects; ++i) {
             InteractionObject* object = child("Console" + std::to_string(i), {0, 0, -3.0f * i})
                                             ->AddComponent<InteractionObject>();
@@ -191,6 +197,7 @@ protected:
     bool RoomIsEnabled = true;
     bool HasMonsterSpawn = true;
     glm::vec3 MonsterSpawnPosition{3, 0, 10};
+    float MonsterSpawnYaw = 45.0f;
     HideAndSeekGame* Game = nullptr;
 };
 
