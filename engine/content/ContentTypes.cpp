@@ -28,6 +28,7 @@ namespace engine {
 void RegisterAssetRefCodec();
 void RegisterLayerMaskCodec();
 void RegisterMediaCodecs();
+void RegisterNavTypes();
 
 std::string ComponentTypeName(const Component& component) {
     const TypeInfo* type = TypeOf(component);
@@ -81,6 +82,7 @@ void RegisterContentTypes() {
     RegisterAudioClipCodec();
     RegisterEcsPackedEntityCodecs();
     RegisterUITypes();
+    RegisterNavTypes();
 }
 
 }  // namespace engine

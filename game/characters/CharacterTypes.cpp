@@ -1,6 +1,7 @@
 #include "game/characters/CharacterTypes.h"
 
 #include "engine/content/ComponentTypes.h"
+#include "game/characters/ai/MoveAgentTypes.h"
 #include "game/characters/camera/FPSCameraHolder.h"
 #include "game/characters/collisions/CollisionEvents.h"
 #include "game/characters/collisions/CollisionRegistration.h"
@@ -32,6 +33,7 @@ void RegisterCharacterTypes() {
     RegisterComponent<FootstepEffect, engine::Component>("FootstepEffect");
     RegisterCollisionTypes();
     RegisterUnitTypes();
+    RegisterMoveAgentTypes();
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(Unit);
     ENGINE_REGISTER_ROOT(DamageComponent);

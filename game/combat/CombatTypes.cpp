@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/combat/lifetime/LifeTime.h"
+#include "game/combat/melee/Laser.h"
 #include "game/combat/projectiles/ProjectileComponents.h"
 #include "game/combat/shooting/Shootable.h"
 #include "game/combat/shooting/ShootingComponents.h"
@@ -30,6 +31,7 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<VehicleDriver, AEcsComponent>("VehicleDriver");
     engine::RegisterComponent<LifeTimeComponent, AEcsComponent>("LifeTimeComponent");
     engine::RegisterComponent<ProjectileTrajectoryDrawer, AEcsComponent>("ProjectileTrajectoryDrawer");
+    engine::RegisterComponent<Laser>("Laser");
     engine::RegisterComponent<WeaponsHud>("WeaponsHud");
     engine::RegisterComponent<WeaponCell>("WeaponCell");
     engine::RegisterComponent<SwitchWeaponCell>("SwitchWeaponCell");

@@ -2,6 +2,8 @@
 
 #include "game/characters/units/UnitAnimationEventHandler.h"
 
+#include <stdexcept>
+
 namespace game {
 
 AIInfo* Behaviour::Info() const {
@@ -41,15 +43,40 @@ void AIBrain::PlayAI() {
     Behaviour* chosen = nullptr;
     for (const auto& behaviour : _behaviours)
         if (behaviour->IsAvailable() && !chosen) chosen = behaviour.get();
-    if (!chosen) return;  // the content lists no always-available behaviour; the last one stays
+    // With none available the brain plays nothing and asks again on its next update, so a unit
+    // started before it had a target still fights once it has one.
     _currentBehaviour = chosen;
-    _currentBehaviour->Play();
+    if (_currentBehaviour) _currentBehaviour->Play();
 }
 
 void AIBrain::DoUpdate(float deltaTime) {
+    // A cooldown that does not run is left as it is.
     for (ICooldownBehaviour* cooldown : _cooldownBehaviours)
         cooldown->CooldownLogic().TryUpdateWait(deltaTime);
-    if (_currentBehaviour) _currentBehaviour->DoUpdate(deltaTime);
+    if (!_currentBehaviour || !_currentBehaviour->IsPlay()) PlayAI();
+    if (!_currentBehaviour) return;
+
+    // Only a behaviour listed before the current one may break in; the index is taken once, so a
+    // behaviour that broke in is the one updated at the end of the walk.
+    const size_t current = IndexOf(_currentBehaviour);
+    for (size_t i = 0; i <= current && i < _behaviours.size(); ++i) {
+        if (i == current) {
+            _currentBehaviour->DoUpdate(deltaTime);
+            break;
+        }
+        Behaviour* candidate = _behaviours[i].get();
+        if (_currentBehaviour->CanInterupted() && candidate->CanInteruptOther() && candidate->IsAvailable()) {
+            _currentBehaviour->Stop();
+            _currentBehaviour = candidate;
+            _currentBehaviour->Play();
+        }
+    }
+}
+
+size_t AIBrain::IndexOf(const Behaviour* behaviour) const {
+    for (size_t i = 0; i < _behaviours.size(); ++i)
+        if (_behaviours[i].get() == behaviour) return i;
+    throw std::logic_error("AIBrain: the current behaviour is not one of the brain's");
 }
 
 void AIBrain::Restart() {

@@ -33,7 +33,8 @@ public:
               UnitAnimationEventHandler* animationEventHandler);
     /// Starts: listens to the handler, prepares every behaviour and plays the first available one.
     void StartAI();
-    /// Advances the running cooldowns, then updates the current behaviour.
+    /// Advances the running cooldowns; plays afresh when nothing plays (also when nothing was
+    /// available before); lets an earlier behaviour that may break in do so; updates the current one.
     void DoUpdate(float deltaTime);
     /// Plays the best available behaviour again; nothing unless started.
     void Restart();
@@ -47,13 +48,14 @@ public:
 
     AIInfo* Info() const { return _info.get(); }
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return _behaviours; }
-    /// The behaviour being played; none before the first play.
+    /// The behaviour being played; none before the first play and while none is available.
     Behaviour* CurrentBehaviour() const { return _currentBehaviour; }
     /// The scene world (damage requests are made in it); none once it is gone.
     engine::EcsWorld* World() const;
 
 private:
     void PlayAI();
+    size_t IndexOf(const Behaviour* behaviour) const;
     void Listen();
     void StopListening();
 

@@ -56,4 +56,15 @@ public:
     virtual WaitTimeLogic& CooldownLogic() = 0;
 };
 
+/// What an attack kind tells about itself; nothing in the game asks yet.
+class IAttackBehaviour {
+public:
+    virtual ~IAttackBehaviour() = default;
+    /// The same as IsAvailable.
+    virtual bool ReadyToUse() = 0;
+    virtual bool IsAvailable() = 0;
+    /// The AttackRadius stat times the settings' stop-distance multiplier.
+    virtual float StartAttackDistance() const = 0;
+};
+
 }  // namespace game

@@ -3,7 +3,9 @@
 #include "engine/content/ComponentTypes.h"
 #include "game/characters/ai/AMoveAgent.h"
 #include "game/characters/ai/Behaviour.h"
+#include "game/characters/ai/BehaviourTypes.h"
 #include "game/characters/ragdoll/SmartRagdoll.h"
+#include "game/characters/spider/Spider.h"
 #include "game/characters/units/BattleModeComponents.h"
 #include "game/characters/units/BattleModeSystems.h"
 #include "game/characters/units/Targetable.h"
@@ -33,6 +35,8 @@ void RegisterUnitTypes() {
     RegisterComponent<SmartRagdoll, AEcsComponent>("SmartRagdoll");
     // The behaviour kinds register under it.
     ENGINE_REGISTER_ROOT(BehaviourData);
+    RegisterBehaviourTypes();
+    RegisterComponent<Spider>("Spider");
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(AttackTarget);
     ENGINE_REGISTER_ROOT(ReplaceTargetSide);

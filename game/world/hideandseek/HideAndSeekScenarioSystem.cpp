@@ -67,6 +67,23 @@ void FacePlayerTowards(Player& player, glm::vec3 target) {
         holder->SetTargetRotation(engine::Quat::ToEuler(player.Transform()->Rotation()));
 }
 
+// Computer characters walk on their own scene's navigation, so they are made in the room's scene;
+// the mode scene is active again at once.
+class InRoomScene {
+public:
+    explicit InRoomScene(const Room& room) : _active(engine::SceneManager::GetActiveScene()) {
+        if (engine::Scene* scene = room.GetGameObject()->GetScene()) engine::SceneManager::SetActiveScene(scene);
+    }
+    ~InRoomScene() {
+        if (_active) engine::SceneManager::SetActiveScene(_active);
+    }
+    InRoomScene(const InRoomScene&) = delete;
+    InRoomScene& operator=(const InRoomScene&) = delete;
+
+private:
+    engine::Scene* _active;
+};
+
 }  // namespace
 
 void HideAndSeek_ScenarioSystem::Init(engine::EcsSystems& systems) {
@@ -301,6 +318,7 @@ void HideAndSeek_ScenarioSystem::SpawnCharacters(std::vector<engine::Transform*>
                 FacePlayerTowards(*player, monsterPoint);
         points.erase(points.begin());
         const engine::GameObject* monsterPrefab = roomData.MonsterPrefab.Get();
+        const InRoomScene roomScene(*progress.Room.Get());
         if (!monsterPrefab) {
             engine::Log::Error("HideAndSeek: chapter '{}', room '{}': no MonsterPrefab; no monster is made",
                                progress.ChapterConfig->Id, roomData.Id);
@@ -329,6 +347,7 @@ void HideAndSeek_ScenarioSystem::SpawnCharacters(std::vector<engine::Transform*>
                            progress.ChapterConfig->Id, roomData.Id, points.size());
         return;
     }
+    const InRoomScene roomScene(*progress.Room.Get());
     for (size_t i = 0; i < points.size(); ++i) {
         const engine::GameObject* prefab = prefabs[i % prefabs.size()].Get();
         engine::GameObject* survivor =

@@ -1,17 +1,16 @@
 #include "game/world/hideandseek/Room.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/world/interaction/InteractionObject.h"
 
 namespace game {
 
 const std::vector<engine::ObjRef<InteractionObject>>& Room::InteractionObjects() {
-    if (!_interactionObjects) {
-        _interactionObjects.emplace();
-        for (InteractionObject* object : GetComponentsInChildren<InteractionObject>())
-            _interactionObjects->emplace_back(object);
+    if (!_gathered) {
+        for (InteractionObject* object : GetComponentsInChildren<InteractionObject>(false))
+            _interactionObjects.emplace_back(object);
+        _gathered = true;
     }
-    return *_interactionObjects;
+    return _interactionObjects;
 }
 
 }  // namespace game

@@ -1,26 +1,22 @@
 #pragma once
-/// The root component of a room scene: where the monster and the survivors start, and the room's
-/// interaction objects.
+/// The root of a hide-and-seek room scene: where the monster and the survivors start, and the
+/// room's interaction objects.
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjRef.h"
 #include "engine/scene/Transform.h"
+#include "game/world/interaction/InteractionObject.h"
 
-#include <optional>
 #include <vector>
 
 namespace game {
 
-class InteractionObject;
-
 class Room : public engine::Component {
 public:
-    /// Where the monster starts; survivors are turned to face it.
     engine::ObjRef<engine::Transform> MonsterSpawnDummy;
-    /// Survivor start points.
     std::vector<engine::ObjRef<engine::Transform>> SurvivorSpawnDummies;
 
     /// Every active InteractionObject under the room, gathered on first use and kept for the
-    /// room's life.
+    /// room's life (an object destroyed since reads as empty).
     const std::vector<engine::ObjRef<InteractionObject>>& InteractionObjects();
 
     template <class V>
@@ -30,7 +26,8 @@ public:
     }
 
 private:
-    std::optional<std::vector<engine::ObjRef<InteractionObject>>> _interactionObjects;
+    bool _gathered = false;
+    std::vector<engine::ObjRef<InteractionObject>> _interactionObjects;
 };
 
 }  // namespace game

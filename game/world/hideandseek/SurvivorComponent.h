@@ -1,7 +1,7 @@
 #pragma once
-/// On every survivor, player or computer-controlled: its colour and icon on the survivor panel,
-/// the key model shown while the survivor player holds the exit key, and the computer survivor's
-/// order of interaction objects to visit.
+/// On every hide-and-seek survivor, player or AI: its colour and icon in the survivor panel, the
+/// key model shown while the survivor player holds the exit key, and the AI survivor's visiting
+/// order of interaction objects with its place in it.
 #include "engine/content/Media.h"
 #include "engine/reflect/Color.h"
 #include "engine/scene/GameObject.h"
@@ -19,9 +19,9 @@ public:
     engine::Color color{1.0f, 0.0f, 0.0f, 1.0f};
     engine::Texture icon;
     engine::ObjRef<engine::GameObject> _keyView;
-    /// The computer survivor's interaction objects in visiting order.
+    /// The interaction objects in visiting order.
     std::vector<engine::ObjRef<InteractionObject>> InteractOrder;
-    /// Position in InteractOrder, advanced after each interaction.
+    /// Place in InteractOrder; the interact behaviour moves it on after each interaction.
     int32_t InteractIndex = 0;
 
     void InitEcs(engine::EcsWorld& world, int entity) override {
@@ -33,8 +33,6 @@ public:
         v("color", color);
         v("icon", icon);
         v("_keyView", _keyView);
-        v("InteractOrder", InteractOrder);
-        v("InteractIndex", InteractIndex);
     }
 };
 

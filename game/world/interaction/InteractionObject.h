@@ -1,5 +1,6 @@
 #pragma once
-/// A thing in a room that a character works on for a while (a console, a valve).
+/// A thing in a hide-and-seek room that a character works on for a while (a console, a valve):
+/// the survivor player finishes it by looking at it; AI survivors visit it.
 #include "engine/content/CallbackList.h"
 #include "game/frame/ecs/AEcsComponent.h"
 
@@ -11,7 +12,7 @@ class InteractionObject : public AEcsComponent {
 public:
     /// Seconds the player must work on it.
     float InteractionTime = 5.0f;
-    /// The goal's text on the goals HUD.
+    /// The goal text of the goals panel.
     std::string GoalDescription;
     /// Invoked once when the player finishes it.
     engine::CallbackList OnEndEvent;

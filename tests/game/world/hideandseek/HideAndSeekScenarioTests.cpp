@@ -208,11 +208,18 @@ TEST_P(Spawning, FivePointsGiveThePlayerAndTheRestComputerSurvivorsFacingTheMons
         ASSERT_TRUE(World().GetPool<LockInput>().Has(entity));
         EXPECT_TRUE(World().GetPool<LockInput>().Get(entity).IgnoreRotation);
     }
-    // Every computer survivor looks towards the monster's start.
+    // Every survivor looks towards the monster's start; the computer ones walk on the room's
+    // navigation, so they are in its scene, while the mode scene stays active.
     for (SurvivorComponent* survivor : Object::FindObjectsOfType<SurvivorComponent>()) {
         const Transform& t = *survivor->GetTransform();
         EXPECT_NEAR(Heading(t), HeadingTo(t.Position(), monsterSpawn), 1e-3f) << survivor->Name();
+        if (!survivor->GetComponent<Player>()) {
+            EXPECT_EQ(survivor->GetGameObject()->GetScene()->Name(), kRoomScene) << survivor->Name();
+        }
     }
+    for (int monster : monsters)
+        EXPECT_EQ(World().GetPool<GameObjectComponent>().Get(monster).Value->GetScene()->Name(), kRoomScene);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), kHideAndSeekScene);
     // The round's survivors, the player survivor among them.
     EXPECT_EQ(Shared().RoomProgressData.SurvivorInfos.size(), 5u);
 
