@@ -6,7 +6,8 @@
 namespace game {
 
 bool HideAndSeekHelper::WasAllRoomsCompleted(const HideAndSeekChapterConfig& chapterConfig) {
-    HideAndSeekChapterState& chapter = Facade::State().HideAndSeekState.GetOrCreateChapterState(chapterConfig.Id);
+    HideAndSeekChapterState& chapter =
+        Facade::State().HideAndSeekState.GetOrCreateChapterState(chapterConfig.Id);
     for (const RoomData& room : chapterConfig.RoomDatas)
         if (!IsCompleted(chapter.GetOrCreateRoomState(room.Id))) return false;
     return true;

@@ -5,6 +5,8 @@
 
 namespace game {
 
-bool InteractObjectRoomGoal::CheckIsDone() { return EcsFactory::Has<FinishInteractionObject>(InteractObjectEntity); }
+bool InteractObjectRoomGoal::CheckIsDone() {
+    return EcsFactory::Has<FinishInteractionObject>(InteractObjectEntity);
+}
 
 }  // namespace game

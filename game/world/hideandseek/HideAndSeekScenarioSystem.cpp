@@ -42,7 +42,9 @@ namespace game {
 
 namespace {
 
-const HideAndSeekConfig* Config() { return AssetsManager::Settings().HideAndSeekConfig.Get(); }
+const HideAndSeekConfig* Config() {
+    return AssetsManager::Settings().HideAndSeekConfig.Get();
+}
 
 template <class T>
 T* Screen() {
@@ -72,7 +74,8 @@ void FacePlayerTowards(Player& player, glm::vec3 target) {
 class InRoomScene {
 public:
     explicit InRoomScene(const Room& room) : _active(engine::SceneManager::GetActiveScene()) {
-        if (engine::Scene* scene = room.GetGameObject()->GetScene()) engine::SceneManager::SetActiveScene(scene);
+        if (engine::Scene* scene = room.GetGameObject()->GetScene())
+            engine::SceneManager::SetActiveScene(scene);
     }
     ~InRoomScene() {
         if (_active) engine::SceneManager::SetActiveScene(_active);
@@ -145,7 +148,8 @@ void HideAndSeek_ScenarioSystem::SelectRole(GameType gameType) {
     if (_shared->gameStage != GameStage::WaitTypeSelect) return;
     HideAndSeekRoomProgressData& progress = _shared->RoomProgressData;
     if (!progress.ChapterConfig || !progress.RoomData) {
-        engine::Log::Error("HideAndSeek_ScenarioSystem: no chapter and room are selected; the role is ignored");
+        engine::Log::Error(
+            "HideAndSeek_ScenarioSystem: no chapter and room are selected; the role is ignored");
         return;
     }
     if (!_sceneData) {
@@ -207,10 +211,17 @@ void HideAndSeek_ScenarioSystem::AbandonRoom(const std::string& gap) {
     HideAndSeekRoomProgressData& progress = _shared->RoomProgressData;
     const std::string chapterId = progress.ChapterConfig ? progress.ChapterConfig->Id : std::string();
     const std::string roomId = progress.RoomData ? progress.RoomData->Id : std::string();
-    engine::Log::Error("HideAndSeek: chapter '{}', room '{}': {}; back to the selection", chapterId, roomId, gap);
+    engine::Log::Error("HideAndSeek: chapter '{}', room '{}': {}; back to the selection", chapterId, roomId,
+                       gap);
+    // The room's registered objects go with their scene; their entities must not stay behind.
+    if (Room* room = progress.Room.Get())
+        for (AEcsComponent* component : room->GetComponentsInChildren<AEcsComponent>(true))
+            if (component->IsEcsInited && EcsFactory::IsValid(component->PackedEcsEntity()))
+                _world->DelEntity(component->EcsEntity());
     if (progress.RoomData) {
         engine::Scene* scene = engine::SceneManager::GetSceneByName(progress.RoomData->SceneName);
-        if (scene && scene != engine::SceneManager::GetActiveScene()) engine::SceneManager::UnloadSceneAsync(scene);
+        if (scene && scene != engine::SceneManager::GetActiveScene())
+            engine::SceneManager::UnloadSceneAsync(scene);
     }
     progress.Room.Reset();
     _shared->gameStage = GameStage::None;
@@ -305,10 +316,12 @@ void HideAndSeek_ScenarioSystem::SpawnCharacters(std::vector<engine::Transform*>
     const HideAndSeekConfig* config = Config();
     auto playerConfig = [&](bool survivor) -> const PlayerConfig* {
         const PlayerConfig* found =
-            config ? (survivor ? config->SurvivorPlayerConfig.Get() : config->MonsterPlayerConfig.Get()) : nullptr;
+            config ? (survivor ? config->SurvivorPlayerConfig.Get() : config->MonsterPlayerConfig.Get())
+                   : nullptr;
         if (!found)
-            engine::Log::Error("HideAndSeek_ScenarioSystem: the HideAndSeekConfig has no {}; no player is made",
-                               survivor ? "SurvivorPlayerConfig" : "MonsterPlayerConfig");
+            engine::Log::Error(
+                "HideAndSeek_ScenarioSystem: the HideAndSeekConfig has no {}; no player is made",
+                survivor ? "SurvivorPlayerConfig" : "MonsterPlayerConfig");
         return found;
     };
 
@@ -332,7 +345,8 @@ void HideAndSeek_ScenarioSystem::SpawnCharacters(std::vector<engine::Transform*>
     } else if (const PlayerConfig* monsterConfig = playerConfig(false)) {
         if (Player* player = PlayerFactory::CreatePlayer(*monsterConfig, monsterSpawn)) {
             const int entity = player->EcsEntity();
-            EcsFactory::GetOrCreate<EquipWeapon>(entity, world).WeaponConfig = roomData.MonsterWeaponConfig.Get();
+            EcsFactory::GetOrCreate<EquipWeapon>(entity, world).WeaponConfig =
+                roomData.MonsterWeaponConfig.Get();
             EcsFactory::GetOrCreate<LockInput>(entity, world).IgnoreRotation = true;
             _shared->monster = player->Transform();
         }
@@ -342,9 +356,10 @@ void HideAndSeek_ScenarioSystem::SpawnCharacters(std::vector<engine::Transform*>
     std::vector<engine::ObjRef<engine::GameObject>> prefabs =
         Helper::Shuffle(progress.ChapterConfig->SurvivorPrefabs).ToVector();
     if (prefabs.empty()) {
-        engine::Log::Error("HideAndSeek: chapter '{}', room '{}': no SurvivorPrefabs for {} survivor points; no "
-                           "computer survivors are made",
-                           progress.ChapterConfig->Id, roomData.Id, points.size());
+        engine::Log::Error(
+            "HideAndSeek: chapter '{}', room '{}': no SurvivorPrefabs for {} survivor points; no "
+            "computer survivors are made",
+            progress.ChapterConfig->Id, roomData.Id, points.size());
         return;
     }
     const InRoomScene roomScene(*progress.Room.Get());
@@ -408,7 +423,8 @@ void HideAndSeek_ScenarioSystem::PlayRound() {
             } else if (!EcsFactory::HasAny(*_players)) {
                 progress.IsDead = true;
                 _shared->gameStage = GameStage::GameEnd;
-                world.GetPool<ShowLoseTimer>().Add(NewTimer(Config() ? Config()->ShowSurvivorLoseByDeadTime : 3.0f));
+                world.GetPool<ShowLoseTimer>().Add(
+                    NewTimer(Config() ? Config()->ShowSurvivorLoseByDeadTime : 3.0f));
             }
             return;
         }
@@ -454,14 +470,16 @@ void HideAndSeek_ScenarioSystem::Win() {
     else
         state.WasMonsterWin = true;
     ShowEndScreen();
-    ProxyAnalytics::HideSeekLevelEnd(progress.ChapterConfig->Id, progress.RoomData->Id, _shared->gameType, true);
+    ProxyAnalytics::HideSeekLevelEnd(progress.ChapterConfig->Id, progress.RoomData->Id, _shared->gameType,
+                                     true);
 }
 
 void HideAndSeek_ScenarioSystem::Lose() {
     _shared->gameStage = GameStage::GameEnd;
     const HideAndSeekRoomProgressData& progress = _shared->RoomProgressData;
     ShowEndScreen();
-    ProxyAnalytics::HideSeekLevelEnd(progress.ChapterConfig->Id, progress.RoomData->Id, _shared->gameType, false);
+    ProxyAnalytics::HideSeekLevelEnd(progress.ChapterConfig->Id, progress.RoomData->Id, _shared->gameType,
+                                     false);
 }
 
 void HideAndSeek_ScenarioSystem::ShowEndScreen() {

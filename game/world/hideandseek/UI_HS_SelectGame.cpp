@@ -22,7 +22,8 @@ void UI_HS_SelectGame::OnDestroy() {
     engine::TweenEngine::Main().Kill(this);
 }
 
-void UI_HS_SelectGame::SetContent(const std::vector<engine::AssetRef<HideAndSeekChapterConfig>>& chapterConfigs) {
+void UI_HS_SelectGame::SetContent(
+    const std::vector<engine::AssetRef<HideAndSeekChapterConfig>>& chapterConfigs) {
     // Opened again before an earlier choice's hide has run: it stays open.
     engine::TweenEngine::Main().Kill(this);
     _chapterConfigs = chapterConfigs;
@@ -39,7 +40,8 @@ void UI_HS_SelectGame::SetContent(const std::vector<engine::AssetRef<HideAndSeek
 }
 
 HideAndSeekChapterConfig* UI_HS_SelectGame::SelectChapterConfig() const {
-    if (_selectChapterIndex < 0 || _selectChapterIndex >= static_cast<int>(_chapterConfigs.size())) return nullptr;
+    if (_selectChapterIndex < 0 || _selectChapterIndex >= static_cast<int>(_chapterConfigs.size()))
+        return nullptr;
     return _chapterConfigs[_selectChapterIndex].Get();
 }
 
@@ -52,7 +54,8 @@ void UI_HS_SelectGame::SelectChapter(int index) {
     } else if (chapter->RoomDatas.empty()) {
         engine::Log::Error("UI_HS_SelectGame: chapter '{}' has no rooms; no role is offered", chapter->Id);
     } else {
-        HideAndSeekChapterState& state = Facade::State().HideAndSeekState.GetOrCreateChapterState(chapter->Id);
+        HideAndSeekChapterState& state =
+            Facade::State().HideAndSeekState.GetOrCreateChapterState(chapter->Id);
         for (const RoomData& room : chapter->RoomDatas) {
             _selectRoomData = &room;
             if (!HideAndSeekHelper::IsCompleted(state.GetOrCreateRoomState(room.Id))) break;

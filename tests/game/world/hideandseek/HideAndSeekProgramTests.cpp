@@ -15,7 +15,8 @@ using nlohmann::json;
 const json* FindObject(const json& dump, const std::string& pathSuffix) {
     for (const json& object : dump["objects"]) {
         const std::string path = object["path"].get<std::string>();
-        if (path.size() >= pathSuffix.size() && path.compare(path.size() - pathSuffix.size(), pathSuffix.size(), pathSuffix) == 0)
+        if (path.size() >= pathSuffix.size() &&
+            path.compare(path.size() - pathSuffix.size(), pathSuffix.size(), pathSuffix) == 0)
             return &object;
     }
     return nullptr;
@@ -33,7 +34,8 @@ TEST(HideAndSeekProgram, ClickingSeekLoadsTheRoomBesideTheModeAndTheRoundEndsOnT
     if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
     const std::filesystem::path folder = game::test::FreshRunFolder("hide-and-seek");
 
-    const game::test::ProgramResult choice = game::test::RunProgramIn(folder, {"HideAndSeek", 30, ""}, "choice.txt");
+    const game::test::ProgramResult choice =
+        game::test::RunProgramIn(folder, {"HideAndSeek", 30, ""}, "choice.txt");
     ASSERT_TRUE(choice.Dump.is_object()) << choice.Output;
     EXPECT_EQ(choice.Dump["scenes"], json::array({"HideAndSeek"}));
     const json* room = FindObject(choice.Dump, "UI_HS_SelectGame(Clone)/Panel/RoomName");

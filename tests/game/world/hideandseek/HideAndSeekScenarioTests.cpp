@@ -107,7 +107,8 @@ TEST_F(Scenario, StagesRunFromTheChoiceThroughLoadingAndCountdownIntoTheRound) {
     EXPECT_EQ(Stage(), GameStage::GameStartCD);
     const std::vector<int> timers = Entities<GameStartTimer>();
     ASSERT_EQ(timers.size(), 1u);
-    EXPECT_FLOAT_EQ(World().GetPool<Timer>().Get(timers[0]).value, Room1().RoundPrepareTime - engine::test::kFrame);
+    EXPECT_FLOAT_EQ(World().GetPool<Timer>().Get(timers[0]).value,
+                    Room1().RoundPrepareTime - engine::test::kFrame);
 
     int countdownFrames = 1;
     while (!World().GetPool<TimerDone>().Has(timers[0]) && countdownFrames < 200) {
@@ -163,8 +164,11 @@ struct SpawnCase {
 class Spawning : public Scenario, public ::testing::WithParamInterface<SpawnCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Roles, Spawning,
-                         ::testing::Values(SpawnCase{GameType::HIDE, 1, {}, 1}, SpawnCase{GameType::SEEK, 1, {}, 0}),
-                         [](const auto& info) { return std::string(info.param.Type == GameType::HIDE ? "Hide" : "Seek"); });
+                         ::testing::Values(SpawnCase{GameType::HIDE, 1, {}, 1},
+                                           SpawnCase{GameType::SEEK, 1, {}, 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.Type == GameType::HIDE ? "Hide" : "Seek");
+                         });
 
 TEST_P(Spawning, FivePointsGiveThePlayerAndTheRestComputerSurvivorsFacingTheMonster) {
     const SpawnCase& c = GetParam();
@@ -451,14 +455,15 @@ TEST_F(Scenario, AnalyticsHearTheChapterRoomRoleAndResult) {
     StartRound(GameType::HIDE);
     RunCountdown();
     RunUntilEnd();
-    const std::vector<AnalyticsRawEvent> expected = {
-        {"HideSeekLevelStart",
-         {{"chapter id", std::string("c1")}, {"level id", std::string("r1")}, {"mode type", std::string("hide")}}},
-        {"HideSeekLevelEnd",
-         {{"chapter id", std::string("c1")},
-          {"level id", std::string("r1")},
-          {"mode type", std::string("hide")},
-          {"result", std::string("lose")}}}};
+    const std::vector<AnalyticsRawEvent> expected = {{"HideSeekLevelStart",
+                                                      {{"chapter id", std::string("c1")},
+                                                       {"level id", std::string("r1")},
+                                                       {"mode type", std::string("hide")}}},
+                                                     {"HideSeekLevelEnd",
+                                                      {{"chapter id", std::string("c1")},
+                                                       {"level id", std::string("r1")},
+                                                       {"mode type", std::string("hide")},
+                                                       {"result", std::string("lose")}}}};
     EXPECT_EQ(LocalAnalytics::Events(), expected);
 }
 
@@ -478,22 +483,25 @@ public:
     static void NoMonsterSpawn(HideAndSeekRound& f) { static_cast<BadRoom&>(f).HasMonsterSpawn = false; }
     static void NoSpawnPoints(HideAndSeekRound& f) { static_cast<BadRoom&>(f).SpawnPoints = 0; }
     static void ZeroSurvivors(HideAndSeekRound& f) { static_cast<BadRoom&>(f).Room1().SurviorsCount = 0; }
-    static void MissingScene(HideAndSeekRound& f) { static_cast<BadRoom&>(f).Room1().SceneName = "NoSuchRoom"; }
+    static void MissingScene(HideAndSeekRound& f) {
+        static_cast<BadRoom&>(f).Room1().SceneName = "NoSuchRoom";
+    }
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, BadRoom,
-    ::testing::Values(BadRoomCase{"SceneDoesNotLoad", &BadRoom::MissingScene, GameType::SEEK,
-                                  "its scene 'NoSuchRoom' did not load"},
-                      BadRoomCase{"NoRoom", &BadRoom::NoRoom, GameType::SEEK, "has no active Room"},
-                      BadRoomCase{"DisabledRoom", &BadRoom::DisabledRoom, GameType::HIDE, "has no active Room"},
-                      BadRoomCase{"NoMonsterSpawn", &BadRoom::NoMonsterSpawn, GameType::SEEK,
-                                  "its Room has no MonsterSpawnDummy"},
-                      BadRoomCase{"HideWithoutSpawnPoints", &BadRoom::NoSpawnPoints, GameType::HIDE,
-                                  "no survivor spawn point is kept"},
-                      BadRoomCase{"HideWithZeroSurvivors", &BadRoom::ZeroSurvivors, GameType::HIDE,
-                                  "no survivor spawn point is kept"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faults, BadRoom,
+                         ::testing::Values(BadRoomCase{"SceneDoesNotLoad", &BadRoom::MissingScene,
+                                                       GameType::SEEK, "its scene 'NoSuchRoom' did not load"},
+                                           BadRoomCase{"NoRoom", &BadRoom::NoRoom, GameType::SEEK,
+                                                       "has no active Room"},
+                                           BadRoomCase{"DisabledRoom", &BadRoom::DisabledRoom, GameType::HIDE,
+                                                       "has no active Room"},
+                                           BadRoomCase{"NoMonsterSpawn", &BadRoom::NoMonsterSpawn,
+                                                       GameType::SEEK, "its Room has no MonsterSpawnDummy"},
+                                           BadRoomCase{"HideWithoutSpawnPoints", &BadRoom::NoSpawnPoints,
+                                                       GameType::HIDE, "no survivor spawn point is kept"},
+                                           BadRoomCase{"HideWithZeroSurvivors", &BadRoom::ZeroSurvivors,
+                                                       GameType::HIDE, "no survivor spawn point is kept"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_P(BadRoom, OneErrorLineUnloadsTheRoomAndTheSelectionOpensAgain) {
     const BadRoomCase& c = GetParam();
@@ -513,6 +521,8 @@ TEST_P(BadRoom, OneErrorLineUnloadsTheRoomAndTheSelectionOpensAgain) {
     EXPECT_EQ(SceneManager::SceneCount(), 1);
     EXPECT_TRUE(Object::FindObjectsOfType<Player>().empty());
     EXPECT_TRUE(Entities<GameStartTimer>().empty());
+    EXPECT_TRUE(Entities<RefComponent<InteractionObject>>().empty());
+    EXPECT_TRUE(Entities<RefComponent<HideAndSeekRoomExit>>().empty());
     EXPECT_TRUE(UIMain::Instance()->IsOpen<UI_HS_SelectGame>());
 }
 
@@ -541,8 +551,11 @@ class NoRole : public Scenario, public ::testing::WithParamInterface<NoRoleCase>
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, NoRole,
-    ::testing::Values(NoRoleCase{"NoChapters", true, "UI_HS_SelectGame: the HideAndSeekConfig has no chapters; no role is offered"},
-                      NoRoleCase{"ChapterWithoutRooms", false, "UI_HS_SelectGame: chapter 'c1' has no rooms; no role is offered"}),
+    ::testing::Values(
+        NoRoleCase{"NoChapters", true,
+                   "UI_HS_SelectGame: the HideAndSeekConfig has no chapters; no role is offered"},
+        NoRoleCase{"ChapterWithoutRooms", false,
+                   "UI_HS_SelectGame: chapter 'c1' has no rooms; no role is offered"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_P(NoRole, TheSelectionOffersNoRole) {

@@ -32,8 +32,9 @@ struct StartTimerCase {
 TEST_F(Screens, TheCountdownShowsTheNearestWholeSecondHalvesToEvenAndHidesAtZero) {
     UI_HS_Ingame* ingame = Open<UI_HS_Ingame>();
     ASSERT_NE(ingame, nullptr);
-    for (const StartTimerCase& c : {StartTimerCase{4.75f, "5"}, StartTimerCase{2.5f, "2"}, StartTimerCase{3.5f, "4"},
-                                    StartTimerCase{0.4f, "0"}, StartTimerCase{0.0f, nullptr}}) {
+    for (const StartTimerCase& c :
+         {StartTimerCase{4.75f, "5"}, StartTimerCase{2.5f, "2"}, StartTimerCase{3.5f, "4"},
+          StartTimerCase{0.4f, "0"}, StartTimerCase{0.0f, nullptr}}) {
         ingame->StartTimer(c.Seconds);
         GameObject* label = ingame->startTimer->GetGameObject();
         EXPECT_EQ(label->ActiveSelf(), c.Text != nullptr) << c.Seconds;
@@ -113,7 +114,8 @@ TEST_P(EndReason, TheReasonFollowsTheRoleAndTheOutcome) {
     const bool seek = c.Type == GameType::SEEK;
     EXPECT_EQ(end->_monsterPanel->GetGameObject()->ActiveSelf(), seek);
     EXPECT_EQ(end->_survivorPanel->GetGameObject()->ActiveSelf(), !seek);
-    const Text* reason = seek ? end->_monsterPanel->_reasonText.Get() : end->_survivorPanel->_reasonText.Get();
+    const Text* reason =
+        seek ? end->_monsterPanel->_reasonText.Get() : end->_survivorPanel->_reasonText.Get();
     ASSERT_NE(reason, nullptr);
     EXPECT_EQ(reason->text, c.Reason);
 }
@@ -133,11 +135,13 @@ TEST_F(Screens, ANewSaveSelectsTheFirstChaptersFirstRoomAndAWinMovesToTheNext) {
     EXPECT_EQ(Shared().RoomProgressData.RoomData, select->SelectRoomData());
     EXPECT_EQ(Shared().RoomProgressData.ChapterConfig, select->SelectChapterConfig());
 
-    Facade::State().HideAndSeekState.GetOrCreateChapterState("c1").GetOrCreateRoomState("r1").WasSurvivorWin = true;
+    Facade::State().HideAndSeekState.GetOrCreateChapterState("c1").GetOrCreateRoomState("r1").WasSurvivorWin =
+        true;
     select->SetContent(AssetsManager::Settings().HideAndSeekConfig->ChapterConfigs);
     EXPECT_EQ(select->SelectRoomData()->Id, "r2");
     // Both won: the last room stays selected.
-    Facade::State().HideAndSeekState.GetOrCreateChapterState("c1").GetOrCreateRoomState("r2").WasMonsterWin = true;
+    Facade::State().HideAndSeekState.GetOrCreateChapterState("c1").GetOrCreateRoomState("r2").WasMonsterWin =
+        true;
     select->SetContent(AssetsManager::Settings().HideAndSeekConfig->ChapterConfigs);
     EXPECT_EQ(select->SelectRoomData()->Id, "r2");
 }

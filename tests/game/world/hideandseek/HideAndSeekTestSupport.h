@@ -65,9 +65,11 @@ protected:
                            "RoundPrepareTime": 1, "RoundTime": 2}],
             "SurvivorPrefabs": [{"$template": "SurvivorA"}, {"$template": "SurvivorB"}]})");
         Write("Claws.json", R"({"$type": "WeaponConfig", "Id": "claws", "HasAmmo": false})");
-        Write("SurvivorPlayerConfig.json", R"({"$type": "PlayerConfig", "PlayerPrefab": {"$template": "SurvivorPlayer"},
+        Write("SurvivorPlayerConfig.json",
+              R"({"$type": "PlayerConfig", "PlayerPrefab": {"$template": "SurvivorPlayer"},
             "StatsData": {"Stats": [{"Type": "Hp", "Value": 100}]}})");
-        Write("MonsterPlayerConfig.json", R"({"$type": "PlayerConfig", "PlayerPrefab": {"$template": "MonsterPlayer"},
+        Write("MonsterPlayerConfig.json",
+              R"({"$type": "PlayerConfig", "PlayerPrefab": {"$template": "MonsterPlayer"},
             "StatsData": {"Stats": [{"Type": "Hp", "Value": 100}]}})");
         Write("SurvivorPlayer.json", R"({"name": "SurvivorPlayer", "components": [{"$type": "Player"},
             {"$type": "Health"}, {"$type": "SurvivorComponent", "color": {"r": 0, "g": 1, "b": 0, "a": 1}}]})");
@@ -125,15 +127,17 @@ protected:
             room->SurvivorSpawnDummies.emplace_back(point);
         }
         for (int i = 0; i < InteractionObjects; ++i) {
-            InteractionObject* object = child("Console" + std::to_string(i), {0, 0, -3.0f * i})
-                                            ->AddComponent<InteractionObject>();
+            InteractionObject* object =
+                child("Console" + std::to_string(i), {0, 0, -3.0f * i})->AddComponent<InteractionObject>();
             object->GoalDescription = "Fix console " + std::to_string(i);
         }
         child("Exit", {0, 0, 20})->AddComponent<HideAndSeekRoomExit>();
     }
 
     RoomData& Room1() { return AssetsManager::Settings().HideAndSeekConfig->ChapterConfigs[0]->RoomDatas[0]; }
-    HideAndSeekChapterConfig& Chapter1() { return *AssetsManager::Settings().HideAndSeekConfig->ChapterConfigs[0]; }
+    HideAndSeekChapterConfig& Chapter1() {
+        return *AssetsManager::Settings().HideAndSeekConfig->ChapterConfigs[0];
+    }
 
     // Boots the mode and runs its first frame.
     HideAndSeekGame* BootRound() {
@@ -141,7 +145,9 @@ protected:
         if (Game) Frame();
         return Game;
     }
-    HideAndSeekSharedData& Shared() { return *dynamic_cast<HideAndSeekSharedData*>(Game->SharedData().get()); }
+    HideAndSeekSharedData& Shared() {
+        return *dynamic_cast<HideAndSeekSharedData*>(Game->SharedData().get());
+    }
     engine::EcsWorld& World() { return Game->UpdateSystems()->GetWorld(); }
     GameStage Stage() { return Shared().gameStage; }
     UI_HS_SelectGame* SelectScreen() { return UIMain::Instance()->Get<UI_HS_SelectGame>(); }
