@@ -1,14 +1,18 @@
 // The shipped fighters' behaviour lists: every fighter of the AI arena pursues, attacks and
 // waits, and its clips carry the events and triggers those behaviours rely on; the ranged unit
-// shoots its own template from a muzzle outside its body on a layer that meets the player; and
+// shoots its own template from a muzzle outside its body on a layer that meets the player; the
+// turret's beam is its own, with a line and a hit effect apart from the beam's effects, and it
+// turns (as the flyer flies) through a flying mover's rotator; and
 // the arena's attackers of the player deal little enough damage for a minute of battle.
 #include "engine/content/Content.h"
 #include "engine/content/Instantiate.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
 #include "game/GameModule.h"
 #include "game/GameTestSupport.h"
+#include "game/characters/ai/MoveAgentSpace.h"
 #include "game/characters/ai/behaviours/LaserAttackBehaviour.h"
 #include "game/characters/ai/behaviours/PursuitEnemyBehaviour.h"
 #include "game/characters/ai/behaviours/SimpleAttackBehaviour.h"
@@ -56,7 +60,7 @@ protected:
     }
 };
 
-const char* const kFighters[] = {"Units/Enemy", "Units/Ally", "Units/Spitter"};
+const char* const kFighters[] = {"Units/Enemy", "Units/Ally", "Units/Spitter", "Units/Flyer"};
 
 }  // namespace
 
@@ -152,4 +156,32 @@ TEST_F(ShippedBehaviours, TheArenasAttackersOfThePlayerLetItLastAMinuteOfBattle)
     ASSERT_TRUE(player);
     const float health = player->GetComponent<Health>()->_maxHp;
     EXPECT_LT(damagePerSecond * 60.0f, health) << damagePerSecond << " per second";
+}
+
+TEST_F(ShippedBehaviours, TheTurretFiresItsOwnBeamAndTurnsThroughItsMoversRotator) {
+    const ObjRef<GameObject> root = Content::LoadTemplate("Units/LaserTurret");
+    ASSERT_TRUE(root);
+    GameObject* turret = Instantiate(root.Get(), glm::vec3(0.0f), Quat::Identity());
+    const UnitObject* unit = turret->GetComponent<UnitObject>();
+    const auto* laser = Find<LaserAttack>(unit->UnitData());
+    ASSERT_NE(laser, nullptr);
+    const Laser* beam = laser->Laser.Get();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_NE(beam->GetComponent<LineRenderer>(), nullptr);
+    ASSERT_TRUE(beam->_hitEffect);
+    // The hit effect is not under the beam, so the beam's effects never switch it.
+    for (const Transform* t = beam->_hitEffect.Get(); t; t = t->Parent()) EXPECT_NE(t, beam->GetTransform());
+    // The beam turns with the mover's object.
+    const AMoveAgent* agent = unit->UnitPhysics()->MoveAgent();
+    ASSERT_NE(agent, nullptr);
+    bool turns = false;
+    for (const Transform* t = beam->GetTransform(); t; t = t->Parent()) turns |= t == agent->GetTransform();
+    EXPECT_TRUE(turns);
+    EXPECT_NE(agent->TransformRotator(), nullptr);
+
+    const ObjRef<GameObject> flyer = Content::LoadTemplate("Units/Flyer");
+    ASSERT_TRUE(flyer);
+    const AMoveAgent* wings = UnitOf(flyer)->UnitPhysics()->MoveAgent();
+    EXPECT_NE(dynamic_cast<const MoveAgentSpace*>(wings), nullptr);
+    EXPECT_NE(wings->TransformRotator(), nullptr);
 }

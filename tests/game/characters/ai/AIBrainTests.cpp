@@ -86,11 +86,11 @@ protected:
     }
     // A new unit's brain over the scripts added since the last one, started.
     AIBrain& StartBrain() {
-        AIUnitSpec spec;
+        AIUnitPlan plan;
         for (const auto& script : _scripts)
-            spec.Behaviours.push_back(std::make_unique<ScriptedData>(script, Log));
+            plan.Behaviours.push_back(std::make_unique<ScriptedData>(script, Log));
         _scripts.clear();
-        Unit = MakeAIUnit(std::move(spec));
+        Unit = MakeAIUnit(std::move(plan));
         Unit.Brain->StartAI();
         return *Unit.Brain;
     }

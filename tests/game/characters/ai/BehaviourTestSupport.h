@@ -78,7 +78,7 @@ protected:
         AIBrain* Brain = nullptr;
         engine::Transform* Body() const { return Agent->GetTransform(); }
     };
-    struct AIUnitSpec {
+    struct AIUnitPlan {
         std::string Name = "Unit";
         glm::vec3 Position{0.0f};
         std::vector<BattleSide> Attacks{BattleSide::Player};
@@ -88,18 +88,18 @@ protected:
     };
 
     // Builds the unit in one frame of `dt` (its brain starts and updates then) and puts it in battle.
-    AIUnit MakeAIUnit(AIUnitSpec spec, float dt = kFrameTime) {
-        UnitObject* object = MakeUnit({.Name = spec.Name,
-                                       .Position = spec.Position,
-                                       .Attacks = spec.Attacks,
+    AIUnit MakeAIUnit(AIUnitPlan plan, float dt = kFrameTime) {
+        UnitObject* object = MakeUnit({.Name = plan.Name,
+                                       .Position = plan.Position,
+                                       .Attacks = plan.Attacks,
                                        .RequireBattle = false,
-                                       .WithAnimator = spec.WithAnimator});
+                                       .WithAnimator = plan.WithAnimator});
         engine::GameObject* physics = object->UnitPhysics()->GetGameObject();
         physics->AddComponent<TransformRotator>()->_speed = 8.0f;
         auto* agent = physics->AddComponent<WalkingMoveAgent>();
         object->_unitPhysics->_moveAgent = agent;
-        if (spec.WithAnimator) object->UnitView()->_animator->States = spec.States;
-        for (auto& data : spec.Behaviours) object->_unitData.Behaviours.push_back(std::move(data));
+        if (plan.WithAnimator) object->UnitView()->_animator->States = plan.States;
+        for (auto& data : plan.Behaviours) object->_unitData.Behaviours.push_back(std::move(data));
         StepBy(dt);
         const int entity = EntityOf(object);
         World().GetPool<BattleMode>().Add(entity);

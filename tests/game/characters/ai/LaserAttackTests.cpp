@@ -46,13 +46,13 @@ protected:
         GameObject* hitEffect = GameObject::Create("Hit");
         beam->_hitEffect = hitEffect->GetTransform();
 
-        AIUnitSpec spec{.Name = "Turret", .Position = at};
+        AIUnitPlan plan{.Name = "Turret", .Position = at};
         auto laser = std::make_unique<AI::Behaviours::LaserAttack>();
         laser->DamageCooldown = 0.125f;
         laser->AttackTriggerName = "Fire";
         laser->Laser = beam;
-        spec.Behaviours.push_back(std::move(laser));
-        AIUnit unit = MakeAIUnit(std::move(spec));
+        plan.Behaviours.push_back(std::move(laser));
+        AIUnit unit = MakeAIUnit(std::move(plan));
         beamObject->GetTransform()->SetParent(unit.Object->UnitView()->GetTransform(), true);
         return {unit, beam};
     }

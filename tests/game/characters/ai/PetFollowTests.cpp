@@ -31,12 +31,12 @@ protected:
         return object->AddComponent<Player>();
     }
     AIUnit MakePet(glm::vec3 at) {
-        AIUnitSpec spec{.Name = "Pet", .Position = at, .Attacks = {}};
+        AIUnitPlan plan{.Name = "Pet", .Position = at, .Attacks = {}};
         auto follow = std::make_unique<AI::Behaviours::Pet_Follow>();
         follow->RunTriggerName = "Run";
         follow->Speed = 4.0f;
-        spec.Behaviours.push_back(std::move(follow));
-        return MakeAIUnit(std::move(spec));
+        plan.Behaviours.push_back(std::move(follow));
+        return MakeAIUnit(std::move(plan));
     }
     static float Distance(const AIUnit& pet, const Player& player) {
         return glm::length(pet.Body()->Position() - player.Transform()->Position());

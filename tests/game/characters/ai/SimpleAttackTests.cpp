@@ -74,11 +74,11 @@ protected:
         return data;
     }
     AIUnit MakeFighter(bool withAnimator) {
-        AIUnitSpec spec{.Name = "Zombie", .WithAnimator = withAnimator, .States = AttackClip()};
-        spec.Behaviours.push_back(Pursuit());
-        spec.Behaviours.push_back(Attack());
-        spec.Behaviours.push_back(Wait());
-        return MakeAIUnit(std::move(spec), kStep);
+        AIUnitPlan plan{.Name = "Zombie", .WithAnimator = withAnimator, .States = AttackClip()};
+        plan.Behaviours.push_back(Pursuit());
+        plan.Behaviours.push_back(Attack());
+        plan.Behaviours.push_back(Wait());
+        return MakeAIUnit(std::move(plan), kStep);
     }
 };
 
@@ -173,15 +173,15 @@ TEST_F(SimpleAttackTest, ARangedAttackShootsTowardsTheAimPointAndTheShotIsGoneAf
     ObjRef<GameObject> shot = Content::LoadTemplate("Shot");
     ASSERT_TRUE(shot);
 
-    AIUnitSpec spec{.Name = "Archer"};
+    AIUnitPlan plan{.Name = "Archer"};
     auto attack = Attack();
     attack->ProjectilePrefab = shot;
     // The shot starts from a dummy 1.5 up and ahead of the unit's origin.
     GameObject* dummy = GameObject::Create("Dummy");
     dummy->GetTransform()->SetPosition({0, 1.5f, 0.5f});
     attack->ProjectileDummy = dummy->GetTransform();
-    spec.Behaviours.push_back(std::move(attack));
-    AIUnit archer = MakeAIUnit(std::move(spec), kFrameTime);
+    plan.Behaviours.push_back(std::move(attack));
+    AIUnit archer = MakeAIUnit(std::move(plan), kFrameTime);
     const int player = MakeTarget("Player", {0, 0, 1.5f}, BattleSide::Player);
     GameObject* aim = GameObject::Create("Aim");
     aim->GetTransform()->SetPosition({0, 1.5f, 1.5f});

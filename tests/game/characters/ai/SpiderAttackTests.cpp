@@ -33,10 +33,10 @@ protected:
         Systems->Init();
     }
     AIUnit MakeSpider(bool withSpider) {
-        AIUnitSpec spec{.Name = "Spider"};
-        spec.Behaviours.push_back(std::make_unique<AI::Behaviours::SpiderAttack>());
-        spec.Behaviours.push_back(std::make_unique<AI::Behaviours::Wait>());
-        AIUnit unit = MakeAIUnit(std::move(spec));
+        AIUnitPlan plan{.Name = "Spider"};
+        plan.Behaviours.push_back(std::make_unique<AI::Behaviours::SpiderAttack>());
+        plan.Behaviours.push_back(std::make_unique<AI::Behaviours::Wait>());
+        AIUnit unit = MakeAIUnit(std::move(plan));
         if (withSpider) {
             GameObject* body = GameObject::Create("Body");
             body->GetTransform()->SetParent(unit.Object->UnitView()->GetTransform(), false);

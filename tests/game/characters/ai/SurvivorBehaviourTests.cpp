@@ -62,9 +62,9 @@ protected:
     // A survivor at `at` with the behaviours, working on a console 1 ahead of it.
     AIUnit MakeSurvivor(glm::vec3 at, std::vector<std::unique_ptr<BehaviourData>> behaviours,
                         float dt = kFrameTime) {
-        AIUnitSpec spec{.Name = "Survivor", .Position = at, .Attacks = {}};
-        spec.Behaviours = std::move(behaviours);
-        AIUnit survivor = MakeAIUnit(std::move(spec), dt);
+        AIUnitPlan plan{.Name = "Survivor", .Position = at, .Attacks = {}};
+        plan.Behaviours = std::move(behaviours);
+        AIUnit survivor = MakeAIUnit(std::move(plan), dt);
         survivor.Agent->GetGameObject()->AddComponent<SurvivorComponent>();
         Aim(survivor, MakeTarget("Console", at + glm::vec3(0, 0, 1), BattleSide::None, false));
         return survivor;
