@@ -98,6 +98,7 @@ void RegisterFrameTypes() {
     registry.Register<Stats::StatsConfig, engine::Asset>("StatsConfig");
     registry.Register<RagdollConfig, engine::Asset>("RagdollConfig");
     registry.Register<HideAndSeekConfig, engine::Asset>("HideAndSeekConfig");
+    registry.Register<HideAndSeekChapterConfig, engine::Asset>("HideAndSeekChapterConfig");
     registry.Register<Audio::AudioConfig, engine::Asset>("AudioConfig");
     registry.Register<AdsSettings, engine::Asset>("AdsSettings");
     registry.Register<AnalyticsSettings, engine::Asset>("AnalyticsSettings");

@@ -57,6 +57,24 @@ void ProxyAnalytics::HardCurrencyEarn(const std::string& from, double value) {
     AddEvent("HardCurrencyEarn", {{"placement name", from}, {"value", value}, {"currencyCount", count}});
 }
 
+namespace {
+const char* ModeTypeName(GameType type) { return type == GameType::SEEK ? "seek" : "hide"; }
+}  // namespace
+
+void ProxyAnalytics::HideSeekLevelStart(const std::string& chapterId, const std::string& levelId,
+                                        GameType modeType) {
+    AddEvent("HideSeekLevelStart",
+             {{"chapter id", chapterId}, {"level id", levelId}, {"mode type", std::string(ModeTypeName(modeType))}});
+}
+
+void ProxyAnalytics::HideSeekLevelEnd(const std::string& chapterId, const std::string& levelId, GameType modeType,
+                                      bool isWin) {
+    AddEvent("HideSeekLevelEnd", {{"chapter id", chapterId},
+                                  {"level id", levelId},
+                                  {"mode type", std::string(ModeTypeName(modeType))},
+                                  {"result", std::string(isWin ? "win" : "lose")}});
+}
+
 std::string ProxyAnalytics::GetMapId() {
     if (Lobby::IsLobby()) return "Lobby";
     const auto& shared = Facade::SharedData;

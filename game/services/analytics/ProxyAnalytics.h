@@ -4,6 +4,7 @@
 /// it. Until the analytics world and its providers land, queued events go to LocalAnalytics.
 #include "game/characters/damage/DamageComponents.h"
 #include "game/services/analytics/AnalyticsEvent.h"
+#include "game/world/hideandseek/HideAndSeekData.h"
 
 #include <string>
 
@@ -38,6 +39,13 @@ public:
     /// "HardCurrencyEarn": "placement name" (where the grant came from), "value" (the amount) and
     /// "currencyCount" (the hard currency's count after the grant).
     static void HardCurrencyEarn(const std::string& from, double value);
+
+    /// "HideSeekLevelStart": "chapter id", "level id" (the room's id), "mode type" ("seek" or
+    /// "hide").
+    static void HideSeekLevelStart(const std::string& chapterId, const std::string& levelId, GameType modeType);
+    /// "HideSeekLevelEnd": as HideSeekLevelStart, and "result": "win" or "lose".
+    static void HideSeekLevelEnd(const std::string& chapterId, const std::string& levelId, GameType modeType,
+                                 bool isWin);
 
     /// "Lobby" while the lobby shows, else the running map's title ("unknown" without one).
     static std::string GetMapId();

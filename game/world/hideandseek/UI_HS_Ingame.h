@@ -1,7 +1,8 @@
 #pragma once
-/// The hide-and-seek in-game screen as far as the player's controls need it: walking and looking.
-/// (Its timer, goals and other controls join with the screen.)
+/// The hide-and-seek in-game screen: the walking and looking joysticks, the countdown and the
+/// round clock. (Its goals, survivor panel and progress ring join with their features.)
 #include "engine/scene/ObjRef.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "game/frame/ui/UIMain.h"
 
@@ -11,11 +12,23 @@ class UI_HS_Ingame : public UIComponent {
 public:
     engine::ObjRef<engine::Joystick> MoveJoystick;
     engine::ObjRef<engine::Joystick> RotateJoystick;
+    engine::ObjRef<engine::Text> startTimer;
+    engine::ObjRef<engine::Text> gameTimer;
+
+    bool CanShowAdsBanner() const override { return true; }
+
+    /// The countdown in seconds: shown exactly when not 0, as the nearest whole number (halves to
+    /// the even one).
+    void StartTimer(float seconds);
+    /// The round clock in seconds, as "mm:ss".
+    void GameTimer(float seconds);
 
     template <class V>
     void Visit(V& v) {
         v("MoveJoystick", MoveJoystick);
         v("RotateJoystick", RotateJoystick);
+        v("startTimer", startTimer);
+        v("gameTimer", gameTimer);
     }
 };
 

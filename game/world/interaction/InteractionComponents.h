@@ -4,6 +4,9 @@
 
 namespace game {
 
+/// Tag on an interaction object's entity: it is finished, for good.
+struct FinishInteractionObject {};
+
 /// On the player's entity while it works on an interaction object.
 struct InteractionObjectProgress {
     engine::EcsPackedEntityWithWorld Current;  ///< the object worked on

@@ -1,6 +1,7 @@
 #pragma once
 /// A thing in a hide-and-seek room that a character works on for a while (a console, a valve):
 /// the survivor player finishes it by looking at it; AI survivors visit it.
+#include "engine/content/CallbackList.h"
 #include "game/frame/ecs/AEcsComponent.h"
 
 #include <string>
@@ -13,6 +14,8 @@ public:
     float InteractionTime = 5.0f;
     /// The goal text of the goals panel.
     std::string GoalDescription;
+    /// Invoked once when the player finishes it.
+    engine::CallbackList OnEndEvent;
 
     void InitEcs(engine::EcsWorld& world, int entity) override {
         AddRefComponent<InteractionObject>(world, entity);
@@ -22,6 +25,7 @@ public:
     void Visit(V& v) {
         v("InteractionTime", InteractionTime);
         v("GoalDescription", GoalDescription);
+        v("OnEndEvent", OnEndEvent);
     }
 };
 

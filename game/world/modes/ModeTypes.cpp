@@ -3,9 +3,12 @@
 #include "engine/content/ComponentTypes.h"
 #include "game/world/catalogue/CatalogueTypes.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
+#include "game/world/hideandseek/HideAndSeekRoomExit.h"
 #include "game/world/hideandseek/Room.h"
 #include "game/world/hideandseek/SurvivorComponent.h"
+#include "game/world/hideandseek/UI_HS_EndGame.h"
 #include "game/world/hideandseek/UI_HS_Ingame.h"
+#include "game/world/hideandseek/UI_HS_SelectGame.h"
 #include "game/world/interaction/InteractionComponents.h"
 #include "game/world/interaction/InteractionObject.h"
 #include "game/world/modes/HideAndSeekGame.h"
@@ -24,8 +27,14 @@ void RegisterModeTypes() {
     RegisterComponent<HideAndSeekGame, AGame>("HideAndSeekGame");
     RegisterComponent<Kelto_Game, AGame>("Kelto_Game");
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
+    RegisterComponent<UI_HS_SelectGame, UIComponent>("UI_HS_SelectGame");
+    RegisterComponent<UI_HS_EndGame, UIComponent>("UI_HS_EndGame");
+    RegisterComponent<UI_HS_MonsterEndGamePanel>("UI_HS_MonsterEndGamePanel");
+    RegisterComponent<UI_HS_SurvivorEndGamePanel>("UI_HS_SurvivorEndGamePanel");
     RegisterComponent<Room>("Room");
     RegisterComponent<SurvivorComponent, AEcsComponent>("SurvivorComponent");
+    RegisterComponent<HideAndSeekRoomExit, AEcsComponent>("HideAndSeekRoomExit");
+    RegisterComponent<HideAndSeekRoomExitCollider>("HideAndSeekRoomExitCollider");
     RegisterComponent<InteractionObject, AEcsComponent>("InteractionObject");
     RegisterCatalogueTypes();
     RegisterPlacingTypes();

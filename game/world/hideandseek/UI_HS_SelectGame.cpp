@@ -1,0 +1,90 @@
+#include "game/world/hideandseek/UI_HS_SelectGame.h"
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/frame/Facade.h"
+#include "game/frame/save/GameState.h"
+#include "game/frame/utils/Helper.h"
+#include "game/world/hideandseek/HideAndSeekHelper.h"
+
+namespace game {
+
+void UI_HS_SelectGame::Start() {
+    if (engine::Button* button = _hideButton.Get())
+        _hideToken = button->onClick.AddListener([this] { OnButton_Hide(); });
+    if (engine::Button* button = _seekButton.Get())
+        _seekToken = button->onClick.AddListener([this] { OnButton_Seek(); });
+}
+
+void UI_HS_SelectGame::OnDestroy() {
+    if (engine::Button* button = _hideButton.Get()) button->onClick.RemoveListener(_hideToken);
+    if (engine::Button* button = _seekButton.Get()) button->onClick.RemoveListener(_seekToken);
+    engine::TweenEngine::Main().Kill(this);
+}
+
+void UI_HS_SelectGame::SetContent(
+    const std::vector<engine::AssetRef<HideAndSeekChapterConfig>>& chapterConfigs) {
+    // Opened again before an earlier choice's hide has run: it stays open.
+    engine::TweenEngine::Main().Kill(this);
+    _chapterConfigs = chapterConfigs;
+    int start = 0;
+    const auto& chapterStates = Facade::State().HideAndSeekState;
+    for (; start + 1 < static_cast<int>(_chapterConfigs.size()); ++start) {
+        const HideAndSeekChapterConfig* chapter = _chapterConfigs[start].Get();
+        if (!chapter) break;
+        const HideAndSeekChapterState* state = chapterStates.ChapterStates.Find(chapter->Id);
+        const bool unlockedOnwards = state && state->UnlockNextChapterByAds;
+        if (!(HideAndSeekHelper::WasAllRoomsCompleted(*chapter) && unlockedOnwards)) break;
+    }
+    SelectChapter(start);
+}
+
+HideAndSeekChapterConfig* UI_HS_SelectGame::SelectChapterConfig() const {
+    if (_selectChapterIndex < 0 || _selectChapterIndex >= static_cast<int>(_chapterConfigs.size()))
+        return nullptr;
+    return _chapterConfigs[_selectChapterIndex].Get();
+}
+
+void UI_HS_SelectGame::SelectChapter(int index) {
+    _selectChapterIndex = index;
+    _selectRoomData = nullptr;
+    HideAndSeekChapterConfig* chapter = SelectChapterConfig();
+    if (!chapter) {
+        engine::Log::Error("UI_HS_SelectGame: the HideAndSeekConfig has no chapters; no role is offered");
+    } else if (chapter->RoomDatas.empty()) {
+        engine::Log::Error("UI_HS_SelectGame: chapter '{}' has no rooms; no role is offered", chapter->Id);
+    } else {
+        HideAndSeekChapterState& state =
+            Facade::State().HideAndSeekState.GetOrCreateChapterState(chapter->Id);
+        for (const RoomData& room : chapter->RoomDatas) {
+            _selectRoomData = &room;
+            if (!HideAndSeekHelper::IsCompleted(state.GetOrCreateRoomState(room.Id))) break;
+        }
+    }
+    if (engine::Text* label = _chapterNameText.Get()) label->SetText(chapter ? chapter->Name : std::string());
+    if (engine::Text* label = _roomNameText.Get())
+        label->SetText(_selectRoomData ? _selectRoomData->Name : std::string());
+    Helper::SafeSetActive(_roleButtonsView.Get(), _selectRoomData != nullptr);
+}
+
+void UI_HS_SelectGame::OnButton_Hide() {
+    if (OnSelectHide) OnSelectHide();
+    HideAfterDelay();
+}
+
+void UI_HS_SelectGame::OnButton_Seek() {
+    if (OnSelectSeek) OnSelectSeek();
+    HideAfterDelay();
+}
+
+void UI_HS_SelectGame::HideAfterDelay() {
+    engine::TweenEngine::Main().Kill(this);
+    engine::TweenEngine::Main()
+        .DelayedCall(_afterSelectSideHideDelay,
+                     [screen = engine::ObjRef<UI_HS_SelectGame>(this)] {
+                         if (UI_HS_SelectGame* self = screen.Get()) self->Hide();
+                     })
+        .SetTarget(this);
+}
+
+}  // namespace game
