@@ -2,6 +2,7 @@
 
 #include "game/frame/Facade.h"
 #include "game/frame/entry/AGame.h"
+#include "game/frame/save/GameState.h"
 #include "game/frame/settings/GameSettings.h"
 #include "game/frame/settings/MapsConfig.h"
 #include "game/meta/inventory/ProxyInventory.h"
@@ -48,6 +49,22 @@ void ProxyAnalytics::HardCurrencyEarn(const std::string& from, double value) {
     const double count = hard ? ProxyInventory::GetItemCount(hard->Id) : 0.0;
     AddEvent("HardCurrencyEarn", {{"placement name", from}, {"value", value}, {"currencyCount", count}});
 }
+
+void ProxyAnalytics::InterstitialShow(const std::string& placementName) {
+    AddEvent("InterstitialShow", {{"placement name", placementName},
+                                  {"interstitialCount", Facade::State().StatisticState.InterstitialAdsCounter},
+                                  {"map id", GetMapId()}});
+}
+
+void ProxyAnalytics::RewardShow(const std::string& itemId, const std::string& tag1, const std::string& tag2) {
+    AddEvent("RewardShow", {{"itemId", itemId},
+                            {"rewardCount", Facade::State().StatisticState.RewardedAdsCounter},
+                            {"tag 1", tag1},
+                            {"tag 2", tag2},
+                            {"map id", GetMapId()}});
+}
+
+void ProxyAnalytics::AddAdRevenueEvent(AdRevenueAnalyticsData data) { LocalAnalytics::SendAdRevenue(std::move(data)); }
 
 std::string ProxyAnalytics::GetMapId() {
     if (Lobby::IsLobby()) return "Lobby";

@@ -3,6 +3,7 @@
 /// builds its name and properties (names and keys exactly as the services expect them) and queues
 /// it. Until the analytics world and its providers land, queued events go to LocalAnalytics.
 #include "game/characters/damage/DamageComponents.h"
+#include "game/services/analytics/AdRevenueAnalyticsData.h"
 #include "game/services/analytics/AnalyticsEvent.h"
 
 #include <string>
@@ -33,6 +34,15 @@ public:
     /// "HardCurrencyEarn": "placement name" (where the grant came from), "value" (the amount) and
     /// "currencyCount" (the hard currency's count after the grant).
     static void HardCurrencyEarn(const std::string& from, double value);
+
+    /// "InterstitialShow": "placement name", "interstitialCount" (the saved count, already counting
+    /// this show), "map id".
+    static void InterstitialShow(const std::string& placementName);
+    /// "RewardShow": "itemId", "rewardCount" (the saved count, already counting this reward),
+    /// "tag 1", "tag 2", "map id".
+    static void RewardShow(const std::string& itemId, const std::string& tag1, const std::string& tag2);
+    /// Queues an ad-revenue record.
+    static void AddAdRevenueEvent(AdRevenueAnalyticsData data);
 
     /// "Lobby" while the lobby shows, else the running map's title ("unknown" without one).
     static std::string GetMapId();
