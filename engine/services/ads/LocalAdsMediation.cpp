@@ -57,7 +57,10 @@ void LocalAdsMediation::Record(const std::string& call, const nlohmann::json& fi
     line["time"] = Time::UnscaledTimeSinceStart();
     line["call"] = call;
     for (const auto& [key, value] : fields.items()) line[key] = value;
-    std::ofstream out(std::filesystem::path(folder) / RecordFileName, std::ios::app);
+    // Each run's records start a new file: their times count from that run's start.
+    const auto mode = _recordStarted ? std::ios::app : std::ios::trunc;
+    _recordStarted = true;
+    std::ofstream out(std::filesystem::path(folder) / RecordFileName, std::ios::out | mode);
     out << line.dump() << '\n';
 }
 

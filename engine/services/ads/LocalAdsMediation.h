@@ -4,7 +4,7 @@
 /// an answer by itself after a second headless), revenue is a fixed estimate and the country is
 /// "ZZ". Callbacks come on the main loop: a pump object kept across scene loads delivers what is
 /// due in its update. Each call and callback is one JSON line in `ads.jsonl` in the user data
-/// folder; the key never is.
+/// folder (a new file for each run); the key never is.
 #include "engine/scene/ObjRef.h"
 #include "engine/services/ads/AdsMediation.h"
 #include "engine/services/ads/LocalAdsSettings.h"
@@ -105,6 +105,7 @@ private:
 
     static inline bool _windowed = false;
 
+    mutable bool _recordStarted = false;
     LocalAdsSettings _settings;
     bool _initializing = false;
     bool _initialized = false;
