@@ -4,8 +4,8 @@
 /// program has one service at a time (the local stand-in unless a test puts another in place);
 /// every callback is delivered on the main loop.
 #include "engine/reflect/Color.h"
-#include "engine/services/ads/AdsTypes.h"
 #include "engine/scene/ListenerList.h"
+#include "engine/services/ads/AdsTypes.h"
 
 #include <memory>
 #include <string>

@@ -33,9 +33,13 @@ void AdsMediation::Use(std::unique_ptr<IAdsMediation> service) {
     Current() = std::move(service);
 }
 
-void AdsMediation::Reset() { Use(std::make_unique<LocalAdsMediation>()); }
+void AdsMediation::Reset() {
+    Use(std::make_unique<LocalAdsMediation>());
+}
 
-int AdsMediation::Generation() { return g_generation; }
+int AdsMediation::Generation() {
+    return g_generation;
+}
 
 LocalAdsMediation::LocalAdsMediation() = default;
 
@@ -64,7 +68,9 @@ void LocalAdsMediation::Record(const std::string& call, const nlohmann::json& fi
     out << line.dump() << '\n';
 }
 
-void LocalAdsMediation::Record(const std::string& call) const { Record(call, nlohmann::json::object()); }
+void LocalAdsMediation::Record(const std::string& call) const {
+    Record(call, nlohmann::json::object());
+}
 
 // ---- scheduling ----
 
@@ -99,8 +105,8 @@ void LocalAdsMediation::Pump() {
             continue;
         const bool complete = _settings.ShowResult == LocalAdsShowResult::Complete;
         Finish(kind, kind == Kind::Interstitial ? LocalAdsAnswer::Close
-                     : complete                  ? LocalAdsAnswer::Watch
-                                                 : LocalAdsAnswer::Skip);
+                     : complete                 ? LocalAdsAnswer::Watch
+                                                : LocalAdsAnswer::Skip);
     }
 }
 
@@ -214,8 +220,8 @@ void LocalAdsMediation::Show(Kind kind, const std::string& adUnitId, const std::
         After(0.0, [this, kind, name, adUnitId, placement] {
             const AdErrorInfo error{AdsErrorCode::DisplayFailed};
             Record(name + "DisplayFailed", {{"adUnitId", adUnitId}, {"errorCode", AdsEnumName(error.Code)}});
-            CallbacksOf(kind).DisplayFailed.Invoke(adUnitId, error,
-                                                   AdInfo{adUnitId, "local", placement, placement, 0.0, "estimated"});
+            CallbacksOf(kind).DisplayFailed.Invoke(
+                adUnitId, error, AdInfo{adUnitId, "local", placement, placement, 0.0, "estimated"});
         });
         return;
     }
@@ -286,12 +292,15 @@ void LocalAdsMediation::Finish(Kind kind, LocalAdsAnswer answer) {
     callbacks.RevenuePaid.Invoke(info.AdUnitIdentifier, info);
 }
 
-void LocalAdsMediation::LoadInterstitial(const std::string& adUnitId) { Load(Kind::Interstitial, adUnitId); }
+void LocalAdsMediation::LoadInterstitial(const std::string& adUnitId) {
+    Load(Kind::Interstitial, adUnitId);
+}
 
 bool LocalAdsMediation::IsInterstitialReady(const std::string& adUnitId) const {
     // Ready until the ad starts showing on the next frame.
-    const bool ready = (_interstitial.State == SlotState::Loaded || _interstitial.State == SlotState::ShowPending) &&
-                       _interstitial.AdUnitId == adUnitId;
+    const bool ready =
+        (_interstitial.State == SlotState::Loaded || _interstitial.State == SlotState::ShowPending) &&
+        _interstitial.AdUnitId == adUnitId;
     Record("IsInterstitialReady", {{"adUnitId", adUnitId}, {"ready", ready}});
     return ready;
 }
@@ -300,7 +309,9 @@ void LocalAdsMediation::ShowInterstitial(const std::string& adUnitId, const std:
     Show(Kind::Interstitial, adUnitId, placement);
 }
 
-void LocalAdsMediation::LoadRewarded(const std::string& adUnitId) { Load(Kind::Rewarded, adUnitId); }
+void LocalAdsMediation::LoadRewarded(const std::string& adUnitId) {
+    Load(Kind::Rewarded, adUnitId);
+}
 
 bool LocalAdsMediation::IsRewardedReady(const std::string& adUnitId) const {
     const bool ready = (_rewarded.State == SlotState::Loaded || _rewarded.State == SlotState::ShowPending) &&

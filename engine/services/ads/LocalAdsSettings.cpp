@@ -56,13 +56,18 @@ LocalAdsSettings LocalAdsSettings::Parse(const std::string& text, const std::str
     number("Revenue", read.Revenue);
     if (const auto it = json.find("LoadError"); it != json.end() && !it->is_null()) {
         const auto code = it->is_string() ? EnumNamed<AdsErrorCode>(it->get<std::string>()) : std::nullopt;
-        if (code) read.LoadError = code;
-        else if (problem.empty()) problem = "LoadError names no error code";
+        if (code)
+            read.LoadError = code;
+        else if (problem.empty())
+            problem = "LoadError names no error code";
     }
     if (const auto it = json.find("ShowResult"); it != json.end()) {
-        const auto result = it->is_string() ? EnumNamed<LocalAdsShowResult>(it->get<std::string>()) : std::nullopt;
-        if (result) read.ShowResult = *result;
-        else if (problem.empty()) problem = "ShowResult is not Complete, Cancel or DisplayFailed";
+        const auto result =
+            it->is_string() ? EnumNamed<LocalAdsShowResult>(it->get<std::string>()) : std::nullopt;
+        if (result)
+            read.ShowResult = *result;
+        else if (problem.empty())
+            problem = "ShowResult is not Complete, Cancel or DisplayFailed";
     }
     if (!problem.empty()) {
         Log::Error("Local ads: '{}': {}; the defaults stand", source, problem);

@@ -58,7 +58,9 @@ void LocalAdsView::Close() {
     g_window.Reset();
 }
 
-bool LocalAdsView::IsOpen() { return g_window.Get() != nullptr; }
+bool LocalAdsView::IsOpen() {
+    return g_window.Get() != nullptr;
+}
 
 void LocalAdsView::SetBanner(bool visible, Color color) {
     GameObject* banner = g_banner.Get();
@@ -87,7 +89,9 @@ void LocalAdsView::SetBanner(bool visible, Color color) {
     banner->SetActive(visible);
 }
 
-GameObject* LocalAdsView::Banner() { return g_banner.Get(); }
+GameObject* LocalAdsView::Banner() {
+    return g_banner.Get();
+}
 
 void LocalAdsPump::Update() {
     if (!Service) return;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/ads/AdsMediation.h"
 #include "game/frame/save/AutoSaveController.h"
 #include "game/frame/save/SaveUpdater.h"
 #include "game/frame/settings/AssetsManager.h"
@@ -12,7 +13,6 @@
 #include "game/meta/inventory/InventorySystem.h"
 #include "game/meta/rewards/GiveRewardEvent.h"
 #include "game/meta/rewards/RewardSystem.h"
-#include "engine/services/ads/AdsMediation.h"
 #include "game/services/ads/Ads.h"
 #include "game/services/analytics/Analytics.h"
 

@@ -18,7 +18,9 @@ namespace game::Ads {
 
 namespace {
 
-const std::string& UnitId() { return AdsSettings::Current().Android_InterstitialAdUnitId; }
+const std::string& UnitId() {
+    return AdsSettings::Current().Android_InterstitialAdUnitId;
+}
 
 engine::Routine LoadAfter(float seconds, AdsInterstitialLogic* logic) {
     co_await engine::WaitForSeconds{seconds};
@@ -88,8 +90,10 @@ void AdsInterstitialLogic::TryShow(const std::string& placementName) {
     }
     engine::IAdsMediation& service = engine::AdsMediation::Get();
     service.ShowInterstitial(UnitId(), placementName);
-    if (service.IsInterstitialReady(UnitId())) AdsController::StopGame();
-    else engine::Log::Info("Interstitial is not ready");
+    if (service.IsInterstitialReady(UnitId()))
+        AdsController::StopGame();
+    else
+        engine::Log::Info("Interstitial is not ready");
 }
 
 void AdsInterstitialLogic::OnHidden() {

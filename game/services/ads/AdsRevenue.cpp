@@ -10,9 +10,15 @@ void OnRevenuePaid(AdKind kind, const engine::AdInfo& info) {
     if (!(info.Revenue > 0.0)) return;
     StatisticState& statistics = Facade::State().StatisticState;
     switch (kind) {
-    case AdKind::Banner: statistics.AdsBannerRevenue += info.Revenue; break;
-    case AdKind::Rewarded: statistics.AdsRewardedRevenue += info.Revenue; break;
-    case AdKind::Interstitial: statistics.AdsInterstitialRevenue += info.Revenue; break;
+        case AdKind::Banner:
+            statistics.AdsBannerRevenue += info.Revenue;
+            break;
+        case AdKind::Rewarded:
+            statistics.AdsRewardedRevenue += info.Revenue;
+            break;
+        case AdKind::Interstitial:
+            statistics.AdsInterstitialRevenue += info.Revenue;
+            break;
     }
     AdRevenueAnalyticsData data;
     data.AdRevenue = info.Revenue;

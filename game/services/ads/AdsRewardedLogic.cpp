@@ -19,7 +19,9 @@ namespace game::Ads {
 
 namespace {
 
-const std::string& UnitId() { return AdsSettings::Current().Android_RewardedAdUnitId; }
+const std::string& UnitId() {
+    return AdsSettings::Current().Android_RewardedAdUnitId;
+}
 
 engine::Routine LoadAfter(float seconds, AdsRewardedLogic* logic) {
     co_await engine::WaitForSeconds{seconds};
@@ -43,10 +45,12 @@ void AdsRewardedLogic::Setup() {
                       AdsController::ResumeGame();
                       Load();
                   });
-    _handlers.Add(service.Rewarded.Displayed,
-                  [](const std::string&, const engine::AdInfo&) { engine::Log::Info("Rewarded ad displayed"); });
-    _handlers.Add(service.Rewarded.Clicked,
-                  [](const std::string&, const engine::AdInfo&) { engine::Log::Info("Rewarded ad clicked"); });
+    _handlers.Add(service.Rewarded.Displayed, [](const std::string&, const engine::AdInfo&) {
+        engine::Log::Info("Rewarded ad displayed");
+    });
+    _handlers.Add(service.Rewarded.Clicked, [](const std::string&, const engine::AdInfo&) {
+        engine::Log::Info("Rewarded ad clicked");
+    });
     _handlers.Add(service.Rewarded.Hidden, [this](const std::string&, const engine::AdInfo&) {
         engine::Log::Info("OnRewardedAdDismissedEvent");
         Dismiss();
@@ -93,7 +97,8 @@ void AdsRewardedLogic::TryShow(const TryShowAdsRewardEvent& request) {
         }
         return;
     }
-    engine::Log::Info("ShowRewardedVideo for placement: {}; source = {}", request.PlacementName, request.Source);
+    engine::Log::Info("ShowRewardedVideo for placement: {}; source = {}", request.PlacementName,
+                      request.Source);
     service.ShowRewarded(UnitId(), request.PlacementName);
     AdsController::StopGame();
 }
@@ -112,7 +117,8 @@ void AdsRewardedLogic::Complete() {
     statistics.RewardedAdsCounter += 1;
     ProxyAnalytics::RewardShow(data.ItemId, data.Tag1, data.Tag2);
     statistics.LastRewardedShowTime = TimeManager::Timestamp();
-    ProxyAds::AddForceRestartCooldownAdsInterstitial(static_cast<float>(AdsSettings::Current().InterstitialAdsReloadTime));
+    ProxyAds::AddForceRestartCooldownAdsInterstitial(
+        static_cast<float>(AdsSettings::Current().InterstitialAdsReloadTime));
     AdsController::CurrentData().Clear();
     AdsController::ResumeGame();
 }

@@ -1,9 +1,9 @@
 #pragma once
 /// Rewarded ads: loading with a back-off after failures, showing one for a request, running the
 /// request's callback once the reward is earned and counting it.
-#include "game/services/ads/AdsComponents.h"
 #include "engine/scene/ObjRef.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/services/ads/AdsComponents.h"
 #include "game/services/ads/AdsHandlers.h"
 
 namespace game::Ads {

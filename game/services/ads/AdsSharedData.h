@@ -8,7 +8,8 @@
 namespace game::Ads {
 
 struct AdsSharedData : engine::EcsSharedData {
-    std::shared_ptr<::game::Ads::AdsController> AdsController = std::make_shared<::game::Ads::AdsController>();
+    std::shared_ptr<::game::Ads::AdsController> AdsController =
+        std::make_shared<::game::Ads::AdsController>();
 };
 
 }  // namespace game::Ads

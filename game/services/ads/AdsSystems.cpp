@@ -17,7 +17,8 @@ namespace {
 
 AdsController& ControllerOf(engine::EcsSystems& systems) {
     auto* shared = systems.GetShared<AdsSharedData>();
-    if (!shared || !shared->AdsController) throw std::logic_error("ads systems need AdsSharedData with a controller");
+    if (!shared || !shared->AdsController)
+        throw std::logic_error("ads systems need AdsSharedData with a controller");
     return *shared->AdsController;
 }
 
@@ -39,8 +40,10 @@ void AdsBannerSystem::Run(engine::EcsSystems&) {
         return;
     }
     const UIMain* ui = UIMain::Instance();
-    if (!ui || ui->CanShowBanner()) _controller->Banner().TryShow();
-    else AdsBannerLogic::HideBanner();
+    if (!ui || ui->CanShowBanner())
+        _controller->Banner().TryShow();
+    else
+        AdsBannerLogic::HideBanner();
 }
 
 void AdsInterstitialSystem::Init(engine::EcsSystems& systems) {

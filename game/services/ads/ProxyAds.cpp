@@ -40,7 +40,8 @@ void ProxyAds::AddForceRestartCooldownAdsInterstitial(float restartTime) {
     }
 }
 
-bool ProxyAds::IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseCount, bool isUnlockedByPoints) {
+bool ProxyAds::IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseCount,
+                           bool isUnlockedByPoints) {
     if (!maxFreeUseCount || isUnlockedByPoints) return false;
     if (Facade::State().GeneralState.IsRewardedAdsDisabled || Lobby::IsLobby()) return false;
     const auto* sandbox = dynamic_cast<const SandboxSharedData*>(Facade::SharedData.get());

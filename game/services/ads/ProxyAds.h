@@ -32,7 +32,8 @@ public:
     /// An entry with an ad lock is locked once the running sandbox scene has placed it
     /// `maxFreeUseCount` times, unless rewarded ads are off, its points unlocked it or an ad
     /// already unlocked it for this scene. Outside a sandbox scene nothing is locked.
-    static bool IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseCount, bool isUnlockedByPoints);
+    static bool IsLockOnAds(const std::string& id, std::optional<int> maxFreeUseCount,
+                            bool isUnlockedByPoints);
     /// The same for a catalogue entry: only an ad lock (LockOnAdsData) locks, and only while the
     /// entry's saved state (made on this first ask when missing) is not unlocked by points.
     static bool IsLockOnAds(const ContentComponent& content);

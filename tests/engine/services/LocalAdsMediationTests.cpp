@@ -1,19 +1,19 @@
 #include "engine/app/Application.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentTypes.h"
+#include "engine/scene/SceneTestSupport.h"
 #include "engine/services/ads/LocalAdsMediation.h"
 #include "engine/services/ads/LocalAdsView.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "engine/scene/SceneTestSupport.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace engine;
 using namespace engine::test;
@@ -62,16 +62,19 @@ protected:
         callbacks.LoadFailed.Add([this, kind](const std::string& unit, const AdErrorInfo& error) {
             T.push_back(kind + "LoadFailed " + unit + " " + AdsEnumName(error.Code));
         });
-        callbacks.DisplayFailed.Add([this, kind](const std::string& unit, const AdErrorInfo& error, const AdInfo&) {
-            T.push_back(kind + "DisplayFailed " + unit + " " + AdsEnumName(error.Code));
-        });
+        callbacks.DisplayFailed.Add(
+            [this, kind](const std::string& unit, const AdErrorInfo& error, const AdInfo&) {
+                T.push_back(kind + "DisplayFailed " + unit + " " + AdsEnumName(error.Code));
+            });
     }
     // Initialises and waits until `unit` of that kind is loaded.
     void Loaded(bool rewarded, const std::string& unit) {
         Service->InitializeSdk();
         Frame();
-        if (rewarded) Service->LoadRewarded(unit);
-        else Service->LoadInterstitial(unit);
+        if (rewarded)
+            Service->LoadRewarded(unit);
+        else
+            Service->LoadInterstitial(unit);
         Frame(20);  // 0.3 s and the frame after the call
         T.clear();
     }
@@ -141,14 +144,22 @@ TEST_F(LocalAds, AShownPlaceholderAnswersItselfAfterASecondWithTheSettingsResult
         Trace Expected;
     };
     const Case cases[] = {
-        {"interstitial, complete", false, LocalAdsShowResult::Complete,
+        {"interstitial, complete",
+         false,
+         LocalAdsShowResult::Complete,
          {"InterstitialHidden inter", "InterstitialRevenuePaid inter 0.01 local estimated here"}},
-        {"interstitial, cancel", false, LocalAdsShowResult::Cancel,
+        {"interstitial, cancel",
+         false,
+         LocalAdsShowResult::Cancel,
          {"InterstitialHidden inter", "InterstitialRevenuePaid inter 0.01 local estimated here"}},
-        {"rewarded, complete", true, LocalAdsShowResult::Complete,
+        {"rewarded, complete",
+         true,
+         LocalAdsShowResult::Complete,
          {"RewardedDisplayed reward", "RewardedReceivedReward reward", "RewardedHidden reward",
           "RewardedRevenuePaid reward 0.01 local estimated here"}},
-        {"rewarded, cancel", true, LocalAdsShowResult::Cancel,
+        {"rewarded, cancel",
+         true,
+         LocalAdsShowResult::Cancel,
          {"RewardedHidden reward", "RewardedRevenuePaid reward 0.01 local estimated here"}},
     };
     for (const Case& c : cases) {
@@ -159,8 +170,10 @@ TEST_F(LocalAds, AShownPlaceholderAnswersItselfAfterASecondWithTheSettingsResult
         const std::string unit = c.Rewarded ? "reward" : "inter";
         Loaded(c.Rewarded, unit);
         Service->Settings().ShowResult = c.Result;
-        if (c.Rewarded) Service->ShowRewarded(unit, "here");
-        else Service->ShowInterstitial(unit, "here");
+        if (c.Rewarded)
+            Service->ShowRewarded(unit, "here");
+        else
+            Service->ShowInterstitial(unit, "here");
         EXPECT_TRUE(c.Rewarded ? Service->IsRewardedReady(unit) : Service->IsInterstitialReady(unit))
             << "ready until the ad starts in the next frame";
         Frame();
@@ -195,8 +208,9 @@ TEST_F(LocalAds, ASecondShowBeforeTheAdStartsMergesIntoTheFirst) {
     Service->ShowRewarded("reward", "first");
     Service->ShowRewarded("reward", "second");
     Frame(70);
-    EXPECT_TRUE(TraceIs(T, {"RewardedDisplayed reward", "RewardedReceivedReward reward", "RewardedHidden reward",
-                            "RewardedRevenuePaid reward 0.01 local estimated second"}));
+    EXPECT_TRUE(
+        TraceIs(T, {"RewardedDisplayed reward", "RewardedReceivedReward reward", "RewardedHidden reward",
+                    "RewardedRevenuePaid reward 0.01 local estimated second"}));
 }
 
 TEST_F(LocalAds, AnswersFitTheAdOnScreen) {
@@ -267,8 +281,8 @@ TEST_F(LocalAds, CallsAndCallbacksAreRecordedWithoutTheKey) {
         last = time;
         EXPECT_EQ(r.dump().find("the-secret-key"), std::string::npos);
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetSdkKey", "InitializeSdk", "SdkInitialized", "LoadInterstitial",
-                                               "InterstitialLoaded"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"SetSdkKey", "InitializeSdk", "SdkInitialized",
+                                               "LoadInterstitial", "InterstitialLoaded"}));
     EXPECT_EQ(Records()[3].at("adUnitId"), "inter");
     EXPECT_NEAR(Records()[4].at("time").get<double>() - Records()[3].at("time").get<double>(), 0.3, 1.0 / 64);
 }
@@ -286,7 +300,8 @@ TEST_F(LocalAds, InAWindowThePlaceholderWaitsForItsButtons) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(LocalAdsView::IsOpen());
     bool titled = false;
-    for (Text* text : window->GetComponentsInChildren<Text>()) titled |= text->text == "Rewarded ad (placeholder)";
+    for (Text* text : window->GetComponentsInChildren<Text>())
+        titled |= text->text == "Rewarded ad (placeholder)";
     EXPECT_TRUE(titled);
     Frame(128);
     EXPECT_TRUE(T.empty()) << "no answer by itself in a window";
@@ -295,7 +310,8 @@ TEST_F(LocalAds, InAWindowThePlaceholderWaitsForItsButtons) {
         if (b->GetGameObject()->Name() == "Skip") skip = b;
     ASSERT_NE(skip, nullptr);
     skip->Press();
-    EXPECT_TRUE(TraceIs(T, {"RewardedHidden reward", "RewardedRevenuePaid reward 0.01 local estimated here"}));
+    EXPECT_TRUE(
+        TraceIs(T, {"RewardedHidden reward", "RewardedRevenuePaid reward 0.01 local estimated here"}));
     Frame();
     EXPECT_FALSE(LocalAdsView::IsOpen());
 
@@ -304,7 +320,8 @@ TEST_F(LocalAds, InAWindowThePlaceholderWaitsForItsButtons) {
     Service->ShowBanner("banner");
     ASSERT_NE(LocalAdsView::Banner(), nullptr);
     EXPECT_TRUE(LocalAdsView::Banner()->ActiveSelf());
-    EXPECT_EQ(LocalAdsView::Banner()->GetComponentInChildren<Image>()->color, (Color{0.2f, 0.3f, 0.4f, 1.0f}));
+    EXPECT_EQ(LocalAdsView::Banner()->GetComponentInChildren<Image>()->color,
+              (Color{0.2f, 0.3f, 0.4f, 1.0f}));
     Service->HideBanner("banner");
     EXPECT_FALSE(LocalAdsView::Banner()->ActiveSelf());
     Content::ClearCache();

@@ -95,7 +95,8 @@ TEST_F(AdsBanner, NeverShowsWhenSwitchedOff) {
         Frame(10);
         EXPECT_FALSE(Service().IsBannerShowing());
         EXPECT_EQ(Calls("ShowBanner"), 0);
-        EXPECT_TRUE(log.Has(LogLevel::Info, c.AdsOff ? "IsBannerPossible AdsDisabled" : "IsBannerPossible DesableBanners"));
+        EXPECT_TRUE(log.Has(LogLevel::Info,
+                            c.AdsOff ? "IsBannerPossible AdsDisabled" : "IsBannerPossible DesableBanners"));
         Loop.reset();
         AdsMediation::Reset();
         Facade::State().GeneralState = {};

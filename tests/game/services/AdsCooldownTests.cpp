@@ -65,7 +65,8 @@ TEST_F(AdsCooldowns, ForceRestartStartsOrRestartsTheCooldownOnce) {
         const char* Name;
         float Running;  // below 0: none runs
     };
-    for (const Case c : {Case{"none running", -1.0f}, Case{"ten seconds left", 10.0f}, Case{"more left", 90.0f}}) {
+    for (const Case c :
+         {Case{"none running", -1.0f}, Case{"ten seconds left", 10.0f}, Case{"more left", 90.0f}}) {
         SCOPED_TRACE(c.Name);
         const int entity = World->NewEntity();
         World->GetPool<Ads::ForceRestartCooldown>().Add(entity).RestartTime = 60.0f;
@@ -73,7 +74,8 @@ TEST_F(AdsCooldowns, ForceRestartStartsOrRestartsTheCooldownOnce) {
         Update();
         // Counted down first, then restarted: the full 60 s stand after this update.
         EXPECT_FLOAT_EQ(Left(entity), 60.0f);
-        EXPECT_FALSE(World->GetPool<Ads::ForceRestartCooldown>().Has(entity)) << "the request lives one update";
+        EXPECT_FALSE(World->GetPool<Ads::ForceRestartCooldown>().Has(entity))
+            << "the request lives one update";
         Update();
         EXPECT_FLOAT_EQ(Left(entity), 60.0f - 1.0f / 64);
     }

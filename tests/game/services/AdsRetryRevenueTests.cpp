@@ -21,7 +21,8 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 64); ++i) {
             Frame();
             for (; _seen < _log.Lines().size(); ++_seen)
-                if (_log.Lines()[_seen].Text == "Interstitial start loading:inter") times.push_back(Time::TimeSinceStart());
+                if (_log.Lines()[_seen].Text == "Interstitial start loading:inter")
+                    times.push_back(Time::TimeSinceStart());
         }
         return times;
     }
@@ -102,20 +103,29 @@ TEST_F(AdsLoading, RevenueIsSummedAndReportedOnlyWhenAboveZero) {
         Service().Settings().Revenue = c.Revenue;
         Seconds(2);
         LogCapture log;
-        if (c.Rewarded) ProxyAds::AddTryShowAdsRewardEvent([] {}, "item", "", "");
-        else ProxyAds::AddTryShowAdsInterstitialEvent("respawn player");
+        if (c.Rewarded)
+            ProxyAds::AddTryShowAdsRewardEvent([] {}, "item", "", "");
+        else
+            ProxyAds::AddTryShowAdsInterstitialEvent("respawn player");
         Seconds(1.2);
         const StatisticState& statistics = Facade::State().StatisticState;
         EXPECT_DOUBLE_EQ(statistics.AdsInterstitialRevenue, c.Rewarded ? 0.0 : c.Revenue);
         EXPECT_DOUBLE_EQ(statistics.AdsRewardedRevenue, c.Rewarded ? c.Revenue : 0.0);
-        EXPECT_TRUE(log.Has(LogLevel::Info, c.Rewarded ? "Rewarded ad revenue paid" : "Interstitial revenue paid"));
+        EXPECT_TRUE(
+            log.Has(LogLevel::Info, c.Rewarded ? "Rewarded ad revenue paid" : "Interstitial revenue paid"));
         if (c.Revenue > 0) {
             ASSERT_EQ(LocalAnalytics::AdRevenues().size(), 1u);
             const AdRevenueAnalyticsData& r = LocalAnalytics::AdRevenues()[0];
             const std::string placement = c.Rewarded ? "" : "respawn player";
-            const AdRevenueAnalyticsData expected{c.Revenue, "USD", c.Rewarded ? 2 : 3,
-                                                  c.Rewarded ? "reward" : "inter", "local", "estimated", "ZZ",
-                                                  placement, placement};
+            const AdRevenueAnalyticsData expected{c.Revenue,
+                                                  "USD",
+                                                  c.Rewarded ? 2 : 3,
+                                                  c.Rewarded ? "reward" : "inter",
+                                                  "local",
+                                                  "estimated",
+                                                  "ZZ",
+                                                  placement,
+                                                  placement};
             EXPECT_EQ(r, expected);
         } else {
             EXPECT_TRUE(LocalAnalytics::AdRevenues().empty());

@@ -42,7 +42,8 @@ protected:
     void WriteAds(const std::string& fields) {
         Write("Ads.json", R"({"$type": "AdsSettings", "ApplovinSDKKey": "KEY-never-written",
             "Android_InterstitialAdUnitId": "inter", "Android_RewardedAdUnitId": "reward",
-            "Android_BannerAdUnitId": "banner")" + (fields.empty() ? "" : ", " + fields) + "}");
+            "Android_BannerAdUnitId": "banner")" +
+                              (fields.empty() ? "" : ", " + fields) + "}");
     }
     // The records of ads.jsonl, in order.
     std::vector<nlohmann::json> Records() const {

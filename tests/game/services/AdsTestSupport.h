@@ -25,7 +25,8 @@ inline std::vector<Ads::TryShowAdsRewardEvent*> PendingRewardRequests() {
     if (!Ads::Ads::Exists()) return requests;
     engine::EcsWorld& world = Ads::Ads::Instance()->World();
     auto& pool = world.GetPool<Ads::TryShowAdsRewardEvent>();
-    for (const int entity : world.Filter<Ads::TryShowAdsRewardEvent>().End()) requests.push_back(&pool.Get(entity));
+    for (const int entity : world.Filter<Ads::TryShowAdsRewardEvent>().End())
+        requests.push_back(&pool.Get(entity));
     return requests;
 }
 
