@@ -68,7 +68,9 @@ TEST_F(AdsInterstitial, TheStartPauseDropsRequestsUntilItsSixtySecondsHavePassed
     WaitLoaded();
     ASSERT_TRUE(Service().IsInterstitialReady("inter"));
     Time::SetTimeScale(0.0f);
-    while (PauseLeft() > 0.1f) Frame();
+    for (int i = 0; i < 64 * 70 && PauseLeft() > 0.1f; ++i) Frame();
+    ASSERT_GT(PauseLeft(), 0.0f);
+    ASSERT_LE(PauseLeft(), 0.1f);
     ProxyAds::AddTryShowAdsInterstitialEvent("at 59.9 s");
     Frame();
     EXPECT_EQ(Shows(), 0);
