@@ -15,9 +15,11 @@ namespace engine {
 
 namespace {
 
+// Never destroyed: at exit the scene's object table may already be gone, and a stand-in's
+// destructor removes its objects from it.
 std::unique_ptr<IAdsMediation>& Current() {
-    static std::unique_ptr<IAdsMediation> service;
-    return service;
+    static auto* service = new std::unique_ptr<IAdsMediation>();
+    return *service;
 }
 int g_generation = 0;
 
