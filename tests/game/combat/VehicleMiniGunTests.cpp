@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/combat/lifetime/LifeTime.h"
+#include "game/combat/projectiles/ProjectileCollisionDamageSystem.h"
 #include "game/combat/projectiles/ProjectileComponents.h"
 #include "game/combat/vehicleweapons/VehicleWeapon_MiniGun.h"
 #include "game/frame/utils/PhysicsLayers.h"
@@ -31,6 +32,8 @@ class VehicleMiniGun : public VehicleWeaponTest {
 protected:
     void SetUp() override {
         VehicleWeaponTest::SetUp();
+        // Run only by the test that follows a bullet to its impact.
+        Systems->Add<ProjectileCollisionDamageSystem>();
         Systems->Init();
         Write("Bullet.json", R"({"name": "Bullet", "layer": 9, "components": [
             {"$type": "Rigidbody", "mass": 0.05, "useGravity": false},
@@ -199,6 +202,21 @@ TEST_F(VehicleMiniGun, ABulletIsADamageProjectileWithItsLifeAndLeavesAtItsLaunch
         Remove(object);
         Object::DestroyImmediate(gun->GetGameObject());
     }
+}
+
+TEST_F(VehicleMiniGun, ABulletHitsAUnitLikeAnyProjectile) {
+    CollisionCollector* unit = Hurtable("Unit", {8, 0, 0}, 80.0f);
+    VehicleWeapon_MiniGun* gun = Gun();
+    gun->damage = 3.0f;
+    gun->spread = 0.0f;
+    const int bullet = gun->Shoot();
+    ASSERT_GE(bullet, 0);
+    std::vector<Request> requests = RunUntilRequests(30);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].To, unit->EcsEntity());
+    EXPECT_EQ(requests[0].Value, 3.0f);
+    EXPECT_EQ(requests[0].Reason, DamageReason::Projectile);
+    EXPECT_TRUE(World().GetPool<GameObjectDestroy>().Has(bullet)) << "a hit that did its work spends the bullet";
 }
 
 TEST_F(VehicleMiniGun, RicochetsRoundAtRandomPerShot) {
