@@ -41,10 +41,12 @@ bool VehicleWeapon_Laser::Validate(std::string_view prefix) const {
     return ok;
 }
 
+// Each list holds every system below its object, so each is switched alone (children too would
+// restart a child that is playing).
 void VehicleWeapon_Laser::StopFiring() {
     if (engine::LineRenderer* line = lineRenderer.Get()) line->SetEnabled(false);
     for (const auto& effect : Effects)
-        if (engine::ParticleSystem* system = effect.Get()) system->Stop();
+        if (engine::ParticleSystem* system = effect.Get()) system->Stop(false);
     targetHealth = {};
 }
 
@@ -72,7 +74,7 @@ void VehicleWeapon_Laser::Update() {
         ShowBeam(origin, end);
         if (engine::GameObject* effect = hitEffect.Get()) effect->GetTransform()->SetPosition(end);
         for (const auto& effect : Hit)
-            if (engine::ParticleSystem* system = effect.Get(); system && system->IsPlaying()) system->Stop();
+            if (engine::ParticleSystem* system = effect.Get(); system && system->IsPlaying()) system->Stop(false);
         targetHealth = {};
         return;
     }
@@ -83,7 +85,7 @@ void VehicleWeapon_Laser::Update() {
         effect->GetTransform()->LookAt(hit.Point + hit.Normal);
     }
     for (const auto& effect : Effects)
-        if (engine::ParticleSystem* system = effect.Get(); system && !system->IsPlaying()) system->Play();
+        if (engine::ParticleSystem* system = effect.Get(); system && !system->IsPlaying()) system->Play(false);
     const engine::Collider* collider = hit.GetCollider();
     Burn(collider ? Helper::GetComponentInParentRecursive<Health>(collider->GetGameObject()) : nullptr,
          engine::Time::DeltaTime());
