@@ -74,7 +74,8 @@ void VehicleWeapon_Laser::Update() {
         ShowBeam(origin, end);
         if (engine::GameObject* effect = hitEffect.Get()) effect->GetTransform()->SetPosition(end);
         for (const auto& effect : Hit)
-            if (engine::ParticleSystem* system = effect.Get(); system && system->IsPlaying()) system->Stop(false);
+            if (engine::ParticleSystem* system = effect.Get(); system && system->IsPlaying())
+                system->Stop(false);
         targetHealth = {};
         return;
     }
@@ -85,7 +86,8 @@ void VehicleWeapon_Laser::Update() {
         effect->GetTransform()->LookAt(hit.Point + hit.Normal);
     }
     for (const auto& effect : Effects)
-        if (engine::ParticleSystem* system = effect.Get(); system && !system->IsPlaying()) system->Play(false);
+        if (engine::ParticleSystem* system = effect.Get(); system && !system->IsPlaying())
+            system->Play(false);
     const engine::Collider* collider = hit.GetCollider();
     Burn(collider ? Helper::GetComponentInParentRecursive<Health>(collider->GetGameObject()) : nullptr,
          engine::Time::DeltaTime());

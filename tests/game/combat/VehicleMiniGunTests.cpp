@@ -216,7 +216,8 @@ TEST_F(VehicleMiniGun, ABulletHitsAUnitLikeAnyProjectile) {
     EXPECT_EQ(requests[0].To, unit->EcsEntity());
     EXPECT_EQ(requests[0].Value, 3.0f);
     EXPECT_EQ(requests[0].Reason, DamageReason::Projectile);
-    EXPECT_TRUE(World().GetPool<GameObjectDestroy>().Has(bullet)) << "a hit that did its work spends the bullet";
+    EXPECT_TRUE(World().GetPool<GameObjectDestroy>().Has(bullet))
+        << "a hit that did its work spends the bullet";
 }
 
 TEST_F(VehicleMiniGun, RicochetsRoundAtRandomPerShot) {
