@@ -10,6 +10,7 @@
 #include "game/frame/save/AutoSaveController.h"
 #include "game/frame/save/GameStateManager.h"
 #include "game/frame/settings/AssetsManager.h"
+#include "game/frame/utils/PhysicsLayers.h"
 #include "game/frame/startup/Startup.h"
 
 #include <filesystem>
@@ -57,6 +58,21 @@ protected:
         std::ofstream(path) << text;
     }
     std::filesystem::path Root;
+};
+
+/// The game fixture reading the content the game ships, with its tables loaded.
+class ShippedContentTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
+        LoadContentTables();
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        engine::Content::ClearCache();
+        PhysicsLayers::Reset();
+    }
 };
 
 }  // namespace game::test

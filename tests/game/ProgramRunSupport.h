@@ -67,6 +67,19 @@ inline ProgramResult RunProgram(const std::string& name, const ProgramRun& run) 
     return RunProgramIn(FreshRunFolder(name), run);
 }
 
+/// Runs `scene` for `frames` frames in a fresh folder named after the run, with the input script
+/// text (none when empty), and returns its scene dump.
+inline nlohmann::json RunSceneDump(const std::string& name, const std::string& scene, int frames,
+                                   const std::string& script = "") {
+    const std::filesystem::path dir = FreshRunFolder(name);
+    std::string path;
+    if (!script.empty()) {
+        path = (dir / "script.json").string();
+        std::ofstream(path) << script;
+    }
+    return RunProgramIn(dir, {scene, frames, path}).Dump;
+}
+
 /// A path of the tests' data, from the source tree.
 inline std::string TestData(const std::string& relative) {
     return std::string(SANDBOX_SOURCE_DIR) + "/tests/game/" + relative;

@@ -1,18 +1,9 @@
 #include "game/combat/melee/Laser.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/frame/utils/ParticleSystemsUnder.h"
 
 namespace game {
-
-namespace {
-std::vector<engine::ObjRef<engine::ParticleSystem>> ParticlesUnder(const engine::GameObject* object) {
-    std::vector<engine::ObjRef<engine::ParticleSystem>> found;
-    if (!object) return found;
-    for (engine::ParticleSystem* system : object->GetComponentsInChildren<engine::ParticleSystem>(true))
-        found.emplace_back(system);
-    return found;
-}
-}  // namespace
 
 engine::LineRenderer* Laser::Line() {
     if (!_lineRenderer)
@@ -56,7 +47,7 @@ void Laser::SetPlaying(const std::vector<engine::ObjRef<engine::ParticleSystem>>
 void Laser::SetActiveHitEffect(bool active) {
     if (!_hitFound) {
         const engine::Transform* hit = _hitEffect.Get();
-        _hit = ParticlesUnder(hit ? hit->GetGameObject() : nullptr);
+        _hit = ParticleSystemsUnder(hit ? hit->GetGameObject() : nullptr);
         _hitFound = true;
     }
     SetPlaying(_hit, active);
@@ -64,7 +55,7 @@ void Laser::SetActiveHitEffect(bool active) {
 
 void Laser::SetActiveAllEffects(bool active) {
     if (!_effectsFound) {
-        _effects = ParticlesUnder(GetGameObject());
+        _effects = ParticleSystemsUnder(GetGameObject());
         _effectsFound = true;
     }
     SetPlaying(_effects, active);

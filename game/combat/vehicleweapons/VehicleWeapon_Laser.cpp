@@ -8,24 +8,13 @@
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsFactory.h"
 #include "game/frame/utils/Helper.h"
+#include "game/frame/utils/ParticleSystemsUnder.h"
 
 namespace game {
 
-namespace {
-
-std::vector<engine::ObjRef<engine::ParticleSystem>> ParticlesUnder(const engine::GameObject* object) {
-    std::vector<engine::ObjRef<engine::ParticleSystem>> found;
-    if (!object) return found;
-    for (engine::ParticleSystem* system : object->GetComponentsInChildren<engine::ParticleSystem>(true))
-        found.emplace_back(system);
-    return found;
-}
-
-}  // namespace
-
 void VehicleWeapon_Laser::Start() {
-    Effects = ParticlesUnder(GetGameObject());
-    Hit = ParticlesUnder(hitEffect.Get());
+    Effects = ParticleSystemsUnder(GetGameObject());
+    Hit = ParticleSystemsUnder(hitEffect.Get());
 }
 
 bool VehicleWeapon_Laser::Validate(std::string_view prefix) const {

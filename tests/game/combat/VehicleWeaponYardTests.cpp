@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/GameModule.h"
 #include "game/GameTestSupport.h"
+#include "game/ProgramRunSupport.h"
 #include "game/characters/collisions/CollisionCollector.h"
 #include "game/characters/health/Health.h"
 #include "game/combat/vehicleweapons/VehicleWeaponController.h"
@@ -31,18 +32,8 @@ using namespace game;
 
 namespace {
 
-class ShippedVehicleWeapons : public game::test::GameTest {
+class ShippedVehicleWeapons : public game::test::ShippedContentTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Content::ClearCache();
-        PhysicsLayers::Reset();
-    }
     // The weapons of a vehicle template, with the template kept alive.
     const VehicleWeaponController* Controller(const char* vehicle) {
         Template = Content::LoadTemplate(std::string("Prefabs/Vehicles/") + vehicle);
@@ -149,20 +140,7 @@ TEST_F(ShippedVehicleWeapons, TheYardsDummyHangsStraightAheadOfTheTanksLaserWith
 
 // Runs the yard headless for `frames` frames of 1/64 s with the script and returns the dump.
 nlohmann::json RunYard(const std::string& name, const std::string& script, int frames) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("sandbox-yard-weapons-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string dump = (dir / "dump.json").string();
-    const std::string path = (dir / "script.json").string();
-    std::ofstream(path) << script;
-    const std::string command = std::string(std::getenv("SANDBOX_TEST_BIN_DIR")) +
-                                "/app/sandbox --headless --frames " + std::to_string(frames) +
-                                " --dt 0.015625 --scene Map_Vehicles --content " + SANDBOX_SOURCE_DIR +
-                                "/content --data-dir " + (dir / "data").string() + " --dump-scene " + dump +
-                                " --input-script " + path + " > " + (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return nlohmann::json::parse(std::ifstream(dump));
+    return game::test::RunSceneDump("yard-weapons-" + name, "Map_Vehicles", frames, script);
 }
 
 bool HasObject(const nlohmann::json& dump, const std::string& path) {

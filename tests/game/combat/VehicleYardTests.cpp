@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/GameModule.h"
 #include "game/GameTestSupport.h"
+#include "game/ProgramRunSupport.h"
 #include "game/characters/collisions/CollisionCollector.h"
 #include "game/combat/vehicles/Vehicle.h"
 #include "game/combat/vehicles/VehicleSound.h"
@@ -38,19 +39,7 @@ namespace {
 
 const char* const kVehicles[] = {"Tank", "Car", "Turret", "Helicopter", "Horse", "SpaceShip", "WarRobot"};
 
-class ShippedVehicles : public game::test::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Content::ClearCache();
-        PhysicsLayers::Reset();
-    }
-};
+class ShippedVehicles : public game::test::ShippedContentTest {};
 
 // The trigger colliders tagged as enter zones below the object.
 std::vector<Collider*> EnterZones(const GameObject& vehicle) {
@@ -75,19 +64,7 @@ glm::vec3 Vec(const nlohmann::json& object, const char* key) {
 
 // Runs the yard headless for `frames` frames of 1/64 s with the script and returns the dump.
 nlohmann::json RunYard(const std::string& name, const std::string& script, int frames) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sandbox-yard-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string dump = (dir / "dump.json").string();
-    const std::string path = (dir / "script.json").string();
-    std::ofstream(path) << script;
-    const std::string command = std::string(std::getenv("SANDBOX_TEST_BIN_DIR")) +
-                                "/app/sandbox --headless --frames " + std::to_string(frames) +
-                                " --dt 0.015625 --scene Map_Vehicles --content " + SANDBOX_SOURCE_DIR +
-                                "/content --data-dir " + (dir / "data").string() + " --dump-scene " + dump +
-                                " --input-script " + path + " > " + (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return nlohmann::json::parse(std::ifstream(dump));
+    return game::test::RunSceneDump("yard-" + name, "Map_Vehicles", frames, script);
 }
 
 const nlohmann::json* DumpedObject(const nlohmann::json& dump, const std::string& path) {

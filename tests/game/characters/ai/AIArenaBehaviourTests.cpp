@@ -37,18 +37,8 @@ using namespace game::AI::Behaviours;
 
 namespace {
 
-class ShippedBehaviours : public game::test::GameTest {
+class ShippedBehaviours : public game::test::ShippedContentTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Content::ClearCache();
-        PhysicsLayers::Reset();
-    }
     static const UnitObject* UnitOf(const ObjRef<GameObject>& root) {
         return root ? root->GetComponent<UnitObject>() : nullptr;
     }

@@ -28,29 +28,11 @@ using namespace game;
 
 namespace {
 
-class ShippedUnits : public game::test::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Content::ClearCache();
-        PhysicsLayers::Reset();
-    }
-};
+class ShippedUnits : public game::test::ShippedContentTest {};
 
 // Runs the arena headless for 60 frames of 1/64 s (with the script when given) and returns the dump.
 nlohmann::json RunArena(const std::string& name, const std::string& script) {
-    const std::filesystem::path dir = game::test::FreshRunFolder("arena-" + name);
-    std::string path;
-    if (!script.empty()) {
-        path = (dir / "script.json").string();
-        std::ofstream(path) << script;
-    }
-    return game::test::RunProgramIn(dir, {"Map_AIArena", 60, path}).Dump;
+    return game::test::RunSceneDump("arena-" + name, "Map_AIArena", 60, script);
 }
 
 // The live entity whose GameObjectComponent names this object path, or null.
