@@ -72,13 +72,13 @@ private:
 }  // namespace
 
 TEST_F(WaterMap, TheUpdraftLiftsThePlayerWhoseUpwardMomentumGrowsByTheDifferenceToItsGravity) {
-    // On the ground beside the updraft first, then inside it (the updraft stands at x 2.5..5.5).
+    // On the ground beside the updraft first, then inside it (the updraft stands at x 3..13, z -11..-1).
     Place({0, 1, -6});
     Frame(32);
     ASSERT_EQ(Movement->State, MS::Grounded);
     ASSERT_EQ(Pushed->ForcesCount, 0);
     const float ground = Position().y;
-    Place({4, ground, -6});
+    Place({8, ground, -6});
     Movement->State = MS::Grounded;
     Frame(4);
     ASSERT_EQ(Pushed->ForcesCount, 1);
