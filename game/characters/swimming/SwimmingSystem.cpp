@@ -7,7 +7,6 @@
 #include "engine/scene/Math.h"
 #include "game/characters/collisions/CollisionCollector.h"
 #include "game/characters/swimming/ISwimListener.h"
-#include "game/frame/ecs/EcsFactory.h"
 #include "game/frame/settings/AssetsManager.h"
 #include "game/frame/settings/GameSettings.h"
 #include "game/frame/utils/PhysicsLayers.h"
@@ -60,7 +59,7 @@ void SwimmingSystem::ReadWaterContacts() {
         if (water->GetGameObject()->Layer() != _waterLayer) continue;
         const int entity = data.otherEntity;
         if (!_swimComponents->Has(entity)) continue;
-        auto& waters = EcsFactory::GetOrCreate<InWater>(entity, *water->GetEcsWorld()).Waters;
+        auto& waters = (_inWater->Has(entity) ? _inWater->Get(entity) : _inWater->Add(entity)).Waters;
         const engine::ObjRef<engine::GameObject> volume(water->GetGameObject());
         const auto found = std::find(waters.begin(), waters.end(), volume);
         if (data.mode == PhysicTriggerData::Mode::Enter) {
