@@ -18,9 +18,15 @@ glm::vec3 ForceZone::PushOn(const Forceable& forceable) const {
     return Direction() * _force * forceable._forceMultiplier;
 }
 
+ForceZone::Pushed* ForceZone::Find(const Forceable& forceable) {
+    for (Pushed& entry : _pushed)
+        if (entry.Body.Get() == &forceable) return entry.Epoch == forceable.PushEpoch() ? &entry : nullptr;
+    return nullptr;
+}
+
 int ForceZone::PushCount(const Forceable& forceable) const {
-    for (const auto& [pushed, count] : _pushed)
-        if (pushed.Get() == &forceable) return count;
+    for (const Pushed& entry : _pushed)
+        if (entry.Body.Get() == &forceable && entry.Epoch == forceable.PushEpoch()) return entry.Count;
     return 0;
 }
 
@@ -31,26 +37,23 @@ void ForceZone::OnTriggerEnter(engine::Collider* other) {
     if (!forceable) return;
     forceable->ExternalForce += PushOn(*forceable);
     forceable->ForcesCount += 1;
-    const engine::ObjRef<Forceable> ref(forceable);
-    auto found =
-        std::find_if(_pushed.begin(), _pushed.end(), [&](const auto& entry) { return entry.first == ref; });
-    if (found == _pushed.end())
-        _pushed.emplace_back(ref, 1);
-    else
-        found->second += 1;
+    if (Pushed* entry = Find(*forceable)) {
+        entry->Count += 1;
+        return;
+    }
+    std::erase_if(_pushed, [&](const Pushed& entry) { return entry.Body.Get() == forceable || !entry.Body; });
+    _pushed.push_back({engine::ObjRef<Forceable>(forceable), 1, forceable->PushEpoch()});
 }
 
 void ForceZone::OnTriggerExit(engine::Collider* other) {
     if (!other) return;
     Forceable* forceable = other->GetGameObject()->GetComponent<Forceable>();
     if (!forceable) return;
-    // Only an entry this zone still pushes is taken back: a push already given back on a switch-off
-    // must not be taken twice.
-    const engine::ObjRef<Forceable> ref(forceable);
-    auto found =
-        std::find_if(_pushed.begin(), _pushed.end(), [&](const auto& entry) { return entry.first == ref; });
-    if (found == _pushed.end()) return;
-    if (--found->second == 0) _pushed.erase(found);
+    // Only an entry this zone still pushes is taken back: a push already given back (the zone or
+    // the body switched off) must not be taken twice.
+    Pushed* entry = Find(*forceable);
+    if (!entry) return;
+    if (--entry->Count == 0) std::erase_if(_pushed, [&](const Pushed& e) { return &e == entry; });
     Exit(*forceable);
 }
 
@@ -65,11 +68,11 @@ void ForceZone::Exit(Forceable& forceable) {
 }
 
 void ForceZone::ReleaseAll() {
-    auto pushed = std::move(_pushed);
+    const std::vector<Pushed> pushed = std::move(_pushed);
     _pushed.clear();
-    for (const auto& [ref, count] : pushed)
-        if (Forceable* forceable = ref.Get())
-            for (int i = 0; i < count; ++i) Exit(*forceable);
+    for (const Pushed& entry : pushed)
+        if (Forceable* forceable = entry.Body.Get(); forceable && entry.Epoch == forceable->PushEpoch())
+            for (int i = 0; i < entry.Count; ++i) Exit(*forceable);
 }
 
 void ForceZone::OnDisable() {

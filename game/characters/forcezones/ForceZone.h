@@ -10,7 +10,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <utility>
 #include <vector>
 
 namespace game {
@@ -49,8 +48,15 @@ private:
     /// Takes off every push still given, as the exits would.
     void ReleaseAll();
 
-    // Each pushed body with the number of its colliders' entries.
-    std::vector<std::pair<engine::ObjRef<Forceable>, int>> _pushed;
+    struct Pushed {
+        engine::ObjRef<Forceable> Body;
+        int Count = 0;  ///< entries of its colliders
+        int Epoch = 0;  ///< the body's push epoch at the entries: an older one was let go already
+    };
+    /// The entry of a body this zone still pushes, or null.
+    Pushed* Find(const Forceable& forceable);
+
+    std::vector<Pushed> _pushed;
 };
 
 }  // namespace game

@@ -14,4 +14,10 @@ engine::Rigidbody* Forceable::RB() {
     return _rigidbody.Get();
 }
 
+void Forceable::OnDisable() {
+    ForcesCount = 0;
+    ExternalForce = glm::vec3(0.0f);
+    ++_pushEpoch;
+}
+
 }  // namespace game

@@ -21,8 +21,14 @@ public:
     /// reaches nothing and one error line names the object.
     engine::Rigidbody* RB();
 
+    /// Changes each time the body lets go of every push, so that zones drop what they still held.
+    int PushEpoch() const { return _pushEpoch; }
+
     void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<Forceable>(world, entity); }
     void Awake() override { RB(); }
+    /// A body switched off leaves its zones without an exit (the engine raises none): it lets go of
+    /// every push now, and the zones push it afresh when it comes back inside them.
+    void OnDisable() override;
 
     template <class V>
     void Visit(V& v) {
@@ -34,6 +40,7 @@ public:
 
 private:
     bool _bodyLookedFor = false;
+    int _pushEpoch = 0;
 };
 
 }  // namespace game

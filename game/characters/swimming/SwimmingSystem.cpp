@@ -42,6 +42,8 @@ void SwimmingSystem::Run(engine::EcsSystems&) {
         if (!swimmer) continue;
         engine::Rigidbody* body = swimmer->RB();
         if (!body) continue;
+        // A switched-off swimmer is left alone, but still hears that it left the last water.
+        if (!left && !swimmer->IsActiveAndEnabled()) continue;
         UpdateSwimmer(*swimmer, *body, left ? std::optional<bool>(false) : std::nullopt, _waterFriction, dt);
     }
 }

@@ -142,6 +142,36 @@ TEST_F(ForceZones, AZoneThatGoesAwayWithBodiesInsideTakesItsPushBack) {
     }
 }
 
+TEST_F(ForceZones, ABodySwitchedOffInsideAZoneLetsGoAndIsPushedOnceWhenItComesBack) {
+    // As the player does when it mounts a vehicle: its collider leaves the zone without an exit.
+    ForceZone* zone = Zone("A", {0, 0, 0}, {10, 4, 4}, 10.0f, kSlant);
+    const glm::vec3 direction = zone->Direction();
+    Forceable* body = Body("Body", {0, 0, 0});
+    Step();
+    ASSERT_EQ(body->ForcesCount, 1);
+    body->GetGameObject()->SetActive(false);
+    EXPECT_EQ(body->ForcesCount, 0);
+    EXPECT_EQ(body->ExternalForce, glm::vec3(0.0f));
+    Step(8);
+    EXPECT_EQ(body->ExternalForce, glm::vec3(0.0f)) << "pushed while switched off";
+
+    body->GetGameObject()->SetActive(true);
+    RB(*body).SetVelocity({});
+    Step();
+    EXPECT_EQ(body->ForcesCount, 1);
+    EXPECT_NEAR(glm::distance(body->ExternalForce, direction * 10.0f), 0.0f, 1e-5f);
+    EXPECT_EQ(zone->PushCount(*body), 1);
+    MoveTo(*body, {-30, 0, 0});
+    EXPECT_EQ(body->ForcesCount, 0);
+    EXPECT_EQ(body->ExternalForce, glm::vec3(0.0f));
+    // Nothing is left for the zone to take back.
+    MoveTo(*body, {0, 0, 0});
+    Object::Destroy(zone->GetGameObject());
+    Step();
+    EXPECT_EQ(body->ForcesCount, 0);
+    EXPECT_EQ(body->ExternalForce, glm::vec3(0.0f));
+}
+
 TEST_F(ForceZones, TheSystemPushesOnlyUpToThePushsOwnSizeAlongIt) {
     struct Case {
         const char* Name;

@@ -223,6 +223,22 @@ TEST_F(Swimming, TheListenersHearOneEnterAndOneLeaveOnceTheLastVolumeIsGone) {
     }
 }
 
+TEST_F(Swimming, ASwitchedOffSwimmerIsLeftAloneButHearsThatItsLastWaterWentAway) {
+    GameObject* pool = Pool();
+    SwimComponent* crate = Crate("Crate", {0, -0.5f, 0}, false);
+    Step(4);
+    ASSERT_TRUE(crate->IsInWater());
+    crate->GetGameObject()->SetActive(false);
+    Step(4);
+    EXPECT_TRUE(crate->IsInWater());
+    EXPECT_EQ(Heard(*crate).Leaves, 0);
+    Object::Destroy(pool);
+    Step(2);
+    EXPECT_FALSE(HasInWater(*crate));
+    EXPECT_FALSE(crate->IsInWater());
+    EXPECT_EQ(Heard(*crate).Leaves, 1);
+}
+
 TEST_F(Swimming, ContactsThatMakeNothingSwim) {
     struct Case {
         const char* Name;
