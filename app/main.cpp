@@ -25,6 +25,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/ads/LocalAdsMediation.h"
 #include "game/GameModule.h"
 
 #include <SDL.h>
@@ -262,6 +263,8 @@ int main(int argc, char** argv) {
             input.Add(std::make_unique<engine::SdlInputBackend>(platform.Window->Handle(),
                                                                 platform.Window->DrawableWidth()));
         if (script) input.Add(std::move(script));
+        // The ads stand-in draws its placeholders only where someone can answer them.
+        engine::LocalAdsMediation::SetWindowed(!renderer.Backend().IsHeadless());
         loop.Boot(options.Scene);
         engine::Log::Info("sandbox: running");
 

@@ -11,6 +11,12 @@ Material::Material(const MaterialSettings& settings)
     _main.File = settings.MainTexture;
     _main.Offset = settings.TextureOffset;
     _main.Scale = settings.TextureScale;
+    for (const MaterialTexture& texture : settings.Textures) {
+        TextureSlot& slot = Slot(texture.Name);
+        slot.File = texture.File;
+        slot.Offset = texture.Offset;
+        slot.Scale = texture.Scale;
+    }
 }
 
 bool Material::HasProperty(std::string_view name) const {

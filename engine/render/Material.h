@@ -13,10 +13,28 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class RenderTexture;
+
+/// A texture property besides "_MainTex" ("_Noise", ...) as content writes it.
+struct MaterialTexture {
+    std::string Name;
+    engine::Texture File;
+    glm::vec2 Offset{0.0f};
+    glm::vec2 Scale{1.0f};
+
+    template <class V>
+    void Visit(V& v) {
+        v("Name", Name);
+        v("File", File);
+        v("Offset", Offset);
+        v("Scale", Scale);
+    }
+    friend bool operator==(const MaterialTexture&, const MaterialTexture&) = default;
+};
 
 /// How content writes a renderer's material.
 struct MaterialSettings {
@@ -26,6 +44,8 @@ struct MaterialSettings {
     glm::vec2 TextureScale{1.0f};
     bool Unlit = false;
     bool CastShadows = true;
+    /// Further texture properties, set in list order (a later entry of the same name wins).
+    std::vector<MaterialTexture> Textures;
 
     template <class V>
     void Visit(V& v) {
@@ -35,6 +55,7 @@ struct MaterialSettings {
         v("TextureScale", TextureScale);
         v("Unlit", Unlit);
         v("CastShadows", CastShadows);
+        v("Textures", Textures);
     }
     friend bool operator==(const MaterialSettings&, const MaterialSettings&) = default;
 };

@@ -13,6 +13,7 @@
 #include "game/combat/vehicles/VehicleMountSystem.h"
 #include "game/combat/vehicles/VehicleSoundSystem.h"
 #include "game/combat/vehicles/VehicleZoneCheckSystem.h"
+#include "game/combat/vehicleweapons/VehicleWeaponControlSystem.h"
 #include "game/combat/weaponbar/WeaponViewInfoPanelSystem.h"
 #include "game/combat/weaponbar/WeaponsHudSystem.h"
 #include "game/combat/weapons/EquipWeaponSystem.h"
@@ -37,6 +38,7 @@ void RegisterCombatSystems() {
     SystemRegistry::Register<WeaponViewInfoPanelSystem>("WeaponViewInfoPanelSystem");
     SystemRegistry::Register<WeaponsHudSystem>("WeaponsHudSystem");
     SystemRegistry::Register<VehicleControlSystem>("VehicleControlSystem");
+    SystemRegistry::Register<VehicleWeaponControlSystem>("VehicleWeaponControlSystem");
     SystemRegistry::Register<VehicleZoneCheckSystem>("VehicleZoneCheckSystem");
     SystemRegistry::Register<VehicleMountSystem>("VehicleMountSystem");
     SystemRegistry::Register<VehicleSoundSystem>("VehicleSoundSystem");

@@ -17,6 +17,11 @@
 #include "game/combat/vehicles/Vehicle_SpaceShip.h"
 #include "game/combat/vehicles/Vehicle_Turret.h"
 #include "game/combat/vehicles/Vehicle_WarRobot.h"
+#include "game/combat/vehicleweapons/SelfDestroyTimer.h"
+#include "game/combat/vehicleweapons/VehicleWeaponController.h"
+#include "game/combat/vehicleweapons/VehicleWeaponPack.h"
+#include "game/combat/vehicleweapons/VehicleWeapon_Laser.h"
+#include "game/combat/vehicleweapons/VehicleWeapon_MiniGun.h"
 #include "game/combat/weaponbar/WeaponCell.h"
 #include "game/combat/weaponbar/WeaponsHud.h"
 #include "game/combat/weapons/AttackTrigger.h"
@@ -46,6 +51,12 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<Vehicle_Turret, Vehicle>("Vehicle_Turret");
     engine::RegisterComponent<Vehicle_WarRobot, Vehicle>("Vehicle_WarRobot");
     engine::RegisterComponent<VehicleSound, AEcsComponent>("VehicleSound");
+    engine::RegisterComponent<VehicleWeaponController, AEcsComponent>("VehicleWeaponController");
+    engine::RegisterComponent<AVehicleWeapon>("AVehicleWeapon");
+    engine::RegisterComponent<VehicleWeaponPack, AVehicleWeapon>("VehicleWeaponPack");
+    engine::RegisterComponent<VehicleWeapon_Laser, AVehicleWeapon>("VehicleWeapon_Laser");
+    engine::RegisterComponent<VehicleWeapon_MiniGun, AVehicleWeapon>("VehicleWeapon_MiniGun");
+    engine::RegisterComponent<SelfDestroyTimer>("SelfDestroyTimer");
     engine::RegisterComponent<LifeTimeComponent, AEcsComponent>("LifeTimeComponent");
     engine::RegisterComponent<ProjectileTrajectoryDrawer, AEcsComponent>("ProjectileTrajectoryDrawer");
     engine::RegisterComponent<Laser>("Laser");

@@ -20,8 +20,10 @@
 #include "game/frame/ui/SwitchToggle.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/frame/utils/UtilsTypes.h"
+#include "game/meta/pickups/PickUpItem.h"
 #include "game/services/ads/Ads.h"
 #include "game/services/ads/CooldownComponents.h"
+#include "game/services/ads/FakeAdsUI.h"
 #include "game/services/analytics/Analytics.h"
 #include "game/services/audio/AudioComponents.h"
 #include "game/services/audio/Sound.h"
@@ -61,7 +63,10 @@ void RegisterFrameComponents() {
     RegisterComponent<Billboard, Component>("Billboard");
     RegisterComponent<FPSCounter, Component>("FPSCounter");
     RegisterComponent<AutoSaveController, Component>("AutoSaveController");
-    RegisterComponent<Ads, Component>("Ads");
+    RegisterComponent<Ads::Ads, Component>("Ads");
+    RegisterComponent<FakeInterstitialUI, UIComponent>("FakeInterstitialUI");
+    RegisterComponent<FakeRewardedVideoUI, UIComponent>("FakeRewardedVideoUI");
+    RegisterComponent<PickUpItem, Component>("PickUpItem");
     RegisterComponent<Analytics, Component>("Analytics");
     RegisterComponent<Audio::Sound, Component>("Sound");
 }
@@ -72,7 +77,8 @@ void RegisterFrameEntityComponents() {
     ENGINE_REGISTER_ROOT(GameObjectComponent);
     ENGINE_REGISTER_ROOT(Parent);
     ENGINE_REGISTER_ROOT(Timer);
-    ENGINE_REGISTER_ROOT(ForceRestartCooldown);
+    engine::TypeRegistry::Instance().Register<Ads::Cooldown>("Cooldown");
+    engine::TypeRegistry::Instance().Register<Ads::ForceRestartCooldown>("ForceRestartCooldown");
     engine::TypeRegistry::Instance().Register<Audio::SpawnSound>("SpawnSound");
 }
 

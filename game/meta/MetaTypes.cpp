@@ -39,6 +39,7 @@ void RegisterMetaTypes() {
         types.Register<IsVehicleOfKind<Vehicle_SpaceShip>, UIStateCondition>("IsVehicle_SpaceShip");
         types.Register<IsVehicleOfKind<Vehicle_Turret>, UIStateCondition>("IsVehicle_Turret");
         types.Register<IsVehicleOfKind<Vehicle_WarRobot>, UIStateCondition>("IsVehicle_WarRobot");
+        types.Register<IsVehicleWeaponPresent, UIStateCondition>("IsVehicleWeaponPresent");
     }
     engine::RegisterComponent<UI_Ingame, UIComponent>("UI_Ingame");
     ENGINE_METHOD(UI_Ingame, SetJumpButton);

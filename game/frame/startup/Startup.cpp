@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/ads/AdsMediation.h"
 #include "game/frame/save/AutoSaveController.h"
 #include "game/frame/save/SaveUpdater.h"
 #include "game/frame/settings/AssetsManager.h"
@@ -53,10 +54,10 @@ void LoadingScript::Start() { StartRoutine(Boot()); }
 engine::Routine LoadingScript::Boot() {
     InitBeforeGDPR();
     co_await engine::WaitForSeconds{0.7f};
-    Ads::OnInit = [self = engine::ObjRef<LoadingScript>(this)] {
+    Ads::Ads::OnInit = [self = engine::ObjRef<LoadingScript>(this)] {
         if (LoadingScript* script = self.Get()) script->Init();
     };
-    Ads::Instance();
+    Ads::Ads::Instance();
 }
 
 void LoadingScript::InitBeforeGDPR() {
@@ -95,7 +96,7 @@ void ForceLoadingFromScene::Awake() {
     if (LoadingScript::IsLoadingFinished) return;
     LoadingScript::IsLoadingFinished = true;
     Global::Instance();
-    Ads::Instance();
+    Ads::Ads::Instance();
     Analytics::Instance();
     AutoSaveController::CreateIfMissing();
 }
@@ -167,7 +168,9 @@ void ResetStartupState() {
     LoadingScript::IsLoadingFinished = false;
     LoadingScript::InitBeforeGDPRAlreadyComplete = false;
     LoadingScript::InitAfterGDPRAlreadyComplete = false;
-    Ads::OnInit = nullptr;
+    Ads::Ads::OnInit = nullptr;
+    // A new process has a new ads service.
+    engine::AdsMediation::Reset();
 }
 
 }  // namespace game

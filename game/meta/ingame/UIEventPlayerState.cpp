@@ -1,6 +1,7 @@
 #include "game/meta/ingame/UIEventPlayerState.h"
 
 #include "game/combat/vehicles/VehicleComponents.h"
+#include "game/combat/vehicleweapons/VehicleWeaponController.h"
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsComponents.h"
 #include "game/frame/messages/UIEvents.h"
@@ -61,8 +62,8 @@ void UIEventPlayerState::OnEvent(std::type_index type) {
                 const VehicleDriver* driver = drivers.Get(entity).Value.Get();
                 if (!driver || !driver->VehicleControlled()) continue;
                 Vehicle = engine::ObjRef<::game::Vehicle>(driver->VehicleControlled());
-                // Vehicles carry no weapons yet: the count arrives with the vehicle weapons.
-                VehicleWeapons = 0;
+                const auto* weapons = driver->VehicleControlled()->GetComponent<VehicleWeaponController>();
+                VehicleWeapons = weapons ? weapons->WeaponsCount() : 0;
             }
         }
     } else if (type == typeid(UIEvent_VehicleUnmount)) {

@@ -95,4 +95,19 @@ public:
     void Visit(V&) {}
 };
 
+/// The driven vehicle carries at least `n` weapons (one vehicle-weapon joystick per weapon).
+class IsVehicleWeaponPresent : public UIStateCondition {
+public:
+    int n = 0;
+
+    bool IsDone(const UIEventPlayerState& playerState) const override {
+        return playerState.VehicleWeapons >= n;
+    }
+
+    template <class V>
+    void Visit(V& v) {
+        v("n", n);
+    }
+};
+
 }  // namespace game::UIState

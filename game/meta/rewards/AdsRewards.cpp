@@ -9,7 +9,7 @@ namespace game {
 namespace {
 
 // Settings without an ads asset still name the reward: with empty texts and no image.
-const AdsSettings& Ads() {
+const AdsSettings& AdsConfig() {
     static const AdsSettings none;
     const AdsSettings* settings = Facade::Settings().AdsSettings.Get();
     return settings ? *settings : none;
@@ -18,10 +18,10 @@ const AdsSettings& Ads() {
 }  // namespace
 
 std::vector<std::string> DisableBannerAds::Titles() const {
-    return {Ads().DisableBannerTitle};
+    return {AdsConfig().DisableBannerTitle};
 }
 std::vector<engine::Sprite> DisableBannerAds::Icons() const {
-    return {Ads().DisableBannerIcon};
+    return {AdsConfig().DisableBannerIcon};
 }
 void DisableBannerAds::GiveReward() {
     Facade::State().GeneralState.IsBannerAdsDisabled = true;
@@ -31,10 +31,10 @@ bool DisableBannerAds::Has() const {
 }
 
 std::vector<std::string> DisableInterstitialAds::Titles() const {
-    return {Ads().DisableInterstitialTitle};
+    return {AdsConfig().DisableInterstitialTitle};
 }
 std::vector<engine::Sprite> DisableInterstitialAds::Icons() const {
-    return {Ads().DisableInterstitialIcon};
+    return {AdsConfig().DisableInterstitialIcon};
 }
 void DisableInterstitialAds::GiveReward() {
     Facade::State().GeneralState.IsInterstitialAdsDisabled = true;

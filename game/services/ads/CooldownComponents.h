@@ -1,7 +1,17 @@
 #pragma once
-/// Requests of the ads cooldowns.
+/// The countdowns of the ads world, also used by the sandbox pipeline (pick-up respawns).
 
-namespace game {
+namespace game::Ads {
+
+/// A running pause; removed once it reaches 0 or below.
+struct Cooldown {
+    float LeftTime = 0.0f;
+
+    template <class V>
+    void Visit(V& v) {
+        v("LeftTime", LeftTime);
+    }
+};
 
 /// (Re)start the entity's cooldown at this value, in seconds.
 struct ForceRestartCooldown {
@@ -13,4 +23,4 @@ struct ForceRestartCooldown {
     }
 };
 
-}  // namespace game
+}  // namespace game::Ads

@@ -1,30 +1,34 @@
 #pragma once
-/// What the screens ask of the ads: an interstitial at a placement, a rewarded ad whose reward
-/// runs a continuation. Until the ads world lands the requests are kept here, where nothing shows
-/// them: an interstitial is skipped and a reward never comes, as when an ad fails.
+/// What the rest of the game asks of the ads: an interstitial at a named placement, a rewarded ad
+/// whose reward runs a continuation, a restart of the interstitial pause, and whether a catalogue
+/// entry or a pick-up is locked behind a rewarded ad. Requests go to the ads world as entities.
+#include "game/services/ads/AdsComponents.h"
+
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace game {
-
 class ContentComponent;
+class PickUpItem;
+}  // namespace game
 
-/// A request for a rewarded ad; OnSuccessfully runs only once the reward is granted.
-struct TryShowAdsRewardEvent {
-    std::function<void()> OnSuccessfully;
-    std::string ItemId;
-    std::string Tag1;
-    std::string Tag2;
-};
+namespace game::Ads {
 
 class ProxyAds {
 public:
-    /// Asks for an interstitial ad at `placement` ("ui click", "respawn player").
-    static void AddTryShowAdsInterstitialEvent(std::string placement) {
-        _interstitials.push_back(std::move(placement));
-    }
+    /// Asks for an interstitial at a placement ("exit to menu", "ui click", "respawn player",
+    /// "hs game end").
+    static void AddTryShowAdsInterstitialEvent(const std::string& placementName);
+    /// Asks for a rewarded ad; `onSuccessfully` runs only once its reward is earned. It may run
+    /// after its caller is gone, so it must hold weak handles only.
+    static void AddTryShowAdsRewardEvent(std::function<void()> onSuccessfully, const std::string& itemId,
+                                         const std::string& tag1, const std::string& tag2);
+    /// Adds this request to the ads world as it is (callers that fill more fields).
+    static void AddTryShowAdsRewardEvent(TryShowAdsRewardEvent request);
+    /// (Re)starts the interstitial pause at `restartTime` seconds.
+    static void AddForceRestartCooldownAdsInterstitial(float restartTime);
+
     /// An entry with an ad lock is locked once the running sandbox scene has placed it
     /// `maxFreeUseCount` times, unless rewarded ads are off, its points unlocked it or an ad
     /// already unlocked it for this scene. Outside a sandbox scene nothing is locked.
@@ -33,24 +37,13 @@ public:
     /// The same for a catalogue entry: only an ad lock (LockOnAdsData) locks, and only while the
     /// entry's saved state (made on this first ask when missing) is not unlocked by points.
     static bool IsLockOnAds(const ContentComponent& content);
-    /// Hands a rewarded-ad request to the ads world.
-    static void AddTryShowAdsRewardEvent(TryShowAdsRewardEvent request) {
-        _rewardRequests.push_back(std::move(request));
-    }
-
-    /// The placements asked for so far, oldest first.
-    static const std::vector<std::string>& Interstitials() { return _interstitials; }
-    /// The rewarded requests not yet taken by the ads world, oldest first.
-    static std::vector<TryShowAdsRewardEvent>& RewardRequests() { return _rewardRequests; }
-    /// Forgets every request (a new scene's tests).
-    static void Reset() {
-        _interstitials.clear();
-        _rewardRequests.clear();
-    }
-
-private:
-    static inline std::vector<std::string> _interstitials;
-    static inline std::vector<TryShowAdsRewardEvent> _rewardRequests;
+    /// A pick-up asks for an ad when it is marked so and rewarded ads are on.
+    static bool IsLockOnAds(const PickUpItem& item);
 };
 
+}  // namespace game::Ads
+
+namespace game {
+using Ads::ProxyAds;
+using Ads::TryShowAdsRewardEvent;
 }  // namespace game

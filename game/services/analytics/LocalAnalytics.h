@@ -1,6 +1,7 @@
 #pragma once
 /// The local stand-in for the analytics services: it keeps every event handed to it, in order,
 /// for whoever wants to read them (tests, the debug tools). Nothing leaves the device.
+#include "game/services/analytics/AdRevenueAnalyticsData.h"
 #include "game/services/analytics/AnalyticsEvent.h"
 
 #include <vector>
@@ -13,11 +14,19 @@ public:
     static void Send(AnalyticsRawEvent event) { _events.push_back(std::move(event)); }
     /// Every event received so far, oldest first.
     static const std::vector<AnalyticsRawEvent>& Events() { return _events; }
+    /// Keeps an ad-revenue record after the ones before it.
+    static void SendAdRevenue(AdRevenueAnalyticsData data) { _adRevenues.push_back(std::move(data)); }
+    /// Every ad-revenue record received so far, oldest first.
+    static const std::vector<AdRevenueAnalyticsData>& AdRevenues() { return _adRevenues; }
     /// Forgets them (a new test, a new session).
-    static void Clear() { _events.clear(); }
+    static void Clear() {
+        _events.clear();
+        _adRevenues.clear();
+    }
 
 private:
     static inline std::vector<AnalyticsRawEvent> _events;
+    static inline std::vector<AdRevenueAnalyticsData> _adRevenues;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/frame/Facade.h"
 #include "game/frame/entry/AGame.h"
+#include "game/frame/save/GameState.h"
 #include "game/frame/settings/GameSettings.h"
 #include "game/frame/settings/MapsConfig.h"
 #include "game/meta/inventory/ProxyInventory.h"
@@ -74,6 +75,22 @@ void ProxyAnalytics::HideSeekLevelEnd(const std::string& chapterId, const std::s
                                   {"mode type", std::string(ModeTypeName(modeType))},
                                   {"result", std::string(isWin ? "win" : "lose")}});
 }
+
+void ProxyAnalytics::InterstitialShow(const std::string& placementName) {
+    AddEvent("InterstitialShow", {{"placement name", placementName},
+                                  {"interstitialCount", Facade::State().StatisticState.InterstitialAdsCounter},
+                                  {"map id", GetMapId()}});
+}
+
+void ProxyAnalytics::RewardShow(const std::string& itemId, const std::string& tag1, const std::string& tag2) {
+    AddEvent("RewardShow", {{"itemId", itemId},
+                            {"rewardCount", Facade::State().StatisticState.RewardedAdsCounter},
+                            {"tag 1", tag1},
+                            {"tag 2", tag2},
+                            {"map id", GetMapId()}});
+}
+
+void ProxyAnalytics::AddAdRevenueEvent(AdRevenueAnalyticsData data) { LocalAnalytics::SendAdRevenue(std::move(data)); }
 
 std::string ProxyAnalytics::GetMapId() {
     if (Lobby::IsLobby()) return "Lobby";

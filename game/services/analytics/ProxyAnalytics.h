@@ -3,6 +3,7 @@
 /// builds its name and properties (names and keys exactly as the services expect them) and queues
 /// it. Until the analytics world and its providers land, queued events go to LocalAnalytics.
 #include "game/characters/damage/DamageComponents.h"
+#include "game/services/analytics/AdRevenueAnalyticsData.h"
 #include "game/services/analytics/AnalyticsEvent.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 
@@ -46,6 +47,14 @@ public:
     /// "HideSeekLevelEnd": as HideSeekLevelStart, and "result": "win" or "lose".
     static void HideSeekLevelEnd(const std::string& chapterId, const std::string& levelId, GameType modeType,
                                  bool isWin);
+    /// "InterstitialShow": "placement name", "interstitialCount" (the saved count, already counting
+    /// this show), "map id".
+    static void InterstitialShow(const std::string& placementName);
+    /// "RewardShow": "itemId", "rewardCount" (the saved count, already counting this reward),
+    /// "tag 1", "tag 2", "map id".
+    static void RewardShow(const std::string& itemId, const std::string& tag1, const std::string& tag2);
+    /// Queues an ad-revenue record.
+    static void AddAdRevenueEvent(AdRevenueAnalyticsData data);
 
     /// "Lobby" while the lobby shows, else the running map's title ("unknown" without one).
     static std::string GetMapId();

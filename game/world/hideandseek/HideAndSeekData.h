@@ -18,7 +18,7 @@ namespace game {
 class HideAndSeekChapterConfig;
 class HideAndSeekRoomGoal;
 class Room;
-class RoomData;
+struct RoomData;
 
 /// The player's role.
 enum class GameType : int32_t {

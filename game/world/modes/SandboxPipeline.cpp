@@ -89,7 +89,7 @@ const std::vector<PipelineRow>& SandboxPipelineRows() {
         SystemRow("PortalCameraControlSystem"),
         SystemRow("CooldownSystem"),
         SystemRow("ForceRestartCooldownSystem"),
-        DeleteRow<ForceRestartCooldown>(),
+        DeleteRow<Ads::ForceRestartCooldown>(),
         // Every damage request of the frame reaches DamageSystem in that frame.
         SystemRow("ProjectileCollisionDamageSystem", "DamageSystems"),
         SystemRow("MeleeDamageSystem", "DamageSystems"),

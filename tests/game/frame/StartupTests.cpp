@@ -53,9 +53,9 @@ TEST_F(Startup, BootGoesThroughBothWaitsToTheLobby) {
     Frame(1);
     EXPECT_EQ(CountNamed("~Analytics"), 1);
     Frame(44);
-    EXPECT_FALSE(Ads::Exists());
+    EXPECT_FALSE(Ads::Ads::Exists());
     Frame(1);
-    EXPECT_TRUE(Ads::Exists());
+    EXPECT_TRUE(Ads::Ads::Exists());
     EXPECT_FALSE(Global::Exists());
     Frame(1);
     EXPECT_TRUE(Global::Exists());

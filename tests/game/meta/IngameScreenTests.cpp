@@ -30,6 +30,7 @@
 #include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
+#include "game/services/AdsTestSupport.h"
 #include "game/services/ads/ProxyAds.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
@@ -48,7 +49,7 @@ protected:
         GameTest::SetUp();
         Screen::SetResolution(1920, 1080, false);
         UIInput::Reset();
-        ProxyAds::Reset();
+        game::test::ClearPendingAdsRequests();
         RegisterGameSystems();
         SceneManager::ClearSources();
         Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);
-        ProxyAds::Reset();
+        game::test::ClearPendingAdsRequests();
         Input::Reset();
         UIInput::Reset();
         Screen::Reset();
@@ -360,7 +361,7 @@ TEST_F(IngameScreen, RemovingThePlayerOpensTheRespawnWindowWhoseButtonBringsItBa
     UI_RespawnPlayer* window = ui->Get<UI_RespawnPlayer>();
     ASSERT_TRUE(window->_button);
     window->_button->onClick.Invoke();
-    EXPECT_EQ(ProxyAds::Interstitials(), std::vector<std::string>{"respawn player"});
+    EXPECT_EQ(game::test::PendingInterstitials(), std::vector<std::string>{"respawn player"});
     Frame(3);
     EXPECT_FALSE(ui->IsOpen<UI_RespawnPlayer>());
     EXPECT_EQ(deaths(), 1);
@@ -468,11 +469,12 @@ TEST_F(IngameScreen, TheTutorialPointersFollowTheSelectButtonAndTheToolJoystick)
     UIInput::PointerDown(1, select);
     Frame();
     UIInput::PointerUp(1, select);
+    // The click's request waits for the ads world's next update.
+    EXPECT_EQ(game::test::PendingInterstitials(), std::vector<std::string>{"ui click"});
     Frame(2);
     EXPECT_TRUE(tutorial.IsClickSelectObjectCompleted);
     EXPECT_FALSE(hand1->ActiveSelf());
     EXPECT_TRUE(hand2->ActiveSelf());
-    EXPECT_EQ(ProxyAds::Interstitials(), std::vector<std::string>{"ui click"});
     ASSERT_NE(holder->WeaponConfig, nullptr);
     EXPECT_EQ(holder->WeaponConfig->Id, firstWeapon);
     EXPECT_FALSE(holder->Weapon == weaponBefore) << "a new weapon object";
@@ -550,7 +552,7 @@ TEST_F(IngameScreen, ClearAllRemovesTouchedObjectsAtOnceOrAfterTheReward) {
     };
     for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}}) {
         SCOPED_TRACE(c.AdsDisabled ? "ads off" : c.Rewarded ? "rewarded" : "no reward");
-        ProxyAds::Reset();
+        game::test::ClearPendingAdsRequests();
         Facade::State().GeneralState.IsRewardedAdsDisabled = c.AdsDisabled;
         Sandbox().UnlockAdsItems = {"crate"};
         ObjRef<GameObject> a = place("PlacedA", true), b = place("PlacedB", true),
@@ -559,9 +561,9 @@ TEST_F(IngameScreen, ClearAllRemovesTouchedObjectsAtOnceOrAfterTheReward) {
         EXPECT_EQ(adBadge->ActiveSelf(), !c.AdsDisabled);
         button->OnButton_ClearAll();
         if (!c.AdsDisabled) {
-            ASSERT_EQ(ProxyAds::RewardRequests().size(), 1u);
-            EXPECT_EQ(ProxyAds::RewardRequests()[0].ItemId, "deleteAll");
-            if (c.Rewarded) ProxyAds::RewardRequests()[0].OnSuccessfully();
+            ASSERT_EQ(game::test::PendingRewardRequests().size(), 1u);
+            EXPECT_EQ(game::test::PendingRewardRequests()[0]->ItemId, "deleteAll");
+            if (c.Rewarded) game::test::PendingRewardRequests()[0]->OnSuccessfully();
         }
         Frame();
         EXPECT_EQ(!a && !b, c.Cleared);
@@ -575,13 +577,14 @@ TEST_F(IngameScreen, ClearAllRemovesTouchedObjectsAtOnceOrAfterTheReward) {
 
     // The reward arrives after the button is gone: nothing happens.
     Facade::State().GeneralState.IsRewardedAdsDisabled = false;
-    ProxyAds::Reset();
+    game::test::ClearPendingAdsRequests();
     ObjRef<GameObject> late = place("PlacedLate", true);
     button->OnButton_ClearAll();
-    ASSERT_EQ(ProxyAds::RewardRequests().size(), 1u);
+    ASSERT_EQ(game::test::PendingRewardRequests().size(), 1u);
+    const std::function<void()> reward = game::test::PendingRewardRequests()[0]->OnSuccessfully;
     Object::Destroy(button->GetGameObject());
     Frame();
-    ProxyAds::RewardRequests()[0].OnSuccessfully();
+    reward();
     Frame();
     EXPECT_TRUE(late);
 }

@@ -436,7 +436,7 @@ TEST_F(Scenario, ContinueAsksForOneAdAndTheNextFrameReloadsBothScenesIntoANewCho
     ASSERT_TRUE(EndScreenOpen());
     HideAndSeekGame* before = Game;
     UIMain::Instance()->Get<UI_HS_EndGame>()->OnButton_Continue();
-    EXPECT_EQ(ProxyAds::Interstitials(), std::vector<std::string>{"hs game end"});
+    EXPECT_EQ(game::test::PendingInterstitials(), std::vector<std::string>{"hs game end"});
 
     Frame();
     EXPECT_EQ(SceneManager::SceneCount(), 1);
@@ -447,7 +447,7 @@ TEST_F(Scenario, ContinueAsksForOneAdAndTheNextFrameReloadsBothScenesIntoANewCho
     Frame();
     EXPECT_EQ(Stage(), GameStage::WaitTypeSelect);
     EXPECT_TRUE(UIMain::Instance()->IsOpen<UI_HS_SelectGame>());
-    EXPECT_EQ(ProxyAds::Interstitials().size(), 1u);
+    EXPECT_TRUE(game::test::PendingInterstitials().empty()) << "the new choice asks for no other ad";
 }
 
 TEST_F(Scenario, AnalyticsHearTheChapterRoomRoleAndResult) {

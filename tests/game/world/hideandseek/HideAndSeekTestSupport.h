@@ -4,6 +4,7 @@
 // computer survivor templates and a monster template that are units, the two player
 // configurations, a monster weapon, and the mode scene with the three screens. Shuffles are
 // seeded; frames are exact 1/64 s.
+#include "tests/game/services/AdsTestSupport.h"
 #include "../ModeTestSupport.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         ModeTest::SetUp();
         Helper::SeedShuffle(7);
-        ProxyAds::Reset();
+        game::test::ClearPendingAdsRequests();
         LocalAnalytics::Clear();
         Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
             "PlayerConfig": {"$asset": "PlayerConfig"}, "HideAndSeekConfig": {"$asset": "HideAndSeekConfig"}})");
@@ -98,7 +99,7 @@ protected:
         Source->Add(kRoomScene, [this](engine::Scene& s) { BuildRoom(s); });
     }
     void TearDown() override {
-        ProxyAds::Reset();
+        game::test::ClearPendingAdsRequests();
         LocalAnalytics::Clear();
         ModeTest::TearDown();
     }
