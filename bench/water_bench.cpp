@@ -53,6 +53,8 @@ struct Fixture {
         Build();
         // Three seconds of play: the crates fall in, dip and settle; the pushed bodies slide.
         for (int i = 0; i < 192; ++i) Frame();
+        PutPushedBack();
+        Frame();
     }
     ~Fixture() {
         Systems->Destroy();
@@ -100,12 +102,22 @@ struct Fixture {
             game::EcsFactory::RegisterInEcs(crate, world);
             Swimmers.push_back(crate->GetComponent<game::SwimComponent>());
         }
+        // None straddles the two zones' shared face (x 0), which would push it twice as hard.
         for (int i = 0; i < kPushed; ++i) {
-            engine::GameObject* body =
-                Body("Pushed", {(i % 20) * 1.9f - 19.0f, 0.5f, (i / 20) * 3.0f + 35.0f});
+            const glm::vec3 start{(i % 20) * 1.9f - 18.05f, 0.5f, (i / 20) * 3.0f + 35.0f};
+            engine::GameObject* body = Body("Pushed", start);
             body->AddComponent<game::Forceable>();
             game::EcsFactory::RegisterInEcs(body, world);
             Pushed.push_back(body->GetComponent<game::Forceable>());
+            PushedStarts.push_back(start);
+        }
+    }
+    // The wind carries the pushed bodies some 10 m a second; back at their starts they stay in
+    // the zones however long the benchmark runs.
+    void PutPushedBack() {
+        for (size_t i = 0; i < Pushed.size(); ++i) {
+            Pushed[i]->GetTransform()->SetPosition(PushedStarts[i]);
+            Pushed[i]->GetComponent<engine::Rigidbody>()->SetVelocity(glm::vec3(0.0f));
         }
     }
 
@@ -114,6 +126,7 @@ struct Fixture {
     std::unique_ptr<engine::EcsSystems> Systems;
     std::vector<game::SwimComponent*> Swimmers;
     std::vector<game::Forceable*> Pushed;
+    std::vector<glm::vec3> PushedStarts;
 };
 
 // The two systems of a frame, with every crate swimming and every pushed body in a zone.
@@ -131,13 +144,18 @@ void BM_SwimmingAndForceableSystems(benchmark::State& state) {
 // untimed, so that the crates keep floating.
 void BM_PhysicsStepOfThatScene(benchmark::State& state) {
     Fixture fixture;
+    int steps = 0;
     for (auto _ : state) {
         engine::PhysicsWorld::Instance().Step(kFrame);
         engine::PhysicsWorld::Instance().DeliverEvents();
         state.PauseTiming();
         fixture.Systems->Run();
+        if (++steps % 64 == 0) fixture.PutPushedBack();
         state.ResumeTiming();
     }
+    int pushed = 0;
+    for (const game::Forceable* f : fixture.Pushed) pushed += f->ForcesCount > 0 ? 1 : 0;
+    state.counters["pushed"] = benchmark::Counter(pushed);
 }
 
 }  // namespace

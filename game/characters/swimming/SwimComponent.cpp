@@ -11,6 +11,7 @@
 #include "game/frame/utils/PhysicsLayers.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace game {
 
@@ -21,6 +22,12 @@ constexpr float kInsideTolerance = CharacterMovementSensor::WaterInsideTolerance
 
 bool IsInverseWater(const engine::Collider& collider) {
     return collider.GetGameObject()->GetComponent<InverseWaterTag>() != nullptr;
+}
+
+// Water volumes already told to lack a collector: one line per volume, however many bodies touch it.
+std::vector<engine::ObjRef<engine::GameObject>>& WatersToldWithoutCollector() {
+    static std::vector<engine::ObjRef<engine::GameObject>> told;
+    return told;
 }
 
 }  // namespace
@@ -51,14 +58,16 @@ void SwimComponent::FixedUpdate() {
 
 void SwimComponent::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->IsTrigger()) return;
-    const engine::GameObject* volume = other->GetGameObject();
+    engine::GameObject* volume = other->GetGameObject();
     if (volume->Layer() != PhysicsLayers::Current().NameToLayer("Water")) return;
     if (Helper::GetComponentInParentRecursive<CollisionCollector>(volume)) return;
-    if (std::find(_reportedWaters.begin(), _reportedWaters.end(), volume->Id()) != _reportedWaters.end())
-        return;
-    _reportedWaters.push_back(volume->Id());
-    engine::Log::Error("Water volume {} has no CollisionCollector: {} does not swim in it", volume->Name(),
-                       Name());
+    auto& told = WatersToldWithoutCollector();
+    std::erase_if(told, [](const engine::ObjRef<engine::GameObject>& water) { return !water; });
+    const engine::ObjRef<engine::GameObject> water(volume);
+    if (std::find(told.begin(), told.end(), water) != told.end()) return;
+    told.push_back(water);
+    engine::Log::Error("Water volume {} has no CollisionCollector: nothing swims in it (first touched by {})",
+                       volume->Name(), Name());
 }
 
 void SwimComponent::CheckWater(SwimStatus previous) {

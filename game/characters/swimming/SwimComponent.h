@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace game {
 
@@ -68,7 +67,8 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
-    /// Tells, once per volume, that a water volume without a collector raises nothing.
+    /// Tells, once per volume for the whole run, that a water volume without a collector raises
+    /// nothing (naming the first body that touched it).
     void OnTriggerEnter(engine::Collider* other) override;
 
     template <class V>
@@ -95,7 +95,6 @@ private:
     bool _bodyLookedFor = false;
     glm::vec3 _lastPosition{0.0f};
     std::array<engine::RaycastHit, 32> _hits;
-    std::vector<engine::ObjectId> _reportedWaters;
 };
 ENGINE_ENUM_NAMES(SwimComponent::SwimStatus, {{SwimComponent::SwimStatus::None, "None"},
                                               {SwimComponent::SwimStatus::Enter, "Enter"},

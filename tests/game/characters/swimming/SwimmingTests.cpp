@@ -313,17 +313,24 @@ TEST_F(Swimming, BadContentIsToldOnceAndSwimsNot) {
         EXPECT_FALSE(HasInWater(*crate));
         EXPECT_FALSE(crate->IsInWater());
         EXPECT_EQ(World().GetPool<PhysicTriggerData>().Count(), 0);
-        const std::vector<std::string> errors = capture.Texts(LogLevel::Error);
-        EXPECT_EQ(errors, (std::vector<std::string>{
-                              "Water volume Bare has no CollisionCollector: Crate does not swim in it",
-                              "Water volume Bare has no CollisionCollector: Other does not swim in it"}));
+        // One line for the volume, however many bodies touch it.
+        const std::vector<std::string> told{
+            "Water volume Bare has no CollisionCollector: nothing swims in it (first touched by Crate)"};
+        EXPECT_EQ(capture.Texts(LogLevel::Error), told);
         // Leaving and coming back does not say it again.
         for (SwimComponent* s : {crate, other}) s->GetTransform()->SetPosition({40, 30, 0});
         Step(2);
         for (SwimComponent* s : {crate, other}) s->GetTransform()->SetPosition({40, -0.5f, 0});
         Step(2);
+        EXPECT_EQ(capture.Texts(LogLevel::Error), told);
+        // Another such volume is told of in its own line.
+        GameObject* second = Water("Bare 2", {60, -1.5f, 0}, {10, 3, 10}, false, kWaterLayer, false);
+        crate->GetTransform()->SetPosition({60, -0.5f, 0});
+        Step(2);
         EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 2u);
+        EXPECT_FALSE(HasInWater(*crate));
         Remove(bare);
+        Remove(second);
     }
 }
 
