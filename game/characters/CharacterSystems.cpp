@@ -14,6 +14,7 @@
 #include "game/characters/input/PlayerInputSystem.h"
 #include "game/characters/movement/CharacterMovementSystem.h"
 #include "game/characters/playerspawn/PlayerSpawnSystems.h"
+#include "game/characters/swimming/SwimmingRegistration.h"
 #include "game/characters/units/UnitTypes.h"
 #include "game/frame/ecs/SystemRegistry.h"
 #include "game/frame/settings/AssetsManager.h"
@@ -36,6 +37,7 @@ void RegisterCharacterSystems() {
     SystemRegistry::Register<FootstepSystem>("FootstepSystem");
     SystemRegistry::Register<SpawnFootstepEffectSystem>("SpawnFootstepEffectSystem");
     RegisterCollisionSystems();
+    RegisterSwimmingSystems();
     SystemRegistry::Register<DamageSystem>("DamageSystem");
     SystemRegistry::Register<LastDamageReasonSystem>("LastDamageReasonSystem");
     SystemRegistry::Register<HealthLossCheckSystem>("HealthLossCheckSystem");

@@ -13,6 +13,7 @@
 #include "game/characters/movement/CharacterMovement.h"
 #include "game/characters/movement/CharacterMovementSensor.h"
 #include "game/characters/player/Player.h"
+#include "game/characters/swimming/SwimmingRegistration.h"
 #include "game/characters/units/Pet.h"
 #include "game/characters/units/Unit.h"
 #include "game/characters/units/UnitTypes.h"
@@ -32,6 +33,7 @@ void RegisterCharacterTypes() {
     RegisterComponent<SpawnFootstepEffect, AEcsComponent>("SpawnFootstepEffect");
     RegisterComponent<FootstepEffect, engine::Component>("FootstepEffect");
     RegisterCollisionTypes();
+    RegisterSwimmingTypes();
     RegisterUnitTypes();
     RegisterMoveAgentTypes();
     // Entity components with fields worth reading in dumps.

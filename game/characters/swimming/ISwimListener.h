@@ -1,5 +1,6 @@
 #pragma once
-/// Told by the swimming system when the body it sits on starts or stops swimming.
+/// Told by the swimming system when the body it sits on starts or stops swimming; any component on
+/// the swimming body's object may implement it.
 
 namespace game {
 
