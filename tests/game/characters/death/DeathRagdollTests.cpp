@@ -22,6 +22,7 @@
 #include "game/characters/ragdoll/SmartRagdoll.h"
 #include "game/combat/lifetime/LifeTime.h"
 #include "game/combat/lifetime/LifeTimeComponentSystem.h"
+#include "game/frame/ecs/AnimatorComponent.h"
 #include "game/frame/ecs/EcsFactory.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 
@@ -92,6 +93,7 @@ TEST_F(DeathRagdolls, ADeathRagdollLivesOnByItselfForItsTimeAndNoneIsLeftWhenThe
         GameObject* unit = Character("Unit", {4, 0, 0});
         unit->AddComponent<Health>();
         unit->AddComponent<DieWithRagdoll>();
+        unit->AddComponent<AnimatorComponent>();
         EcsFactory::RegisterInEcs(unit, World());
         const int entity = unit->GetComponent<DieWithRagdoll>()->EcsEntity();
         const ObjRef<GameObject> model(GameObject::Find("UnitModel"));
@@ -109,6 +111,7 @@ TEST_F(DeathRagdolls, ADeathRagdollLivesOnByItselfForItsTimeAndNoneIsLeftWhenThe
         EXPECT_EQ(model->GetTransform()->Parent(), nullptr);
         EXPECT_NEAR(model->GetTransform()->Position().x, 4.0f, 1e-5f);
         EXPECT_FALSE(model->GetComponentInChildren<Rigidbody>()->IsKinematic());
+        EXPECT_FALSE(model->GetComponent<Animator>()->Enabled());  // the limbs are physics' now
         int steps = 0;
         while (model && steps < 400) {
             Step();
