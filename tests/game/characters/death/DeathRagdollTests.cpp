@@ -286,3 +286,22 @@ TEST_F(DeathRagdolls, ThePlayersDeathLeavesARagdollTheDeathCameraWatchesUntilThe
         Frame();
     }
 }
+
+TEST_F(DeathRagdolls, ADestroyableWithoutSizeSaysSoOnceAndDiesWhole) {
+    Settings(R"("Unused": 0)");
+    Systems->Add<DestroyableRayFireSystem>();
+    Systems->Add<GameObjectDestroySystem>();
+    Systems->DelHere<GameObjectDestroy>();
+    Systems->Init();
+    GameObject* ghost = GameObject::Create("Ghost");
+    Destroyable* destroyable = ghost->AddComponent<Destroyable>();
+    EcsFactory::RegisterInEcs(ghost, World());
+    Step();
+    LogCapture capture;
+    Kill(destroyable->EcsEntity());
+    Systems->Run();
+    Frame();
+    EXPECT_EQ(GameObject::Find("Ghost"), nullptr);
+    EXPECT_TRUE(Object::FindObjectsOfType<Rigidbody>().empty());
+    EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 1u);
+}
