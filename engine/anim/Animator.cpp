@@ -111,7 +111,10 @@ void Animator::Update() {
         return;
     }
     const float dt = std::min(Time::DeltaTime() * std::max(Speed, 0.0f), FLT_MAX);
+    // An event's receiver may destroy the animator on the way.
+    const ObjRef<Animator> self(this);
     if (dt > 0.0f) Advance(dt);
+    if (!self) return;
     if (const AnimatorState* state = CurrentState(); state && !state->Bones.empty() && IsActiveAndEnabled())
         WriteBones(*state, _time);
 }
