@@ -5,6 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjRef.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/ext/quaternion_common.hpp>
+#include <glm/ext/quaternion_geometric.hpp>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cfloat>
@@ -106,7 +111,49 @@ void Animator::Update() {
         return;
     }
     const float dt = std::min(Time::DeltaTime() * std::max(Speed, 0.0f), FLT_MAX);
+    // An event's receiver may destroy the animator on the way.
+    const ObjRef<Animator> self(this);
     if (dt > 0.0f) Advance(dt);
+    if (!self) return;
+    if (const AnimatorState* state = CurrentState(); state && !state->Bones.empty() && IsActiveAndEnabled())
+        WriteBones(*state, _time);
+}
+
+Transform* Animator::HipsTransform() const {
+    if (HipsBone.empty() || !GetTransform()) return nullptr;
+    return GetTransform()->Find(HipsBone);
+}
+
+bool Animator::SampleState(std::string_view stateName, float time) {
+    const AnimatorState* state = FindState(stateName);
+    if (!state) return false;
+    WriteBones(*state, time);
+    return true;
+}
+
+void Animator::WriteBones(const AnimatorState& state, float time) {
+    Transform* root = GetTransform();
+    if (!root) return;
+    for (const BoneTrack& track : state.Bones) {
+        if (track.Keys.empty()) continue;
+        Transform* bone = root->Find(track.Path);
+        if (!bone) continue;
+        // Keys are authored in time order; the first key at or after `time` closes the span.
+        std::size_t next = 0;
+        while (next < track.Keys.size() && track.Keys[next].Time < time) ++next;
+        if (next == 0 || next == track.Keys.size()) {
+            const BoneKey& key = track.Keys[next == 0 ? 0 : track.Keys.size() - 1];
+            bone->SetLocalPosition(key.Position);
+            bone->SetLocalRotation(key.Rotation);
+            continue;
+        }
+        const BoneKey& a = track.Keys[next - 1];
+        const BoneKey& b = track.Keys[next];
+        const float span = b.Time - a.Time;
+        const float t = span > 0.0f ? std::clamp((time - a.Time) / span, 0.0f, 1.0f) : 1.0f;
+        bone->SetLocalPosition(glm::mix(a.Position, b.Position, t));
+        bone->SetLocalRotation(glm::slerp(a.Rotation, b.Rotation, t));
+    }
 }
 
 void Animator::ReportOnce(const std::string& key, const std::string& text) {

@@ -23,11 +23,14 @@ public:
     /// first update, unless Play or a trigger chose one before.
     std::vector<AnimatorState> States;
     float Speed = 1.0f;  ///< 0 holds the animation; negative counts as 0; not finite: holds (one line)
+    /// Path below the animator's object of the humanoid rig's hips; empty for a rig without one.
+    std::string HipsBone;
 
     template <class V>
     void Visit(V& v) {
         v("States", States);
         v("Speed", Speed);
+        v("HipsBone", HipsBone);
     }
 
     void SetFloat(std::string_view name, float value) { _floats[std::string(name)] = value; }
@@ -58,6 +61,12 @@ public:
     /// The first state with this name, or null.
     const AnimatorState* FindState(std::string_view stateName) const;
 
+    /// The humanoid hips bone (HipsBone below the animator's object); null when unset or not found.
+    Transform* HipsTransform() const;
+    /// Writes the named state's bone poses at `time` seconds onto the bones, without entering the
+    /// state or advancing anything; false (and nothing written) when there is no such state.
+    bool SampleState(std::string_view stateName, float time);
+
     /// Content check: unnamed or repeated states, a Length that is not a positive number of
     /// seconds, a Speed that is not finite, an unknown next state, events without a function or
     /// outside their clip.
@@ -67,6 +76,8 @@ public:
 
 private:
     void Enter(std::size_t index);
+    /// Writes a state's bone poses at a time of its clip; a bone whose path finds nothing is skipped.
+    void WriteBones(const AnimatorState& state, float time);
     void Advance(float dt);
     /// One error line the first time this animator meets a content problem it plays around.
     void ReportOnce(const std::string& key, const std::string& text);

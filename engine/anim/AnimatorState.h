@@ -1,6 +1,9 @@
 #pragma once
 /// The content side of an animator: its states, each standing for one clip with its length and
 /// the animation events placed along it.
+#include <glm/ext/quaternion_float.hpp>
+#include <glm/vec3.hpp>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +21,32 @@ struct AnimationEvent {
     }
 };
 
+/// A bone's local pose at one time of a clip.
+struct BoneKey {
+    float Time = 0.0f;  ///< seconds from the start of the clip
+    glm::vec3 Position{0.0f};
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    template <class V>
+    void Visit(V& v) {
+        v("Time", Time);
+        v("Position", Position);
+        v("Rotation", Rotation);
+    }
+};
+
+/// The keyframes of one bone, found by its path below the animator's object ("Hips/Spine").
+struct BoneTrack {
+    std::string Path;
+    std::vector<BoneKey> Keys;  ///< by time; between two keys the pose is blended
+
+    template <class V>
+    void Visit(V& v) {
+        v("Path", Path);
+        v("Keys", Keys);
+    }
+};
+
 struct AnimatorState {
     std::string Name;
     float Length = 1.0f;  ///< seconds of the clip at speed 1
@@ -27,6 +56,8 @@ struct AnimatorState {
     /// The state entered when a non-looping state reaches its end; empty: it stays at its end.
     std::string Next;
     std::vector<AnimationEvent> Events;
+    /// Bone poses the state writes while it plays; none leaves the bones alone.
+    std::vector<BoneTrack> Bones;
 
     template <class V>
     void Visit(V& v) {
@@ -36,6 +67,7 @@ struct AnimatorState {
         v("Trigger", Trigger);
         v("Next", Next);
         v("Events", Events);
+        v("Bones", Bones);
     }
 };
 

@@ -8,7 +8,9 @@
 #include "engine/content/CallbackList.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/detail/CallArgCodec.h"
+#include "engine/destruction/Breakable.h"
 #include "engine/ecs/EcsPackedEntityCodec.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
@@ -80,6 +82,9 @@ void RegisterContentTypes() {
     ENGINE_REGISTER_ROOT(WheelFriction);
     ENGINE_REGISTER_ROOT(WheelSuspension);
     RegisterComponent<WheelCollider, Component>("WheelCollider");
+    RegisterComponent<CharacterJoint, Component>("CharacterJoint");
+    RegisterComponent<Breakable, Component>("Breakable");
+    RegisterComponent<FragmentFade, Component>("FragmentFade");
 
     RegisterAssetRefCodec();
     detail::RegisterCallArgCodec<ObjRef<Object>>("CallArg");

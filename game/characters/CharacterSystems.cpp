@@ -8,6 +8,7 @@
 #include "game/characters/damage/HealthLossCheckSystem.h"
 #include "game/characters/damage/LastDamageReasonSystem.h"
 #include "game/characters/damage/PlayerDieSystem.h"
+#include "game/characters/death/DeathRegistration.h"
 #include "game/characters/footsteps/FootstepSystem.h"
 #include "game/characters/footsteps/SpawnFootstepEffectSystem.h"
 #include "game/characters/input/PlayerInputLockSystem.h"
@@ -43,6 +44,7 @@ void RegisterCharacterSystems() {
     SystemRegistry::Register<HealthLossCheckSystem>("HealthLossCheckSystem");
     SystemRegistry::Register<PlayerDieSystem>("PlayerDieSystem");
     RegisterUnitSystems();
+    RegisterDeathSystems();
 }
 
 }  // namespace game

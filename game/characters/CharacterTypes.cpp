@@ -6,6 +6,7 @@
 #include "game/characters/collisions/CollisionEvents.h"
 #include "game/characters/collisions/CollisionRegistration.h"
 #include "game/characters/damage/DamageComponents.h"
+#include "game/characters/death/DeathRegistration.h"
 #include "game/characters/death/SpawnEffect.h"
 #include "game/characters/footsteps/FootstepComponents.h"
 #include "game/characters/health/Health.h"
@@ -36,6 +37,7 @@ void RegisterCharacterTypes() {
     RegisterSwimmingTypes();
     RegisterUnitTypes();
     RegisterMoveAgentTypes();
+    RegisterDeathTypes();
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(Unit);
     ENGINE_REGISTER_ROOT(DamageComponent);

@@ -178,6 +178,7 @@ void WorldImpl::EnsureBullet() {
 void WorldImpl::DestroyBullet() {
     // The objects leave the world first, so that their pairs, contact manifolds and broadphase
     // proxies are freed by Bullet; the world does not own them, the records free them afterwards.
+    DropAllJoints();
     if (_world) {
         btCollisionObjectArray& objects = _world->getCollisionObjectArray();
         while (objects.size() > 0) {
@@ -225,6 +226,7 @@ void WorldImpl::Reset() {
     Filter = nullptr;
     _ignored.clear();
     _wheels.clear();
+    _joints.clear();
     TriggerPairs.clear();
     CollisionPairs.clear();
     TriggerQueue.clear();

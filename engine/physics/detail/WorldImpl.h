@@ -19,6 +19,7 @@ namespace engine {
 class Rigidbody;
 class Collider;
 class WheelCollider;
+class CharacterJoint;
 class Transform;
 class GameObject;
 }  // namespace engine
@@ -185,6 +186,15 @@ public:
     void StepWheels(float dt);
     size_t WheelCount() const { return _wheels.size(); }
 
+    // Joints (WorldJoints.cpp), in registration order.
+    void AddJoint(CharacterJoint& j);
+    void RemoveJoint(CharacterJoint& j);
+    /// Brings every joint's constraint in line with its bodies just before Bullet's step.
+    void StepJoints();
+    /// Takes out every constraint that holds this body, before the body is freed.
+    void DropJointsOf(const btRigidBody* body);
+    void DropAllJoints();
+
     // Interpolation (WorldInterpolation.cpp).
     /// Writes the drawn pose of every interpolated body: `alpha` 0 is the pose before the last
     /// step, 1 the pose after it. Game code's writes since the last drawn pose are taken first.
@@ -301,6 +311,7 @@ private:
     std::vector<BodyRecord*> _bodies;         // dense, write-back order once sorted
     std::vector<BodyRecord*> _dirtyBodies;    // to rebuild before the next step or query
     std::vector<WheelCollider*> _wheels;
+    std::vector<CharacterJoint*> _joints;
     std::vector<QueryHit> _wheelHits;  // scratch of the wheels' rays
     bool _bodiesUnsorted = false;
     uint64_t _nextOrder = 0;

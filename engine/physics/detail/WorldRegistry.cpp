@@ -276,6 +276,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     rb._velocity = ToGlm(b->Body->getLinearVelocity());
     rb._angularVelocity = ToGlm(b->Body->getAngularVelocity());
     PurgeBodyPairs(*b);
+    DropJointsOf(b->Body.get());
     RemoveFromBullet(*b);
     std::vector<ColliderRecord*> colliders = b->Solids;
     colliders.insert(colliders.end(), b->Triggers.begin(), b->Triggers.end());

@@ -254,6 +254,7 @@ void WorldImpl::Step(float dt) {
     SyncTransforms();
     PrepareBodies(dt);
     StepWheels(dt);
+    StepJoints();
     _world->stepSimulation(dt, 0, dt);
     WriteBack();
     GatherContacts();
