@@ -4,6 +4,7 @@
 #include "game/combat/CombatSystems.h"
 #include "game/frame/ecs/FrameSystems.h"
 #include "game/meta/ingame/HudSystems.h"
+#include "game/meta/pickups/PickUpSystems.h"
 #include "game/services/ads/CooldownSystems.h"
 #include "game/services/audio/AudioSystem.h"
 #include "game/world/modes/ModeSystems.h"
@@ -19,6 +20,7 @@ void RegisterGameSystems() {
     RegisterCombatSystems();
     RegisterModeSystems();
     RegisterHudSystems();
+    RegisterPickUpSystems();
     Audio::RegisterAudioSystems();
     Ads::RegisterCooldownSystems();
 }

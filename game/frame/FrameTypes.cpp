@@ -20,6 +20,7 @@
 #include "game/frame/ui/SwitchToggle.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/frame/utils/UtilsTypes.h"
+#include "game/meta/pickups/PickUpCollector.h"
 #include "game/meta/pickups/PickUpItem.h"
 #include "game/services/ads/Ads.h"
 #include "game/services/ads/CooldownComponents.h"
@@ -66,7 +67,8 @@ void RegisterFrameComponents() {
     RegisterComponent<Ads::Ads, Component>("Ads");
     RegisterComponent<FakeInterstitialUI, UIComponent>("FakeInterstitialUI");
     RegisterComponent<FakeRewardedVideoUI, UIComponent>("FakeRewardedVideoUI");
-    RegisterComponent<PickUpItem, Component>("PickUpItem");
+    RegisterComponent<PickUpItem, AEcsComponent>("PickUpItem");
+    RegisterComponent<PickUpCollector, AEcsComponent>("PickUpCollector");
     RegisterComponent<Analytics, Component>("Analytics");
     RegisterComponent<Audio::Sound, Component>("Sound");
 }

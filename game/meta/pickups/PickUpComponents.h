@@ -1,5 +1,5 @@
 #pragma once
-/// The one-frame touch of a pick-up by a collector.
+/// The one-frame touch of a pick-up by a collector, and the mark of a pick-up hidden for good.
 #include "engine/ecs/EcsWorld.h"
 #include "engine/scene/ObjRef.h"
 #include "game/frame/ecs/AEcsComponent.h"
@@ -25,5 +25,8 @@ struct PickUpCollision final : IEcsComponent {
         v("Collector", Collector);
     }
 };
+
+/// On a pick-up's entity once it was hidden because every reward it gives is already held.
+struct WasCheckDisableByReward {};
 
 }  // namespace game

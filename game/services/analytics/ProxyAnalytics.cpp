@@ -40,6 +40,19 @@ void ProxyAnalytics::ItemPlaced(const std::string& itemId, const std::string& ti
                              {"map id", GetMapId()}});
 }
 
+void ProxyAnalytics::WeaponPickup(bool forAds, const std::string& itemId) {
+    AddEvent("WeaponPickup", {{"type", std::string(forAds ? "reward" : "free")}, {"itemId", itemId}});
+}
+
+std::string ProxyAnalytics::GetItemIdsStringList(const RewardList& rewards) {
+    std::string text;
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        if (i > 0) text += ";";
+        if (rewards[i]) text += rewards[i]->ItemId();
+    }
+    return text;
+}
+
 void ProxyAnalytics::VehicleEnter() {
     AddEvent("Vehicle enter", {});
 }

@@ -5,6 +5,7 @@
 #include "game/characters/damage/DamageComponents.h"
 #include "game/services/analytics/AdRevenueAnalyticsData.h"
 #include "game/services/analytics/AnalyticsEvent.h"
+#include "game/meta/rewards/RewardData.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 
 #include <string>
@@ -29,6 +30,10 @@ public:
     /// from the catalogue), "tag 1", "tag 2", "map id".
     static void ItemPlaced(const std::string& itemId, const std::string& title, const std::string& source,
                            const std::string& tag1, const std::string& tag2);
+
+    /// "WeaponPickup": "type" ("reward" when the pick-up needed a rewarded ad, else "free"),
+    /// "itemId".
+    static void WeaponPickup(bool forAds, const std::string& itemId);
 
     /// "Vehicle enter" without properties (the player got into a vehicle).
     static void VehicleEnter();
@@ -56,6 +61,8 @@ public:
     /// Queues an ad-revenue record.
     static void AddAdRevenueEvent(AdRevenueAnalyticsData data);
 
+    /// The rewards' item ids joined by ";" (null elements give empty pieces); "" for none.
+    static std::string GetItemIdsStringList(const RewardList& rewards);
     /// "Lobby" while the lobby shows, else the running map's title ("unknown" without one).
     static std::string GetMapId();
 };

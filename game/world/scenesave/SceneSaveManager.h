@@ -1,6 +1,8 @@
 #pragma once
-/// The game state's list of map snapshots (at most one per scene name) and the scene-save step
-/// the auto-save runs before it writes the game state.
+/// The game state's list of map snapshots (at most one per scene name), the snapshot of the running
+/// scene that the auto-save takes before it writes the game state, and the restore of a snapshot
+/// into its freshly loaded scene when a saved map is continued.
+#include "engine/scene/SceneManager.h"
 #include "game/world/scenesave/SceneSaveData.h"
 
 #include <functional>
@@ -27,9 +29,21 @@ public:
     /// scene never replaces the snapshot the restore is about to read. True when it ran the
     /// snapshot step.
     static bool TrySaveScene();
-    /// The snapshot step TrySaveScene runs. Taking snapshots of placed objects arrives with the
-    /// placing feature, which sets this; while it is empty no snapshot is stored.
-    static inline std::function<void()> TakeSnapshot;
+    /// The snapshot step TrySaveScene runs: StoreSnapshot unless something else was put here
+    /// (empty: no snapshot).
+    static std::function<void()> TakeSnapshot;
+    /// When the running scene's map is in MapsConfig with AllowSceneSave, adds SaveScene() to the
+    /// game state's SceneSaves; nothing is written to the store.
+    static void StoreSnapshot();
+    /// The snapshot of the running scene: every active saveable component of the loaded scenes,
+    /// grouped by object in order of first appearance, each group written into one entry.
+    static SceneSaveData SaveScene();
+    /// Loads the scene (replacing the running one) and restores its snapshot once its objects woke,
+    /// before any start. An unknown scene changes nothing.
+    static void LoadScene(const std::string& sceneName);
+    /// The restore: matched objects load their entries, unmatched entries become catalogue
+    /// copies, and live saveable objects the snapshot does not hold are destroyed at once.
+    static void OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
 
     /// Set when a saved map is loaded to be restored; cleared once the restore has read its
     /// snapshot. Main loop only.
@@ -47,6 +61,7 @@ public:
 
 private:
     static inline bool _restorePending = false;
+    static inline engine::ListenerList<engine::Scene*, engine::LoadSceneMode>::Token _sceneLoadedToken = 0;
 };
 
 }  // namespace game
