@@ -31,6 +31,7 @@ void RegisterAssetRefCodec();
 void RegisterLayerMaskCodec();
 void RegisterMediaCodecs();
 void RegisterNavTypes();
+void RegisterKitTypes();
 
 std::string ComponentTypeName(const Component& component) {
     const TypeInfo* type = TypeOf(component);
@@ -89,6 +90,7 @@ void RegisterContentTypes() {
     RegisterEcsPackedEntityCodecs();
     RegisterUITypes();
     RegisterNavTypes();
+    RegisterKitTypes();
 }
 
 }  // namespace engine
