@@ -56,6 +56,11 @@ protected:
         o->GetTransform()->SetPosition(Origin() + distance * dir);
         return o->AddComponent<AimTarget>();
     }
+    AimTarget* TargetAt(const char* name, glm::vec3 offset) {
+        GameObject* o = GameObject::Create(name);
+        o->GetTransform()->SetPosition(Origin() + offset);
+        return o->AddComponent<AimTarget>();
+    }
     void Push(Joystick* stick, glm::vec2 axis) {
         stick->OnAxisChanged.Invoke(axis);
         Frame();
@@ -119,8 +124,9 @@ TEST_F(AimAssist, TheSmallestHorizontalAngleWinsAndTheEarlierOnATie) {
     ExpectAt(Marker, close->AimCenter());
 
     GameObject::Destroy(close->GetGameObject());
-    AimTarget* first = TargetOffX("First", 5, 2);
-    TargetOffX("Second", 7, -2, 1);  // same horizontal angle, enabled later
+    // Mirror images about the aim, at offsets exact in floats: a true tie.
+    AimTarget* first = TargetAt("First", {4, 0, 0.25f});
+    TargetAt("Second", {4, 0, -0.25f});
     Push(Stick, {0, 0});
     Push(Stick, {1, 0});
     ExpectAt(Marker, first->AimCenter());
