@@ -33,6 +33,7 @@ void RegisterAssetRefCodec();
 void RegisterLayerMaskCodec();
 void RegisterMediaCodecs();
 void RegisterNavTypes();
+void RegisterKitTypes();
 
 std::string ComponentTypeName(const Component& component) {
     const TypeInfo* type = TypeOf(component);
@@ -94,6 +95,7 @@ void RegisterContentTypes() {
     RegisterEcsPackedEntityCodecs();
     RegisterUITypes();
     RegisterNavTypes();
+    RegisterKitTypes();
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 /// Error and warning lines.
 int Count(const LogCapture& capture) {
     int n = 0;
-    for (const LogLine& line : capture.Lines()) n += line.Level != LogLevel::Info;
+    for (const LogLine& line : capture.Lines()) n += line.Level == LogLevel::Warning || line.Level == LogLevel::Error;
     return n;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-/// The game's log: three levels (info, warning, error) over spdlog, plus a capture sink that
+/// The game's log: four levels (debug, info, warning, error) over spdlog, plus a capture sink that
 /// tests use to assert exact lines. spdlog stays out of this header to keep builds fast.
 #include <fmt/core.h>
 
@@ -10,7 +10,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+/// Debug lines are for developers: captured, but below the console's and the file's level.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel Level;
@@ -19,6 +20,7 @@ struct LogLine {
 
 class Log {
 public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -1,6 +1,8 @@
 #include "game/combat/CombatTypes.h"
 
 #include "engine/content/ComponentTypes.h"
+#include "game/combat/kitweapons/AimController.h"
+#include "game/combat/kitweapons/Shotgun.h"
 #include "game/combat/lifetime/LifeTime.h"
 #include "game/combat/melee/Laser.h"
 #include "game/combat/projectiles/ProjectileComponents.h"
@@ -63,6 +65,8 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<WeaponsHud>("WeaponsHud");
     engine::RegisterComponent<WeaponCell>("WeaponCell");
     engine::RegisterComponent<SwitchWeaponCell>("SwitchWeaponCell");
+    engine::RegisterComponent<AimController>("AimController");
+    engine::RegisterComponent<Shotgun, engine::ShootableWeapon>("Shotgun");
     // Entity components and events with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(LifeTime);
     ENGINE_REGISTER_ROOT(DrawProjectileTrajectory);

@@ -15,6 +15,7 @@
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/PlacingTypes.h"
+#include "game/world/props/PropTypes.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ void RegisterModeTypes() {
     RegisterComponent<InteractionObject, AEcsComponent>("InteractionObject");
     RegisterCatalogueTypes();
     RegisterPlacingTypes();
+    RegisterPropTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(InteractionObjectProgress);
 }
