@@ -143,23 +143,27 @@ TEST_F(SurvivorTargets, ASurvivorWithNothingToVisitOrWhoseNextObjectWentGetsNoTa
     struct Case {
         const char* Name;
         bool OnlyGoals;     // every object is one of the player's goals
-        bool NextObjectGone;
+        bool NextEntityGone;  // the next object of the order lost its entity
+        bool NextObjectGone;  // ... and its scene object went too
         bool Died;
     };
     const Case cases[] = {
-        {"every object is a player goal", true, false, false},
-        {"the next object of the order is gone", false, true, false},
-        {"a dead survivor", false, false, true},
+        {"every object is a player goal", true, false, false, false},
+        {"the next object's entity is gone", false, true, false, false},
+        {"the next object is destroyed", false, true, true, false},
+        {"a dead survivor", false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<InteractionObject*> objects = {Object("A", c.OnlyGoals), Object("B", c.OnlyGoals)};
         SurvivorComponent* survivor = AISurvivor();
         if (c.Died) World().GetPool<SurvivorDied>().Add(survivor->EcsEntity());
-        if (c.NextObjectGone) {
+        if (c.NextEntityGone) {
             survivor->InteractOrder = {objects[0], objects[1]};
             survivor->InteractIndex = 1;
             World().DelEntity(objects[1]->EcsEntity());
+        }
+        if (c.NextObjectGone) {
             Object::DestroyImmediate(objects[1]->GetGameObject());
             objects.pop_back();
         }
@@ -171,7 +175,7 @@ TEST_F(SurvivorTargets, ASurvivorWithNothingToVisitOrWhoseNextObjectWentGetsNoTa
         World().DelEntity(survivor->EcsEntity());
         Object::DestroyImmediate(survivor->GetGameObject());
         for (InteractionObject* object : objects) {
-            World().DelEntity(object->EcsEntity());
+            if (EcsFactory::IsValid(object->PackedEcsEntity())) World().DelEntity(object->EcsEntity());
             Object::DestroyImmediate(object->GetGameObject());
         }
     }
