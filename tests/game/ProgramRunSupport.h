@@ -42,7 +42,8 @@ struct ProgramResult {
 /// Runs the program in `folder` (its data folder `folder`/data is kept between runs there) and
 /// expects it to exit with 0. An empty `contentDir` runs it on the shipped content.
 inline ProgramResult RunProgramIn(const std::filesystem::path& folder, const ProgramRun& run,
-                                  const std::string& outputName = "out.txt", const std::string& contentDir = "") {
+                                  const std::string& outputName = "out.txt",
+                                  const std::string& contentDir = "") {
     ProgramResult result;
     result.Folder = folder;
     const std::string dump = (folder / "dump.json").string();

@@ -46,7 +46,8 @@ std::vector<std::type_index> ActivationRoomExitSystem::InputTypes() const {
 
 void ActivationRoomExitSystem::Run(engine::EcsSystems&) {
     const HideAndSeekConfig* config = AssetsManager::Settings().HideAndSeekConfig.Get();
-    const float reach = config ? config->RoomExitActivateDistance : HideAndSeekConfig{}.RoomExitActivateDistance;
+    const float reach =
+        config ? config->RoomExitActivateDistance : HideAndSeekConfig{}.RoomExitActivateDistance;
     for (int holder : *_keyHolders) {
         const CameraRaycastData& ray = _rays->Get(holder);
         if (!EcsFactory::IsValid(ray.Entity)) continue;
@@ -57,7 +58,8 @@ void ActivationRoomExitSystem::Run(engine::EcsSystems&) {
         const engine::Collider* collider = ray.RaycastHit.GetCollider();
         if (!collider || !collider->GetGameObject()->GetComponent<HideAndSeekRoomExitCollider>()) continue;
         target.World.lock()->GetPool<WasRoomExitActivated>().Add(target.Id);
-        if (HideAndSeekRoomExit* exit = EcsFactory::Get<RefComponent<HideAndSeekRoomExit>>(target).Value.Get())
+        if (HideAndSeekRoomExit* exit =
+                EcsFactory::Get<RefComponent<HideAndSeekRoomExit>>(target).Value.Get())
             exit->OnUnlock.Invoke();
     }
 }

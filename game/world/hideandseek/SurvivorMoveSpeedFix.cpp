@@ -23,7 +23,8 @@ void SurvivorMoveSpeedFix::Update() {
             // Before registration the holder has not found its controller yet.
             engine::Animator* animator = holder->Animator();
             if (!animator) animator = holder->GetComponentInChildren<engine::Animator>();
-            if (animator) animator->SetFloat("MoveSpeed", speedMod * glm::distance(position, oldPos) / deltaTime);
+            if (animator)
+                animator->SetFloat("MoveSpeed", speedMod * glm::distance(position, oldPos) / deltaTime);
         }
     }
     oldPos = position;

@@ -19,7 +19,8 @@ struct CameraRaycastData {
 /// On the player's entity while it stands inside interaction objects' triggers; removed when the
 /// list empties.
 struct InteractionObjectNearby {
-    std::shared_ptr<ListEcsPackedEntityWithWorld> ListEntities = std::make_shared<ListEcsPackedEntityWithWorld>();
+    std::shared_ptr<ListEcsPackedEntityWithWorld> ListEntities =
+        std::make_shared<ListEcsPackedEntityWithWorld>();
 };
 
 /// Tag on an interaction object's entity: it is finished, for good.

@@ -25,8 +25,9 @@ void InteractionObjectHudSystem::Run(engine::EcsSystems&) {
     for (int player : *_players) {
         if (!_progress->Has(player)) continue;
         const InteractionObjectProgress& progress = _progress->Get(player);
-        hud->UpdateProcessImageFillAmount(
-            progress.MaxInteractionTime > 0.0f ? progress.InteractionTime / progress.MaxInteractionTime : 1.0f);
+        hud->UpdateProcessImageFillAmount(progress.MaxInteractionTime > 0.0f
+                                              ? progress.InteractionTime / progress.MaxInteractionTime
+                                              : 1.0f);
         working = true;
     }
     hud->SetActiveProcessView(working);

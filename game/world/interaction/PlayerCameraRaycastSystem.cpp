@@ -21,7 +21,8 @@ void PlayerCameraRaycastSystem::Run(engine::EcsSystems&) {
         const int defaultLayer = PhysicsLayers::Current().NameToLayer("Default");
         // The ray sees what a body of the "Default" layer would bump into; "Ignore Raycast" stays
         // in, as with the game's other rays.
-        _layerMask = static_cast<uint32_t>(Helper::CalculateLayerMask(defaultLayer < 0 ? 0 : defaultLayer, false));
+        _layerMask =
+            static_cast<uint32_t>(Helper::CalculateLayerMask(defaultLayer < 0 ? 0 : defaultLayer, false));
     }
 
     const CollisionCollector* collector = nullptr;
@@ -31,7 +32,8 @@ void PlayerCameraRaycastSystem::Run(engine::EcsSystems&) {
         if (engine::Physics::Raycast(view->Position(), view->Forward(), hit, RaycastLenght, *_layerMask,
                                      engine::QueryTriggerInteraction::Ignore))
             if (const engine::Collider* collider = hit.GetCollider())
-                collector = Helper::GetComponentInParentRecursive<CollisionCollector>(collider->GetGameObject());
+                collector =
+                    Helper::GetComponentInParentRecursive<CollisionCollector>(collider->GetGameObject());
     }
     const bool named = collector && collector->IsRegistered();
 

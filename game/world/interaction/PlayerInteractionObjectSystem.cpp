@@ -22,7 +22,8 @@ void PlayerInteractionObjectSystem::Init(engine::EcsSystems& systems) {
                  .Inc<InteractionObjectNearby>()
                  .Exc<InteractionObjectProgress>()
                  .End();
-    _working = &world.Filter<ControlledByPlayer>().Inc<CameraRaycastData>().Inc<InteractionObjectProgress>().End();
+    _working =
+        &world.Filter<ControlledByPlayer>().Inc<CameraRaycastData>().Inc<InteractionObjectProgress>().End();
     _triggerData = &world.GetPool<PhysicTriggerData>();
     _players = &world.GetPool<ControlledByPlayer>();
     _objects = &world.GetPool<RefComponent<InteractionObject>>();
@@ -57,7 +58,8 @@ void PlayerInteractionObjectSystem::Proximity() {
         const int player = data.otherEntity;
         if (!_players->Has(player) || !_objects->Has(object)) continue;
         if (data.mode == PhysicTriggerData::Mode::Enter) {
-            InteractionObjectNearby& nearby = _nearby->Has(player) ? _nearby->Get(player) : _nearby->Add(player);
+            InteractionObjectNearby& nearby =
+                _nearby->Has(player) ? _nearby->Get(player) : _nearby->Add(player);
             if (!nearby.ListEntities) nearby.ListEntities = std::make_shared<ListEcsPackedEntityWithWorld>();
             if (!nearby.ListEntities->Contains(object)) nearby.ListEntities->Add(object, *_world);
         } else if (_nearby->Has(player)) {
@@ -86,7 +88,8 @@ void PlayerInteractionObjectSystem::Start() {
             InteractionObjectProgress& progress = _progress->Add(player);
             progress.Current = object;
             progress.InteractionTime = 0.0f;
-            const InteractionObject* component = EcsFactory::Get<RefComponent<InteractionObject>>(object).Value.Get();
+            const InteractionObject* component =
+                EcsFactory::Get<RefComponent<InteractionObject>>(object).Value.Get();
             progress.MaxInteractionTime = component ? component->InteractionTime : 0.0f;
             break;
         }
@@ -102,9 +105,10 @@ void PlayerInteractionObjectSystem::Progress() {
         }
         InteractionObjectProgress& progress = _progress->Get(player);
         const InteractionObjectNearby& nearby = _nearby->Get(player);
-        const bool inside = nearby.ListEntities &&
-                            std::find(nearby.ListEntities->Entities.begin(), nearby.ListEntities->Entities.end(),
-                                      progress.Current) != nearby.ListEntities->Entities.end();
+        const bool inside =
+            nearby.ListEntities &&
+            std::find(nearby.ListEntities->Entities.begin(), nearby.ListEntities->Entities.end(),
+                      progress.Current) != nearby.ListEntities->Entities.end();
         if (!inside || !CanWorkOn(progress.Current, _rays->Get(player))) {
             _progress->Del(player);
             continue;

@@ -38,28 +38,33 @@ protected:
                             {"id": "fill", "name": "Fill", "components": [{"$type": "Image", "fillAmount": 0}]}]}]}]})");
         // Stands in for the player's interaction where its row is: the test says what progress the
         // player has and when an object is finished.
-        _interaction = std::make_unique<ScopedStandIn>("PlayerInteractionObjectSystem", [this](EcsSystems& systems) {
-            const int player = PlayerEntity();
-            if (player < 0) return;
-            auto& pool = World().GetPool<InteractionObjectProgress>();
-            if (ScriptedProgress) {
-                InteractionObjectProgress& progress = pool.Has(player) ? pool.Get(player) : pool.Add(player);
-                progress.InteractionTime = *ScriptedProgress;
-                progress.MaxInteractionTime = 5.0f;
-            } else {
-                pool.Del(player);
-            }
-            if (FinishNow) {
-                FinishNow = false;
-                systems.GetShared<HideAndSeekSharedData>()->EventsBus->NewEventSingleton<FinishInteractionObjectEvent>();
-            }
-        });
+        _interaction =
+            std::make_unique<ScopedStandIn>("PlayerInteractionObjectSystem", [this](EcsSystems& systems) {
+                const int player = PlayerEntity();
+                if (player < 0) return;
+                auto& pool = World().GetPool<InteractionObjectProgress>();
+                if (ScriptedProgress) {
+                    InteractionObjectProgress& progress =
+                        pool.Has(player) ? pool.Get(player) : pool.Add(player);
+                    progress.InteractionTime = *ScriptedProgress;
+                    progress.MaxInteractionTime = 5.0f;
+                } else {
+                    pool.Del(player);
+                }
+                if (FinishNow) {
+                    FinishNow = false;
+                    systems.GetShared<HideAndSeekSharedData>()
+                        ->EventsBus->NewEventSingleton<FinishInteractionObjectEvent>();
+                }
+            });
     }
     void TearDown() override {
         _interaction.reset();
         HideAndSeekRound::TearDown();
     }
-    InteractionObjectHud* Ring() { return UIMain::Instance()->Get<UI_HS_Ingame>()->_interactionObjectHud.Get(); }
+    InteractionObjectHud* Ring() {
+        return UIMain::Instance()->Get<UI_HS_Ingame>()->_interactionObjectHud.Get();
+    }
     bool ViewShown() { return Ring()->_processView->ActiveSelf(); }
     float Fill() { return Ring()->_processImage->fillAmount; }
     bool DonePlayed() { return Ring()->_doneAnimator->IsTriggerSet("Done"); }
@@ -85,7 +90,8 @@ TEST_F(KeyAndRing, TheKeyModelShowsFromTheFrameTheLastGoalIsDone) {
     ASSERT_NE(key, nullptr);
     ASSERT_EQ(Shared().RoomProgressData.Goals.size(), 2u);
     auto goalEntity = [&](int i) {
-        return dynamic_cast<InteractObjectRoomGoal&>(*Shared().RoomProgressData.Goals.at(i)).InteractObjectEntity.Id;
+        return dynamic_cast<InteractObjectRoomGoal&>(*Shared().RoomProgressData.Goals.at(i))
+            .InteractObjectEntity.Id;
     };
 
     World().GetPool<FinishInteractionObject>().Add(goalEntity(0));

@@ -69,7 +69,8 @@ TEST(HideAndSeekTestRoom, ASurvivorFinishesTheConsoleUnlocksTheExitWalksOutAndTh
     EXPECT_TRUE((*end)["activeInHierarchy"].get<bool>()) << round.Output;
     EXPECT_EQ(round.Output.find("[error]"), std::string::npos) << round.Output;
 
-    const engine::PrefsMap stored = engine::SqlitePrefsBackend((round.DataDir() / "prefs.db").string()).Load();
+    const engine::PrefsMap stored =
+        engine::SqlitePrefsBackend((round.DataDir() / "prefs.db").string()).Load();
     ASSERT_EQ(stored.count("game_state_save"), 1u);
     const json state = json::parse(std::get<std::string>(stored.at("game_state_save")));
     const json& chapters = state.at("HideAndSeekState").at("ChapterStates");

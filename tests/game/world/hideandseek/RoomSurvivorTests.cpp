@@ -95,7 +95,9 @@ protected:
         EcsFactory::RegisterInEcs(object, World());
         return label;
     }
-    bool Named(const NicknameComponent* label) { return World().GetPool<WasSetNickname>().Has(label->EcsEntity()); }
+    bool Named(const NicknameComponent* label) {
+        return World().GetPool<WasSetNickname>().Has(label->EcsEntity());
+    }
     static std::string TextOf(const NicknameComponent* label) { return label->_text->text; }
 };
 
@@ -111,7 +113,9 @@ protected:
         }
         return chapter;
     }
-    HideAndSeekChapterState& Saved() { return Facade::State().HideAndSeekState.GetOrCreateChapterState("c1"); }
+    HideAndSeekChapterState& Saved() {
+        return Facade::State().HideAndSeekState.GetOrCreateChapterState("c1");
+    }
 };
 
 }  // namespace
@@ -142,7 +146,7 @@ TEST_F(SurvivorTargets, TheOrderLeavesOutThePlayersGoalsAndTheIndexWrapsRoundIt)
 TEST_F(SurvivorTargets, ASurvivorWithNothingToVisitOrWhoseNextObjectWentGetsNoTarget) {
     struct Case {
         const char* Name;
-        bool OnlyGoals;     // every object is one of the player's goals
+        bool OnlyGoals;       // every object is one of the player's goals
         bool NextEntityGone;  // the next object of the order lost its entity
         bool NextObjectGone;  // ... and its scene object went too
         bool Died;

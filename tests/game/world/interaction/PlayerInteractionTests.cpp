@@ -240,7 +240,8 @@ TEST_F(Interaction, OutlinesAreOnForUnfinishedGoalsOnlyAndAppliedOnChange) {
         InteractionObject* object = Console(at, goal);
         if (finished) World().GetPool<FinishInteractionObject>().Add(object->EcsEntity());
         Outline* own = object->GetGameObject()->AddComponent<Outline>();
-        Outline* child = object->GetGameObject()->GetTransform()->Find("Body")->GetGameObject()->AddComponent<Outline>();
+        Outline* child =
+            object->GetGameObject()->GetTransform()->Find("Body")->GetGameObject()->AddComponent<Outline>();
         return Piece{object, own, child};
     };
     const Piece goal = piece({-5, 0, 20}, true, false);
@@ -248,7 +249,8 @@ TEST_F(Interaction, OutlinesAreOnForUnfinishedGoalsOnlyAndAppliedOnChange) {
     const Piece done = piece({5, 0, 20}, true, true);
     Step();
     for (Outline* shape : {goal.Shape, goal.ChildShape}) EXPECT_TRUE(shape->Enabled());
-    for (Outline* shape : {other.Shape, other.ChildShape, done.Shape, done.ChildShape}) EXPECT_FALSE(shape->Enabled());
+    for (Outline* shape : {other.Shape, other.ChildShape, done.Shape, done.ChildShape})
+        EXPECT_FALSE(shape->Enabled());
 
     // Unchanged states are not applied again.
     goal.Shape->SetEnabled(false);

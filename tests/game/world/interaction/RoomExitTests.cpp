@@ -58,7 +58,8 @@ TEST_F(ExitUnlocking, TheKeyHoldersRayOnTheMarkedColliderWithinReachUnlocksOnce)
         exitObject->GetTransform()->SetPosition({0, 1.5f, c.FaceDistance + 0.1f});
         auto* exit = exitObject->AddComponent<HideAndSeekRoomExit>();
         GameObject* looked = SolidChild(exitObject, "Looked", {0, 0, 0}, {2, 2, 0.2f});
-        GameObject* marked = c.LookAtMarked ? looked : SolidChild(exitObject, "Door", {5, 0, 0}, {2, 2, 0.2f});
+        GameObject* marked =
+            c.LookAtMarked ? looked : SolidChild(exitObject, "Door", {5, 0, 0}, {2, 2, 0.2f});
         marked->AddComponent<HideAndSeekRoomExitCollider>();
         const CallCounter* unlocks = CounterFor(exit->OnUnlock);
         Collect(exitObject);
