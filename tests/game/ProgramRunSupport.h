@@ -40,16 +40,18 @@ struct ProgramResult {
 };
 
 /// Runs the program in `folder` (its data folder `folder`/data is kept between runs there) and
-/// expects it to exit with 0.
+/// expects it to exit with 0. An empty `contentDir` runs it on the shipped content.
 inline ProgramResult RunProgramIn(const std::filesystem::path& folder, const ProgramRun& run,
-                                  const std::string& outputName = "out.txt") {
+                                  const std::string& outputName = "out.txt",
+                                  const std::string& contentDir = "") {
     ProgramResult result;
     result.Folder = folder;
     const std::string dump = (folder / "dump.json").string();
     std::filesystem::remove(dump);
     std::string command = std::string(ProgramDir()) + "/app/sandbox --headless --frames " +
-                          std::to_string(run.Frames) + " --dt 0.015625 --content " + SANDBOX_SOURCE_DIR +
-                          "/content --data-dir " + result.DataDir().string() + " --dump-scene " + dump;
+                          std::to_string(run.Frames) + " --dt 0.015625 --content " +
+                          (contentDir.empty() ? std::string(SANDBOX_SOURCE_DIR) + "/content" : contentDir) +
+                          " --data-dir " + result.DataDir().string() + " --dump-scene " + dump;
     if (!run.Scene.empty()) command += " --scene " + run.Scene;
     if (!run.InputScript.empty()) command += " --input-script " + run.InputScript;
     const std::filesystem::path output = folder / outputName;

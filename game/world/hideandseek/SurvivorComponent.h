@@ -33,6 +33,8 @@ public:
         v("color", color);
         v("icon", icon);
         v("_keyView", _keyView);
+        v("InteractOrder", InteractOrder);
+        v("InteractIndex", InteractIndex);
     }
 };
 

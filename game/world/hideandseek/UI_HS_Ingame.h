@@ -1,10 +1,11 @@
 #pragma once
 /// The hide-and-seek in-game screen: the walking and looking joysticks, the countdown and the
-/// round clock. (Its goals, survivor panel and progress ring join with their features.)
+/// round clock and the progress ring. (Its goals and survivor panel join with their features.)
 #include "engine/scene/ObjRef.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/world/interaction/InteractionObjectHud.h"
 
 namespace game {
 
@@ -14,6 +15,8 @@ public:
     engine::ObjRef<engine::Joystick> RotateJoystick;
     engine::ObjRef<engine::Text> startTimer;
     engine::ObjRef<engine::Text> gameTimer;
+    /// The progress ring of the player's work on an interaction object.
+    engine::ObjRef<InteractionObjectHud> _interactionObjectHud;
 
     bool CanShowAdsBanner() const override { return true; }
 
@@ -29,6 +32,7 @@ public:
         v("RotateJoystick", RotateJoystick);
         v("startTimer", startTimer);
         v("gameTimer", gameTimer);
+        v("_interactionObjectHud", _interactionObjectHud);
     }
 };
 

@@ -4,13 +4,16 @@
 #include "game/world/catalogue/CatalogueTypes.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 #include "game/world/hideandseek/HideAndSeekRoomExit.h"
+#include "game/world/hideandseek/NicknameComponent.h"
 #include "game/world/hideandseek/Room.h"
 #include "game/world/hideandseek/SurvivorComponent.h"
+#include "game/world/hideandseek/SurvivorMoveSpeedFix.h"
 #include "game/world/hideandseek/UI_HS_EndGame.h"
 #include "game/world/hideandseek/UI_HS_Ingame.h"
 #include "game/world/hideandseek/UI_HS_SelectGame.h"
 #include "game/world/interaction/InteractionComponents.h"
 #include "game/world/interaction/InteractionObject.h"
+#include "game/world/interaction/InteractionObjectHud.h"
 #include "game/world/modes/HideAndSeekGame.h"
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
@@ -37,6 +40,9 @@ void RegisterModeTypes() {
     RegisterComponent<HideAndSeekRoomExit, AEcsComponent>("HideAndSeekRoomExit");
     RegisterComponent<HideAndSeekRoomExitCollider>("HideAndSeekRoomExitCollider");
     RegisterComponent<InteractionObject, AEcsComponent>("InteractionObject");
+    RegisterComponent<InteractionObjectHud>("InteractionObjectHud");
+    RegisterComponent<NicknameComponent, AEcsComponent>("NicknameComponent");
+    RegisterComponent<SurvivorMoveSpeedFix>("SurvivorMoveSpeedFix");
     RegisterCatalogueTypes();
     RegisterPlacingTypes();
     RegisterPropTypes();
