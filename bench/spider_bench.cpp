@@ -57,6 +57,7 @@ using engine::GameObject;
 
 constexpr int kSpiders = 20;
 constexpr int kLegs = 8;
+constexpr int kCountedFrames = 64;
 
 engine::AnimationCurve Taper() {
     return engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
@@ -108,11 +109,13 @@ void BM_SpiderTubesBendAndRebuild(benchmark::State& state) {
     Spiders spiders;
     int frame = 0;
     spiders.Bend(frame++);  // the first frame sizes every array
+    // Counted over frames of their own, so that the benchmark's own bookkeeping stays out.
     const long long before = g_allocations;
+    for (int i = 0; i < kCountedFrames; ++i) spiders.Bend(frame++);
+    const long long allocations = g_allocations - before;
     for (auto _ : state) spiders.Bend(frame++);
     state.counters["tubes"] = static_cast<double>(spiders.Tubes.size());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) /
-                                         static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kCountedFrames;
 }
 
 void BM_SpiderFrame(benchmark::State& state) {
@@ -120,9 +123,10 @@ void BM_SpiderFrame(benchmark::State& state) {
     for (game::Spider* spider : spiders.Bodies) spider->OnPlace();
     for (int i = 0; i < 64; ++i) spiders.Loop.RunFrame(1.0f / 64);  // the first steps are over
     const long long before = g_allocations;
+    for (int i = 0; i < kCountedFrames; ++i) spiders.Loop.RunFrame(1.0f / 64);
+    const long long allocations = g_allocations - before;
     for (auto _ : state) spiders.Loop.RunFrame(1.0f / 64);
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) /
-                                         static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kCountedFrames;
 }
 
 }  // namespace
