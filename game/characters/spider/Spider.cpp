@@ -6,6 +6,7 @@
 #include "engine/scene/Math.h"
 #include "game/characters/unitspawn/UnitObject.h"
 #include "game/frame/utils/Helper.h"
+#include "game/world/placing/ObjectPlacerComponent.h"
 
 #include <algorithm>
 #include <array>
@@ -75,6 +76,10 @@ void Spider::Awake() {
         }
     SetTip(AttackTentacleStartPos());
     if (::game::AttackTentacle* tentacle = AttackTentacle()) tentacle->Prepare();
+    // A unit's parts wake only once the unit is built: a copy that the placing tool took from the
+    // catalogue is already held by then, and its lift went by before the spider was awake.
+    const auto* placer = Helper::GetComponentInParentRecursive<ObjectPlacerComponent>(GetGameObject());
+    if (placer && placer->_isPickUp) OnPickup();
 }
 
 void Spider::Update() {

@@ -4,6 +4,7 @@
 // The attack goes on across both, and its tentacle reaches the target.
 #include "SpiderTestSupport.h"
 #include "engine/scene/Math.h"
+#include "game/world/placing/ObjectPlacerComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +172,23 @@ TEST_F(SpiderPlacing, TheTentacleStrikesTheTargetAndComesBackAcrossALift) {
     EXPECT_NEAR((ended - damaged) * (1.0f / 64), 0.25f, 1.0f / 64 + 1e-6f);
     EXPECT_FALSE(made.Creature->IsAttack());
     EXPECT_EQ(made.Tentacle->LastBonePos, made.Creature->AttackTentacleStartPos()) << "at rest again";
+}
+
+// A spider that wakes while the placing tool already holds its unit (a catalogue copy: the
+// unit's parts wake once it is built) curls its legs as if it had been lifted awake.
+TEST_F(SpiderPlacing, ASpiderWakingWhileHeldCurlsItsLegs) {
+    Ground();
+    GameObject* unit = GameObject::Create("Unit");
+    unit->AddComponent<ObjectPlacerComponent>()->_isPickUp = true;
+    const Made made = MakeSpider(4, {0.0f, 3.0f, 0.0f}, false, unit->GetTransform());
+    EXPECT_TRUE(made.Creature->IsPlace());
+    Frame(17);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(glm::distance(made.Feet[i]->LastBonePos, Curled(made, i)), 0.0f, 1e-4f) << i;
+    EXPECT_EQ(made.Object->GetTransform()->Position().y, 3.0f) << "the tool holds the body";
+
+    GameObject* free = GameObject::Create("Free unit");
+    free->AddComponent<ObjectPlacerComponent>();
+    const Made standing = MakeSpider(4, {5.0f, 1.0f, 0.0f}, false, free->GetTransform());
+    EXPECT_FALSE(standing.Creature->IsPlace());
 }
