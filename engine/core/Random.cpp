@@ -19,6 +19,14 @@ glm::vec3 Random::InsideUnitSphere() {
     }
 }
 
+glm::vec2 Random::InsideUnitCircle() {
+    // Rejection from the enclosing square, as for the ball: about four draws in five are kept.
+    for (;;) {
+        const glm::vec2 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (p.x * p.x + p.y * p.y <= 1.0f) return p;
+    }
+}
+
 int Random::RangeInt(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);

@@ -1,5 +1,6 @@
 #pragma once
 /// The game's one random source. Seedable so that tests and replays are repeatable.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
     static float Value() { return Range(0.0f, 1.0f); }
     /// A point spread evenly over the ball of radius 1 around the origin (its length is at most 1).
     static glm::vec3 InsideUnitSphere();
+    /// A point spread evenly over the disc of radius 1 around the origin (its length is at most 1).
+    static glm::vec2 InsideUnitCircle();
     /// A key for ordering items in a random shuffle.
     static uint64_t ShuffleKey() { return Engine()(); }
 

@@ -5,7 +5,10 @@
 #include "game/characters/ai/Behaviour.h"
 #include "game/characters/ai/BehaviourTypes.h"
 #include "game/characters/ragdoll/SmartRagdoll.h"
+#include "game/characters/spider/AttackTentacle.h"
+#include "game/characters/spider/Foot.h"
 #include "game/characters/spider/Spider.h"
+#include "game/characters/spider/Tentacle.h"
 #include "game/characters/units/BattleModeComponents.h"
 #include "game/characters/units/BattleModeSystems.h"
 #include "game/characters/units/Targetable.h"
@@ -36,6 +39,10 @@ void RegisterUnitTypes() {
     // The behaviour kinds register under it.
     ENGINE_REGISTER_ROOT(BehaviourData);
     RegisterBehaviourTypes();
+    // The limbs first: the spider's fields lead to them.
+    RegisterComponent<Tentacle>("Tentacle");
+    RegisterComponent<Foot, Tentacle>("Foot");
+    RegisterComponent<AttackTentacle, Tentacle>("AttackTentacle");
     RegisterComponent<Spider>("Spider");
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(AttackTarget);

@@ -72,6 +72,31 @@ TEST(Random, InsideUnitSphereSpreadsOverTheBallAndRepeatsWithItsSeed) {
     for (int count : octants) EXPECT_NEAR(count / double(kDraws), 1.0 / 8, 0.02);
 }
 
+// Even over the disc's area: a quarter of the points lie within half the radius, and every
+// quadrant gets its share; the seed repeats the draws.
+TEST(Random, InsideUnitCircleSpreadsOverTheDiscAndRepeatsWithItsSeed) {
+    Random::Seed(11);
+    const glm::vec2 first = Random::InsideUnitCircle();
+    const glm::vec2 second = Random::InsideUnitCircle();
+    Random::Seed(11);
+    EXPECT_EQ(Random::InsideUnitCircle(), first);
+    EXPECT_EQ(Random::InsideUnitCircle(), second);
+    EXPECT_NE(first, second);
+
+    constexpr int kDraws = 8000;
+    int inner = 0;
+    int quadrants[4] = {};
+    for (int i = 0; i < kDraws; ++i) {
+        const glm::vec2 p = Random::InsideUnitCircle();
+        const float length2 = p.x * p.x + p.y * p.y;
+        ASSERT_LE(length2, 1.0f);
+        if (length2 <= 0.25f) ++inner;
+        ++quadrants[(p.x > 0) + 2 * (p.y > 0)];
+    }
+    EXPECT_NEAR(inner / double(kDraws), 1.0 / 4, 0.02);
+    for (int count : quadrants) EXPECT_NEAR(count / double(kDraws), 1.0 / 4, 0.02);
+}
+
 TEST(Log, CaptureSeesExactLinesAtTheirLevel) {
     LogCapture capture;
     Log::Info("hello {}", 3);

@@ -131,5 +131,5 @@ TEST(AIArena, WithoutQNothingIsInBattle) {
         EXPECT_FALSE(HasComponent(entity, "AttackTarget")) << entity.at("id");
         units += HasComponent(entity, "ControlledByAIBrain");
     }
-    EXPECT_EQ(units, 7);
+    EXPECT_EQ(units, 8);  // the seven fighters and turrets, and the spider
 }
