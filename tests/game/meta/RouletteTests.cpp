@@ -300,3 +300,40 @@ TEST_F(Roulette, TheHardCurrencyPaymentIsReportedOnlyForAPriceInGems) {
         EXPECT_EQ(pays, std::string(name) == "Offers/gems" ? 1 : 0) << name;
     }
 }
+
+// The loot-box button is shown while the screen's template still has a box to buy, asks again
+// whenever the roulette closes, and opens the screen; closing the roulette keeps the loot-box
+// screen while it has boxes left and hides it once it has none.
+TEST_F(Roulette, TheLootBoxButtonFollowsWhatIsLeftAndClosingTheRouletteRefreshesTheScreen) {
+    // Made inactive so that it wakes with its button set, as a content object does.
+    engine::GameObject* object = engine::GameObject::Create("OpenLootBoxes");
+    object->SetActive(false);
+    object->AddComponent<engine::Button>();
+    object->AddComponent<OpenLootBoxesButton>()->_button = object->GetComponent<engine::Button>();
+    object->SetActive(true);
+    EXPECT_TRUE(object->ActiveSelf());
+    object->GetComponent<engine::Button>()->Press();
+    Frame();
+    UIMain* ui = UIMain::Instance();
+    ASSERT_TRUE(ui->IsOpen<UI_LootBoxes>());
+
+    // Everything of the three-entry box but e0 is unlocked: one more box of it, and the other box.
+    for (int i = 1; i < 8; ++i) StateOf("e" + std::to_string(i)).Points = 10;
+    StateOf("e0").Points = 8;
+    UI_LootBoxes* screen = ui->Get<UI_LootBoxes>();
+    Box(*screen, 0)._button.Get()->_button.Get()->Press();
+    ASSERT_TRUE(ui->IsOpen<UI_Roulette>());
+    Frame(8 * kFramesPerSecond);
+    EXPECT_TRUE(StateOf("e0").IsUnlockedByPoints);
+    UI_Roulette* roulette = ui->Get<UI_Roulette>();
+    ASSERT_FALSE(roulette->IsSpinning());
+    int closed = 0;
+    Messenger::AddListener<UIEvent_Close_UI_Roulette>(
+        MessageHandler::Keyed(this, 2, [&closed] { ++closed; }));
+    roulette->_backButton.Get()->Press();
+    Frame();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ui->IsOpen<UI_Roulette>());
+    EXPECT_FALSE(ui->IsOpen<UI_LootBoxes>()) << "no box is left to buy";
+    EXPECT_FALSE(object->ActiveSelf()) << "the button asked again when the roulette closed";
+}

@@ -2,6 +2,8 @@
 // new-entry counts per tag, choosing objects and weapons, and the ad and price locks.
 #include "RewardTestSupport.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/ecs/EcsEventBus.h"
 #include "engine/scene/GameObject.h"
 #include "game/combat/weapons/WeaponRequests.h"
@@ -387,4 +389,21 @@ TEST_F(SelectObject, NoAvailableEntryGivesNoTabsNoIconsAndOneLogLine) {
     EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
               std::vector<std::string>{
                   "UI_SelectObject: the catalogue has no available entry; no tabs and no icons"});
+}
+
+// The new-entry badge animates on real time while the catalogue has stopped the game.
+TEST_F(SelectObject, TheNewBadgeAnimatesWhileTheGameStandsStill) {
+    engine::GameObject* badge = engine::GameObject::Create("Badge");
+    auto* animator = badge->AddComponent<engine::Animator>();
+    engine::AnimatorState pulse;
+    pulse.Name = "Pulse";
+    pulse.Length = 1.0f;
+    animator->States = {pulse};
+    badge->AddComponent<NewSelectObjectIconView>()->_newViewAnimator = animator;
+    Frame();
+    const float start = animator->NormalizedTime();
+    engine::Time::SetTimeScale(0.0f);
+    Frame(16);
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(animator->NormalizedTime() - start, 0.25f, 1e-4f);
 }
