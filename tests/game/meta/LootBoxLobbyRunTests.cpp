@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <sstream>
 
 using namespace game;
 using namespace game::test;
@@ -75,13 +75,23 @@ TEST_F(LootBoxLobbyRun, BuyingTheFirstOfferSpendsThePriceAndSavesTheRolledPoints
     // The popups take half a second to open; the spin five seconds and the win about two more.
     const ProgramResult run = RunProgramIn(folder, {"Lobby", 600, WriteScript(folder, "buy.json", steps)});
 
-    const std::regex line(
-        R"(Open Loot Box\. Reward: Id = (\w+)\. RewardPoints = (\d+)\. TotalPoints = (\d+))");
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(run.Output, found, line)) << run.Output;
-    const std::string won = found[1];
-    const int total = std::stoi(found[3]);
-    EXPECT_GT(std::stoi(found[2]), 0);
+    // "Open Loot Box. Reward: Id = {0}. RewardPoints = {1}. TotalPoints = {2}" (std::regex is avoided:
+    // GCC 12 warns inside it under the sanitizer build's optimisation).
+    const std::string head = "Open Loot Box. Reward: Id = ";
+    const size_t at = run.Output.find(head);
+    ASSERT_NE(at, std::string::npos) << run.Output;
+    std::istringstream line(run.Output.substr(at + head.size()));
+    std::string won, rewardWord, totalWord;
+    int points = 0, total = 0;
+    char equals = 0;
+    std::getline(line, won, '.');
+    line >> rewardWord >> equals >> points;
+    line.ignore(1);
+    line >> totalWord >> equals >> total;
+    EXPECT_EQ(rewardWord, "RewardPoints");
+    EXPECT_EQ(totalWord, "TotalPoints");
+    EXPECT_GT(points, 0);
+    EXPECT_GE(total, points);
 
     const nlohmann::json* roulette = ObjectAt(run.Dump, "Canvas/Popups/UI_Roulette(Clone)");
     ASSERT_TRUE(roulette);
