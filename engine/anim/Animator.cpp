@@ -95,6 +95,10 @@ int Animator::IndexOf(std::string_view stateName) const {
 }
 
 void Animator::Update() {
+    UpdateBy(Time::DeltaTime());
+}
+
+void Animator::UpdateBy(float deltaTime) {
     if (States.empty()) return;
     // A trigger restarts its state even when it is the current one, so each attack plays in full.
     for (std::size_t i = 0; i < States.size(); ++i) {
@@ -110,7 +114,7 @@ void Animator::Update() {
                    fmt::format("Animator on '{}': Speed is not a finite number; it stands still", Name()));
         return;
     }
-    const float dt = std::min(Time::DeltaTime() * std::max(Speed, 0.0f), FLT_MAX);
+    const float dt = std::min(deltaTime * std::max(Speed, 0.0f), FLT_MAX);
     // An event's receiver may destroy the animator on the way.
     const ObjRef<Animator> self(this);
     if (dt > 0.0f) Advance(dt);

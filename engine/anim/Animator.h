@@ -73,6 +73,9 @@ public:
     bool Validate(std::string_view prefix) const override;
 
     void Update() override;
+    /// One update as above by `deltaTime` seconds instead of the scaled frame time (times Speed):
+    /// what a caller uses that runs the animator on its own clock, such as real time.
+    void UpdateBy(float deltaTime);
 
 private:
     void Enter(std::size_t index);

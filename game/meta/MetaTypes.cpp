@@ -13,6 +13,7 @@
 #include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
+#include "game/meta/lootbox/LootBoxTypes.h"
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/rewards/RewardTypes.h"
 #include "game/meta/shop/ShopComponents.h"
@@ -62,6 +63,7 @@ void RegisterMetaTypes() {
     engine::RegisterComponent<UI_RespawnPlayer, UIComponent>("UI_RespawnPlayer");
     ENGINE_METHOD(UI_RespawnPlayer, OnRespawnButtonClicked);
     RegisterRewardTypes();
+    RegisterLootBoxTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);

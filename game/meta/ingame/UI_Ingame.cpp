@@ -11,6 +11,7 @@
 #include "game/frame/settings/GameSettings.h"
 #include "game/frame/utils/Helper.h"
 #include "game/meta/ingame/SelectObjectCatalogue.h"
+#include "game/meta/selectobject/UI_SelectObject.h"
 #include "game/services/ads/ProxyAds.h"
 #include "game/world/modes/SandboxGame.h"
 
@@ -141,7 +142,9 @@ void UI_Ingame::UpdateNewSelectButtonPanel() {
 }
 
 void UI_Ingame::OnButton_SelectObject() {
-    // The catalogue screen opens here once it exists; the other steps do not wait for it.
+    UI_SelectObject* catalogue = nullptr;
+    if (UIMain* ui = UIMain::Instance(); ui && ui->TryGetPrefab(catalogue))
+        if (UI_SelectObject* screen = ui->Get<UI_SelectObject>()) screen->Show();
     const WeaponsConfig* weapons = Facade::Settings().WeaponsConfig.Get();
     if (!weapons || weapons->StartWeapons.empty() || !weapons->StartWeapons[0].Get()) {
         engine::Log::Warning("UI_Ingame: WeaponsConfig has no first start weapon to equip for placing");

@@ -6,6 +6,7 @@
 #include "game/frame/save/ContentsState.h"
 #include "game/frame/settings/GameSettings.h"
 #include "game/meta/inventory/InventoryPanelUI.h"
+#include "game/meta/lootbox/OpenLootBox.h"
 #include "game/meta/lootbox/UI_LootBoxes.h"
 #include "game/meta/rewards/AdsRewards.h"
 #include "game/meta/rewards/ContentRewards.h"
@@ -27,6 +28,7 @@ void RegisterRewardTypes() {
     ENGINE_REGISTER_TYPE(GiveInventoryItems, RewardData);
     ENGINE_REGISTER_TYPE(GiveWeapon, RewardData);
     ENGINE_REGISTER_TYPE(OpenLootBoxesUI, RewardData);
+    ENGINE_REGISTER_TYPE(OpenLootBox, RewardData);
     ENGINE_REGISTER_TYPE(GiveOwnedWeapon, RewardData);
     ENGINE_REGISTER_TYPE(ShowRateUs, RewardData);
     ENGINE_REGISTER_TYPE(SpawnItem, RewardData);

@@ -71,6 +71,32 @@ void ProxyAnalytics::HardCurrencyEarn(const std::string& from, double value) {
     AddEvent("HardCurrencyEarn", {{"placement name", from}, {"value", value}, {"currencyCount", count}});
 }
 
+void ProxyAnalytics::ItemPicked(const std::string& itemId, const std::string& title, const std::string& tag1,
+                                const std::string& tag2) {
+    AddEvent("Item picked",
+             {{"item id", itemId}, {"title", title}, {"tag 1", tag1}, {"tag 2", tag2}, {"map id", GetMapId()}});
+}
+
+void ProxyAnalytics::TryHardCurrencyPay(const std::vector<ItemData>& price, const std::string& itemId,
+                                        const std::string& title) {
+    const ItemConfig* hard = Facade::Settings().HardItemConfig.Get();
+    if (!hard) return;
+    for (const ItemData& item : price)
+        if (item.Config.Get() == hard) {
+            AddEvent("HardCurrencyPay", {{"item id", itemId}, {"title", title}, {"map id", GetMapId()}});
+            return;
+        }
+}
+
+void ProxyAnalytics::LootboxOpen(const std::string& itemId, const std::string& title, bool isUnlockedByPoints,
+                                 const std::string& lootBoxId) {
+    AddEvent("LootboxOpen", {{"item id", itemId},
+                             {"title", title},
+                             {"map id", GetMapId()},
+                             {"type", std::string(isUnlockedByPoints ? "final" : "shards")},
+                             {"lootboxId", lootBoxId}});
+}
+
 namespace {
 const char* ModeTypeName(GameType type) { return type == GameType::SEEK ? "seek" : "hide"; }
 }  // namespace

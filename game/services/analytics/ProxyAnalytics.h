@@ -5,10 +5,12 @@
 #include "game/characters/damage/DamageComponents.h"
 #include "game/services/analytics/AdRevenueAnalyticsData.h"
 #include "game/services/analytics/AnalyticsEvent.h"
+#include "game/meta/inventory/ItemConfig.h"
 #include "game/meta/rewards/RewardData.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -45,6 +47,19 @@ public:
     /// "HardCurrencyEarn": "placement name" (where the grant came from), "value" (the amount) and
     /// "currencyCount" (the hard currency's count after the grant).
     static void HardCurrencyEarn(const std::string& from, double value);
+
+    /// "Item picked": "item id", "title", "tag 1", "tag 2", "map id" (an entry chosen in the
+    /// catalogue).
+    static void ItemPicked(const std::string& itemId, const std::string& title, const std::string& tag1,
+                           const std::string& tag2);
+    /// "HardCurrencyPay": "item id", "title", "map id"; sent only when some amount of the price is
+    /// of the settings' hard currency (the same configuration).
+    static void TryHardCurrencyPay(const std::vector<ItemData>& price, const std::string& itemId,
+                                   const std::string& title);
+    /// "LootboxOpen": "item id", "title", "map id", "type" ("final" once the entry is unlocked by
+    /// its points, else "shards"), "lootboxId".
+    static void LootboxOpen(const std::string& itemId, const std::string& title, bool isUnlockedByPoints,
+                            const std::string& lootBoxId);
 
     /// "HideSeekLevelStart": "chapter id", "level id" (the room's id), "mode type" ("seek" or
     /// "hide").

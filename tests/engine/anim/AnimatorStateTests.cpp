@@ -1,6 +1,7 @@
 #include "AnimatorTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <functional>
 #include <map>
@@ -202,3 +203,20 @@ TEST_F(AnimatorStates, AReceiverMayChangeTheStateOrEndTheAnimatorMidFrame) {
 }
 
 }  // namespace
+
+// An update by a given time advances on that clock alone: with the time scale at 0 the
+// animator's own update stands still while updates by the real frame time go on.
+TEST_F(AnimatorStates, AnUpdateByAGivenTimeAdvancesOnThatClockAlone) {
+    Anim->States = {State("Idle", 1.0f, false)};
+    Anim->Speed = 2.0f;
+    Frame();
+    const float start = Anim->NormalizedTime();
+    Time::SetTimeScale(0.0f);
+    Frame(4);
+    EXPECT_FLOAT_EQ(Anim->NormalizedTime(), start) << "the scaled frame time is 0";
+    Anim->UpdateBy(0.125f);
+    EXPECT_FLOAT_EQ(Anim->NormalizedTime(), start + 0.25f) << "Speed applies to the given time";
+    Anim->UpdateBy(0.0f);
+    EXPECT_FLOAT_EQ(Anim->NormalizedTime(), start + 0.25f);
+    Time::SetTimeScale(1.0f);
+}

@@ -36,6 +36,8 @@
 #include "game/world/placing/ObjectPlaceHelper.h"
 #include "game/world/placing/PlacingComponents.h"
 
+#include "game/meta/selectobject/UI_SelectObject.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -486,6 +488,12 @@ TEST_F(IngameScreen, TheTutorialPointersFollowTheSelectButtonAndTheToolJoystick)
     EXPECT_FALSE(tutorial.IsClickSelectObjectCompleted);
     EXPECT_TRUE(hand1->ActiveSelf());
     screen->OnButton_SelectObject();
+    // The select button opens the catalogue; the player closes it before reaching the joystick.
+    UIMain* ui = UIMain::Instance();
+    ASSERT_TRUE(ui->IsOpen<UI_SelectObject>());
+    ui->Get<UI_SelectObject>()->Hide();
+    Frame(40);
+    ASSERT_FALSE(ui->IsOpen<UI_SelectObject>());
 
     const glm::vec2 tool = Middle(kScreen + "ToolControls/ToolJoystickBottom");
     UIInput::PointerDown(2, tool);

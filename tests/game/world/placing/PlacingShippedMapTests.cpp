@@ -1,6 +1,5 @@
 // The placing tool and the catalogue in the shipped content: the sandbox map with its screen, the
 // catalogue's entries, and a headless run of the program driven by an input script.
-#include "tests/game/ProgramRunSupport.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/content/Content.h"
@@ -19,6 +18,7 @@
 #include "game/world/placing/ObjectPlaceHelper.h"
 #include "game/world/placing/ObjectPlacerComponent.h"
 #include "game/world/placing/PlayerObjectPlaceHelper.h"
+#include "tests/game/ProgramRunSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,7 +69,11 @@ TEST_F(ShippedCatalogue, HoldsAFreeDefaultCrateAnAdLockedBallAndAnInventoryOffer
     for (const auto& entry : all) {
         ASSERT_TRUE(entry);
         EXPECT_TRUE(entry->Validate(entry->GetGameObject()->Name(), IValidate::Mode::Prefab));
-        EXPECT_NE(entry->GetGameObject()->GetComponent<ObjectPlaceHelper>(), nullptr) << entry->ContentId();
+        // Weapons are chosen from the catalogue too; only placeable objects carry a placing helper.
+        if (dynamic_cast<const ObjectPlaceContentData*>(entry->GetContentData())) {
+            EXPECT_NE(entry->GetGameObject()->GetComponent<ObjectPlaceHelper>(), nullptr)
+                << entry->ContentId();
+        }
     }
     const ContentsConfig* contents = Facade::Settings().ContentsConfig.Get();
     ASSERT_NE(contents, nullptr);
