@@ -44,6 +44,8 @@
 #include "game/frame/ecs/EcsFactory.h"
 #include "game/frame/entry/SharedData.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,15 +71,7 @@ double ThreadSeconds() {
 class ArenaScene {
 public:
     ArenaScene() {
-        engine::Time::SetFixedDeltaTime(kFrame);
-        game::RegisterGameTypes();
-        game::RegisterGameSystems();
-        engine::SceneManager::ClearSources();
-        engine::Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        game::AssetsManager::Reset();
-        game::LoadContentTables();
-        engine::Content::InstallScenes();
-        _loop.Boot("Map_AIArena");
+        bench::BootShippedScene(_loop, "Map_AIArena", kFrame);
         Frames(2);
         const auto found = engine::Object::FindObjectsOfType<engine::NavigationSettings>();
         if (found.empty() || !found.front()->Mesh())

@@ -22,6 +22,8 @@
 #include "game/frame/entry/SharedData.h"
 #include "game/frame/settings/AssetsManager.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -36,22 +38,12 @@ constexpr int kCollisions = 200;
 constexpr int kRequests = 100;
 constexpr float kFrame = 1.0f / 64;
 
-// Settings from a content root of its own: the code defaults (no barrier, so every notice with a
-// speed between the bodies makes a request).
-void UseDefaultSettings() {
-    const auto root = std::filesystem::temp_directory_path() / "sandbox-damage-bench";
-    std::filesystem::create_directories(root);
-    std::ofstream(root / "GameSettings.json") << R"({"$type": "GameSettings"})";
-    engine::Content::SetRoot(root.string());
-    game::AssetsManager::Reset();
-}
-
 // An engine loop at 1/64 s steps with the game's types, default settings and one entity world.
 struct Fixture {
     Fixture() {
         engine::Time::SetFixedDeltaTime(kFrame);
         game::RegisterGameTypes();
-        UseDefaultSettings();
+        bench::UseDefaultSettings("damage");
         Shared->World = engine::EcsWorld::Create();
     }
     ~Fixture() { Shared->World->Destroy(); }

@@ -23,6 +23,8 @@
 #include "game/frame/entry/SharedData.h"
 #include "game/frame/settings/AssetsManager.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -35,14 +37,6 @@ namespace {
 constexpr int kProjectiles = 500;
 constexpr int kBursts = 20;
 constexpr float kFrame = 1.0f / 64;
-
-void UseDefaultSettings() {
-    const auto root = std::filesystem::temp_directory_path() / "sandbox-projectile-bench";
-    std::filesystem::create_directories(root);
-    std::ofstream(root / "GameSettings.json") << R"({"$type": "GameSettings"})";
-    engine::Content::SetRoot(root.string());
-    game::AssetsManager::Reset();
-}
 
 engine::GameObject* Body(const char* name, glm::vec3 at, float mass, bool gravity) {
     engine::GameObject* object = engine::GameObject::Create(name);
@@ -138,7 +132,7 @@ struct Bench {
     Bench() {
         engine::Time::SetFixedDeltaTime(kFrame);
         game::RegisterGameTypes();
-        UseDefaultSettings();
+        bench::UseDefaultSettings("projectile");
         Shared->World = engine::EcsWorld::Create();
         Shared->EventsBus = std::make_shared<engine::EcsEventBus>(8, 8);
         game::Facade::SharedData = Shared;  // effect requests go to the running scene's world

@@ -22,6 +22,8 @@
 #include "game/frame/settings/AssetsManager.h"
 #include "game/world/modes/SandboxGame.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,15 +50,7 @@ int g_systemFrames = 0;
 class StressScene {
 public:
     StressScene() {
-        engine::Time::SetFixedDeltaTime(kFrame);
-        game::RegisterGameTypes();
-        game::RegisterGameSystems();
-        engine::SceneManager::ClearSources();
-        engine::Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        game::AssetsManager::Reset();
-        game::LoadContentTables();
-        engine::Content::InstallScenes();
-        _loop.Boot("Map_AIArena");
+        bench::BootShippedScene(_loop, "Map_AIArena", kFrame);
         Frames(2);
         const auto games = engine::Object::FindObjectsOfType<game::SandboxGame>();
         if (games.empty() || !game::Facade::SharedData)

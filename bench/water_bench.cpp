@@ -20,6 +20,8 @@
 #include "game/frame/entry/SharedData.h"
 #include "game/frame/settings/AssetsManager.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -33,19 +35,11 @@ constexpr int kSwimmers = 200;
 constexpr int kPushed = 100;
 constexpr float kFrame = 1.0f / 64;
 
-void UseDefaultSettings() {
-    const auto root = std::filesystem::temp_directory_path() / "sandbox-water-bench";
-    std::filesystem::create_directories(root);
-    std::ofstream(root / "GameSettings.json") << R"({"$type": "GameSettings"})";
-    engine::Content::SetRoot(root.string());
-    game::AssetsManager::Reset();
-}
-
 struct Fixture {
     Fixture() {
         engine::Time::SetFixedDeltaTime(kFrame);
         game::RegisterGameTypes();
-        UseDefaultSettings();
+        bench::UseDefaultSettings("water");
         Shared->World = engine::EcsWorld::Create();
         Systems = std::make_unique<engine::EcsSystems>(Shared->World, Shared);
         Systems->Add<game::SwimmingSystem>().Add<game::ForceableSystem>().DelHere<game::PhysicTriggerData>();
