@@ -123,15 +123,20 @@ void ShootableWeapon::EquipProjectile() {
     }
 }
 
-void ShootableWeapon::ReleaseProjectile() {
-    if (!GetGameObject()->ActiveInHierarchy()) return;
+bool ShootableWeapon::BeginRelease() {
+    if (!GetGameObject()->ActiveInHierarchy()) return false;
     if (PredictionCallback) PredictionCallback(false);
     if (!releaseProjectile) {
         DestroyProjectileInstance();
-        return;
+        return false;
     }
     if (instantiateOnFire) EquipProjectile();
     CallInTwoFrames([this] { ReduceAmmunition(1); });
+    return true;
+}
+
+void ShootableWeapon::ReleaseProjectile() {
+    if (!BeginRelease()) return;
     GameObject* object = projectileInstance.Get();
     AKitProjectile* api = projectileInterface.Get();
     if (!object || !api) return;

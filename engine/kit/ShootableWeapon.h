@@ -110,6 +110,10 @@ protected:
     glm::vec3 LiftByAimAngle(glm::vec3 direction) const;
     /// Detaches, places and fires one loaded projectile with this velocity.
     void Launch(GameObject& object, AKitProjectile& projectileApi, glm::vec3 velocity);
+    /// The start every release shares: nothing while inactive, the prediction switched off, the
+    /// loaded projectiles discarded when releasing is off, else loading when fire-time
+    /// instantiation is on and the ammunition paid two frames later. True when a shot follows.
+    bool BeginRelease();
     /// Fire sound and charge reset, after a shot.
     void FinishRelease();
 

@@ -26,14 +26,7 @@ void Shotgun::EquipProjectile() {
 }
 
 void Shotgun::ReleaseProjectile() {
-    if (!GetGameObject()->ActiveInHierarchy()) return;
-    if (PredictionCallback) PredictionCallback(false);
-    if (!releaseProjectile) {
-        DestroyProjectileInstance();
-        return;
-    }
-    if (instantiateOnFire) EquipProjectile();
-    CallInTwoFrames([this] { ReduceAmmunition(1); });
+    if (!BeginRelease()) return;
     if (ProjectileInstances.empty()) return;
 
     CalculateVelocities();

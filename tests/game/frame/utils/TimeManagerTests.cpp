@@ -1,5 +1,6 @@
 // Unix time, local dates and the install date kept in the game state.
 #include "game/GameTestSupport.h"
+#include "game/TimeZoneScope.h"
 #include "game/frame/Facade.h"
 #include "game/frame/save/GameState.h"
 #include "game/frame/save/GameStateManager.h"
@@ -26,26 +27,6 @@ TimeManager::Clock::time_point At(double unixSeconds) {
     return TimeManager::EpochStart +
            duration_cast<TimeManager::Clock::duration>(duration<double>(unixSeconds));
 }
-
-// A POSIX time zone for one test (no zone database needed), then the old one again.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) _saved = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone() {
-        if (_saved)
-            ::setenv("TZ", _saved->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> _saved;
-};
 
 class InstallDate : public test::GameTest {
 protected:
@@ -93,7 +74,7 @@ TEST(TimeManager, UnixTimeStampsBecomeLocalTimes) {
         {"UTC0", -1.5, {1969, 12, 31, 23, 59, 58, 500}},
     };
     for (const Case& c : cases) {
-        TimeZone zone(c.Zone);
+        test::TimeZoneScope zone(c.Zone);
         EXPECT_EQ(TimeManager::UnixTimeStampToDateTime(c.Seconds), c.Local) << c.Zone << " " << c.Seconds;
     }
 }
@@ -124,12 +105,12 @@ TEST_F(InstallDate, TheAnalyticsFormIsTheLocalDateAsYyyymmdd) {
         {"UTC0", 946684800, 20000101},
     };
     for (const Case& c : cases) {
-        TimeZone zone(c.Zone);
+        test::TimeZoneScope zone(c.Zone);
         Facade::State().StatisticState.InstallDate = c.Installed;
         EXPECT_EQ(TimeManager::GetInstallDateInFormatInt(), c.Date) << c.Zone << " " << c.Installed;
     }
     // A fresh state: the date of now.
-    TimeZone zone("UTC0");
+    test::TimeZoneScope zone("UTC0");
     Facade::State().StatisticState.InstallDate = 0;
     TimeManager::SetNow([] { return At(k20240315 + 3600); });
     EXPECT_EQ(TimeManager::GetInstallDateInFormatInt(), 20240315);

@@ -1,6 +1,7 @@
 // Snapshots of the placing map and their restore when the map is continued: what is saved, where
 // it goes in the game state, and what the freshly loaded scene looks like afterwards.
 #include "game/world/placing/PlacingTestSupport.h"
+#include "game/TimeZoneScope.h"
 
 #include "engine/app/Application.h"
 #include "engine/content/Instantiate.h"
@@ -22,26 +23,6 @@ using namespace game;
 using namespace game::test;
 
 namespace {
-
-// The local time zone for the life of the scope.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) _saved = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZoneScope() {
-        if (_saved)
-            ::setenv("TZ", _saved->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> _saved;
-};
 
 struct Pose {
     glm::vec3 Position;
