@@ -4,6 +4,7 @@
 #include "../../engine/physics/DrawnMotion.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/camera/FPSCameraHolder.h"
 #include "game/characters/input/PlayerInputData.h"
 #include "game/characters/movement/CharacterMovement.h"
@@ -29,11 +30,7 @@ class MovementMap : public game::test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
+        game::test::UseShippedScenes();
         _input =
             std::make_unique<game::test::ScopedStandIn>("PlayerInputSystem", [this](EcsSystems& systems) {
                 PlayerInputData& record =

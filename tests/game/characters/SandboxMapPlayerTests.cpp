@@ -6,6 +6,7 @@
 #include "engine/input/InputDriver.h"
 #include "game/GameSystems.h"
 #include "game/GameTestSupport.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/footsteps/FootstepComponents.h"
 #include "game/characters/health/Health.h"
 #include "game/characters/player/Player.h"
@@ -23,11 +24,7 @@ class SandboxMapPlayer : public game::test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
+        game::test::UseShippedScenes();
     }
     void TearDown() override {
         Input::Reset();

@@ -4,6 +4,7 @@
 #include "../world/ModeTestSupport.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/input/PlayerInputData.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/swimming/SwimComponent.h"
@@ -22,11 +23,7 @@ class HorseInTheYard : public game::test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
+        game::test::UseShippedScenes();
         _input =
             std::make_unique<game::test::ScopedStandIn>("PlayerInputSystem", [this](EcsSystems& systems) {
                 systems.GetShared<ASharedData>()->EventsBus->NewEventSingleton<PlayerInputData>() = Input;

@@ -10,6 +10,7 @@
 #include "engine/ui/UIInput.h"
 #include "game/GameSystems.h"
 #include "game/GameTestSupport.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/health/Health.h"
 #include "game/characters/player/Player.h"
 #include "game/combat/projectiles/ProjectileComponents.h"
@@ -40,11 +41,7 @@ protected:
         GameTest::SetUp();
         engine::Screen::SetResolution(1920, 1080, false);
         engine::UIInput::Reset();
-        RegisterGameSystems();
-        engine::SceneManager::ClearSources();
-        engine::Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        engine::Content::InstallScenes();
+        game::test::UseShippedScenes();
         engine::Random::Seed(7);
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "engine/ui/UIInput.h"
 #include "game/GameSystems.h"
 #include "game/GameTestSupport.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/health/Health.h"
 #include "game/characters/input/PlayerInputData.h"
 #include "game/characters/player/Player.h"
@@ -52,11 +53,7 @@ protected:
         Screen::SetResolution(1920, 1080, false);
         UIInput::Reset();
         game::test::ClearPendingAdsRequests();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
+        game::test::UseShippedScenes();
     }
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/input/PlayerInputData.h"
 #include "game/frame/Facade.h"
 #include "game/frame/save/GameState.h"
@@ -30,11 +31,7 @@ class ShippedRewards : public game::test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameSystems();
-        engine::SceneManager::ClearSources();
-        engine::Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        engine::Content::InstallScenes();
+        game::test::UseShippedScenes();
         engine::Screen::SetResolution(1920, 1080, false);
         LocalAnalytics::Clear();
     }

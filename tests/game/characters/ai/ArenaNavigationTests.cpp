@@ -10,6 +10,7 @@
 #include "game/GameModule.h"
 #include "game/GameSystems.h"
 #include "game/GameTestSupport.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/ai/MoveAgent.h"
 #include "game/characters/unitspawn/UnitObject.h"
 #include "game/frame/utils/PhysicsLayers.h"
@@ -27,11 +28,7 @@ class ShippedArenaNavigation : public game::test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
+        game::test::UseShippedScenes();
     }
     void TearDown() override {
         GameTest::TearDown();

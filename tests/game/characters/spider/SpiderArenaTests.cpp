@@ -8,6 +8,7 @@
 #include "game/GameModule.h"
 #include "game/GameSystems.h"
 #include "game/GameTestSupport.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/ai/behaviours/PursuitEnemyBehaviour.h"
 #include "game/characters/ai/behaviours/SpiderAttackBehaviour.h"
 #include "game/characters/ai/behaviours/WaitBehaviour.h"
@@ -34,11 +35,7 @@ class ShippedSpider : public game::test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
+        game::test::UseShippedScenes();
     }
     void TearDown() override {
         GameTest::TearDown();

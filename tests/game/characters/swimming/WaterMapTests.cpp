@@ -6,6 +6,7 @@
 #include "../../world/ModeTestSupport.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ShippedScenes.h"
 #include "game/characters/forcezones/Forceable.h"
 #include "game/characters/input/PlayerInputData.h"
 #include "game/characters/movement/CharacterMovement.h"
@@ -28,11 +29,7 @@ class WaterMap : public game::test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
+        game::test::UseShippedScenes();
         // No input at all: the player stands where it is put.
         _input = std::make_unique<game::test::ScopedStandIn>("PlayerInputSystem", [](EcsSystems& systems) {
             systems.GetShared<ASharedData>()->EventsBus->NewEventSingleton<PlayerInputData>() =

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
+#include "game/ShippedScenes.h"
 #include "game/frame/save/GameState.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/frame/utils/PhysicsLayers.h"
@@ -38,11 +39,7 @@ class ShippedCatalogue : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterGameSystems();
-        SceneManager::ClearSources();
-        Content::SetRoot(std::string(SANDBOX_SOURCE_DIR) + "/content");
-        LoadContentTables();
-        Content::InstallScenes();
+        game::test::UseShippedScenes();
         LocalAnalytics::Clear();
     }
     void TearDown() override {
