@@ -30,26 +30,27 @@ void RegisterMetaTypes() {
         // the frame (Condition_Or, ...), which read no player state.
         using namespace UIState;
         auto& types = engine::TypeRegistry::Instance();
-        types.Register<Or, UIStateCondition>("UIState::Or");
-        types.Register<And, UIStateCondition>("UIState::And");
-        types.Register<Not, UIStateCondition>("UIState::Not");
-        types.Register<IsNearVehicle, UIStateCondition>("UIState::IsNearVehicle");
-        types.Register<IsVehicle, UIStateCondition>("UIState::IsVehicle");
-        types.Register<IsVehicleOfKind<Vehicle_Car>, UIStateCondition>("UIState::IsVehicle_Car");
-        types.Register<IsVehicleOfKind<Vehicle_Horse>, UIStateCondition>("UIState::IsVehicle_Horse");
-        types.Register<IsVehicleOfKind<Vehicle_SpaceShip>, UIStateCondition>("UIState::IsVehicle_SpaceShip");
-        types.Register<IsVehicleOfKind<Vehicle_Helicopter>, UIStateCondition>("UIState::IsVehicle_Helicopter");
-        types.Register<IsVehicleOfKind<Vehicle_Armor>, UIStateCondition>("UIState::IsVehicle_Armor");
-        types.Register<IsVehicleOfKind<Vehicle_Turret>, UIStateCondition>("UIState::IsVehicle_Turret");
-        types.Register<IsVehicleOfKind<Vehicle_WarRobot>, UIStateCondition>("UIState::IsVehicle_WarRobot");
-        types.Register<IsObjectSelect, UIStateCondition>("UIState::IsObjectSelect");
-        types.Register<HasEquipWeapon, UIStateCondition>("UIState::HasEquipWeapon");
-        types.Register<IsShootableWeaponEquiped, UIStateCondition>("UIState::IsShootableWeaponEquiped");
-        types.Register<IsMeleeWeaponEquiped, UIStateCondition>("UIState::IsMeleeWeaponEquiped");
-        types.Register<IsToolEquiped, UIStateCondition>("UIState::IsToolEquiped");
-        types.Register<IsDetonatorEquiped, UIStateCondition>("UIState::IsDetonatorEquiped");
-        types.Register<IsWeaponEquiped, UIStateCondition>("UIState::IsWeaponEquiped");
-        types.Register<IsVehicleWeaponPresent, UIStateCondition>("UIState::IsVehicleWeaponPresent");
+        types.Register<Or, UIStateCondition>("UIState.Or");
+        types.Register<And, UIStateCondition>("UIState.And");
+        types.Register<Not, UIStateCondition>("UIState.Not");
+        types.Register<IsNearVehicle, UIStateCondition>("UIState.IsNearVehicle");
+        types.Register<IsVehicle, UIStateCondition>("UIState.IsVehicle");
+        types.Register<IsVehicleOfKind<Vehicle_Car>, UIStateCondition>("UIState.IsVehicle_Car");
+        types.Register<IsVehicleOfKind<Vehicle_Horse>, UIStateCondition>("UIState.IsVehicle_Horse");
+        types.Register<IsVehicleOfKind<Vehicle_SpaceShip>, UIStateCondition>("UIState.IsVehicle_SpaceShip");
+        types.Register<IsVehicleOfKind<Vehicle_Helicopter>, UIStateCondition>(
+            "UIState.IsVehicle_Helicopter");
+        types.Register<IsVehicleOfKind<Vehicle_Armor>, UIStateCondition>("UIState.IsVehicle_Armor");
+        types.Register<IsVehicleOfKind<Vehicle_Turret>, UIStateCondition>("UIState.IsVehicle_Turret");
+        types.Register<IsVehicleOfKind<Vehicle_WarRobot>, UIStateCondition>("UIState.IsVehicle_WarRobot");
+        types.Register<IsObjectSelect, UIStateCondition>("UIState.IsObjectSelect");
+        types.Register<HasEquipWeapon, UIStateCondition>("UIState.HasEquipWeapon");
+        types.Register<IsShootableWeaponEquiped, UIStateCondition>("UIState.IsShootableWeaponEquiped");
+        types.Register<IsMeleeWeaponEquiped, UIStateCondition>("UIState.IsMeleeWeaponEquiped");
+        types.Register<IsToolEquiped, UIStateCondition>("UIState.IsToolEquiped");
+        types.Register<IsDetonatorEquiped, UIStateCondition>("UIState.IsDetonatorEquiped");
+        types.Register<IsWeaponEquiped, UIStateCondition>("UIState.IsWeaponEquiped");
+        types.Register<IsVehicleWeaponPresent, UIStateCondition>("UIState.IsVehicleWeaponPresent");
     }
     engine::RegisterComponent<UI_Ingame, UIComponent>("UI_Ingame");
     ENGINE_METHOD(UI_Ingame, SetJumpButton);

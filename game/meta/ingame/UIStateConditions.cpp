@@ -5,7 +5,8 @@
 namespace game::UIState {
 namespace {
 
-bool ValidateEntries(const std::vector<std::unique_ptr<UIStateCondition>>& conditions, const std::string& sPrefix) {
+bool ValidateEntries(const std::vector<std::unique_ptr<UIStateCondition>>& conditions,
+                     const std::string& sPrefix) {
     bool ok = true;
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         const std::string entry = sPrefix + "._conditions[" + std::to_string(i) + "]";

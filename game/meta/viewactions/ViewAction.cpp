@@ -60,7 +60,9 @@ void ScaleUpAction::Play() {
     // would never let the frame end.
     if (data.Time <= 0.0f) return;
     engine::Tween tween = engine::tweens::Scale(*transform, data.To, data.Time);
-    tween.SetEase(data.Curve).SetIgnoreTimeScale(data.IsIgnoreTimeScale).SetTarget(transform->GetGameObject());
+    tween.SetEase(data.Curve)
+        .SetIgnoreTimeScale(data.IsIgnoreTimeScale)
+        .SetTarget(transform->GetGameObject());
     if (data.IsLoop) {
         tween.SetLoops(-1, engine::LoopType::Restart);
     } else {

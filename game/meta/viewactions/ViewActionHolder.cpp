@@ -14,7 +14,8 @@ namespace {
 
 template <class T>
 std::string RegisteredName(const T& object) {
-    const engine::TypeInfo* type = engine::TypeRegistry::Instance().FindByType(std::type_index(typeid(object)));
+    const engine::TypeInfo* type =
+        engine::TypeRegistry::Instance().FindByType(std::type_index(typeid(object)));
     return type ? type->Name() : std::string(typeid(object).name());
 }
 

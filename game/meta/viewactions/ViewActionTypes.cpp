@@ -9,13 +9,13 @@ namespace game {
 void RegisterViewActionTypes() {
     using namespace ViewActions;
     auto& types = engine::TypeRegistry::Instance();
-    types.Register<Trigger>("ViewActions::Trigger");
-    types.Register<ButtonTrigger, Trigger>("ViewActions::ButtonTrigger");
-    types.Register<ViewActionData>("ViewActions::ViewActionData");
-    types.Register<ShowObject, ViewActionData>("ViewActions::ShowObject");
-    types.Register<HideObject, ViewActionData>("ViewActions::HideObject");
-    types.Register<ScaleUp, ViewActionData>("ViewActions::ScaleUp");
-    engine::RegisterComponent<ViewActionHolder, engine::Component>("ViewActions::ViewActionHolder");
+    types.Register<Trigger>("ViewActions.Trigger");
+    types.Register<ButtonTrigger, Trigger>("ViewActions.ButtonTrigger");
+    types.Register<ViewActionData>("ViewActions.ViewActionData");
+    types.Register<ShowObject, ViewActionData>("ViewActions.ShowObject");
+    types.Register<HideObject, ViewActionData>("ViewActions.HideObject");
+    types.Register<ScaleUp, ViewActionData>("ViewActions.ScaleUp");
+    engine::RegisterComponent<ViewActionHolder, engine::Component>("ViewActions.ViewActionHolder");
 }
 
 }  // namespace game

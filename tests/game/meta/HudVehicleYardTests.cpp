@@ -57,7 +57,8 @@ TEST(HudVehicleYard, DrivingTheArmedTankShowsItsTwoWeaponJoysticksAndHidesTheWal
         {"frame": 11, "pointer": {"id": 0, "x": 1500, "y": 380, "phase": "up"}}
     ])");
     ASSERT_TRUE(dump.is_object());
-    const std::map<std::string, bool> expected = {{kJump, false},       {kWeaponAim, false},  {kMount, true},
-                                                  {kVehicleAim0, true}, {kVehicleAim1, true}, {kPedal, false}};
+    const std::map<std::string, bool> expected = {{kJump, false},       {kWeaponAim, false},
+                                                  {kMount, true},       {kVehicleAim0, true},
+                                                  {kVehicleAim1, true}, {kPedal, false}};
     EXPECT_EQ(Shown(dump, {kJump, kWeaponAim, kMount, kVehicleAim0, kVehicleAim1, kPedal}), expected);
 }

@@ -101,9 +101,9 @@ TEST_F(HudVisibility, EachSituationShowsItsOwnControls) {
 
     using Parts = std::map<std::string, bool>;
     auto parts = [](bool mount, bool onFoot, bool weaponAim, bool pedal) {
-        return Parts{{"mount", mount},         {"jump", onFoot},  {"run", onFoot},  {"select", onFoot},
-                     {"weaponAim", weaponAim}, {"pedal", pedal}, {"up", false},    {"roll", false},
-                     {"speed", pedal}};
+        return Parts{{"mount", mount},   {"jump", onFoot},         {"run", onFoot},
+                     {"select", onFoot}, {"weaponAim", weaponAim}, {"pedal", pedal},
+                     {"up", false},      {"roll", false},          {"speed", pedal}};
     };
     struct Step {
         const char* Name;
@@ -112,7 +112,8 @@ TEST_F(HudVisibility, EachSituationShowsItsOwnControls) {
     };
     const Step steps[] = {
         {"spawned", [] { Messenger::Send<UIEvent_PlayerSpawned>(); }, parts(false, true, false, false)},
-        {"a shootable in hand", [] { Messenger::Send<UIEvent_EquipWeapon1>(); }, parts(false, true, true, false)},
+        {"a shootable in hand", [] { Messenger::Send<UIEvent_EquipWeapon1>(); },
+         parts(false, true, true, false)},
         {"in the car's zone",
          [&] {
              world.GetPool<PlayerNearVehicle>().Add(playerEntity);
@@ -133,7 +134,8 @@ TEST_F(HudVisibility, EachSituationShowsItsOwnControls) {
              Messenger::Send<UIEvent_VehicleUnmount>();
          },
          parts(false, true, true, false)},
-        {"a melee weapon in hand", [] { Messenger::Send<UIEvent_EquipWeapon2>(); }, parts(false, true, false, false)},
+        {"a melee weapon in hand", [] { Messenger::Send<UIEvent_EquipWeapon2>(); },
+         parts(false, true, false, false)},
         {"a tool in hand", [] { Messenger::Send<UIEvent_EquipWeapon3>(); }, parts(false, true, true, false)},
     };
     for (const Step& step : steps) {

@@ -45,7 +45,7 @@ protected:
         BootEmpty();
     }
     static std::unique_ptr<UIStateCondition> Make(const std::string& name) {
-        auto condition = TypeRegistry::Instance().Create<UIStateCondition>("UIState::" + name);
+        auto condition = TypeRegistry::Instance().Create<UIStateCondition>("UIState." + name);
         EXPECT_NE(condition, nullptr) << name;
         return condition;
     }

@@ -1,6 +1,7 @@
 // Designer-wired view actions: a button click shows or hides an object or pulses its scale; the
 // scale settings come custom, from the named table or from the default; a broken holder is told
 // of once and does nothing.
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -38,9 +39,11 @@ protected:
         Write("GameSettings.json", std::string(R"({"$type": "GameSettings",
             "CheatsSettings": {"$type": "CheatsSettings", "IsDebugViewActionHolder": )") +
                                        (debug ? "true" : "false") + R"(},
-            "DefaultData": {"To": [3, 3, 3], "Time": 1, "Curve": )" + kLinear + R"(},
+            "DefaultData": {"To": [3, 3, 3], "Time": 1, "Curve": )" +
+                                       kLinear + R"(},
             "ScaleUpDataTypes": [{"Id": "ButtonPulse", "Data": {"To": [2, 2, 2], "Time": 0.5, "Curve": )" +
                                        kLinear + "}}]}");
+        Content::ClearCache();  // read the file again, not the settings loaded before
         AssetsManager::Reset();
     }
     GameObject* Child(const std::string& name) {
@@ -126,7 +129,7 @@ TEST_F(ViewActionsTest, ALoopingPulseRestartsFromTheStartScaleEachTimeItEnds) {
     button->Press();
     Frame(16);
     EXPECT_NEAR(X(object), 1.5f, 1e-3f);
-    Frame(32 + 8);  // 0.5 s more, then an eighth of a second into the next round
+    Frame(24);  // to 0.625 s: an eighth of a second into the second round
     EXPECT_NEAR(X(object), 1.25f, 1e-3f);
     Frame(32 * 10);
     EXPECT_NEAR(X(object), 1.25f, 1e-3f) << "still looping, ten rounds later";
@@ -253,8 +256,8 @@ TEST_F(ViewActionsTest, WithTheDebugCheatEachTriggerLogsTheHolderTriggerActionAn
     help->Press();
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].Text,
-              "ViewActionHolder; name = HelpButton; trigger = ViewActions::ButtonTrigger; "
-              "action = ViewActions::ShowObject; path = /Canvas/HelpButton");
+              "ViewActionHolder; name = HelpButton; trigger = ViewActions.ButtonTrigger; "
+              "action = ViewActions.ShowObject; path = /Canvas/HelpButton");
 
     WriteSettings(false);
     LogCapture quiet;
