@@ -62,3 +62,25 @@ TEST(HudVehicleYard, DrivingTheArmedTankShowsItsTwoWeaponJoysticksAndHidesTheWal
                                                   {kVehicleAim1, true}, {kPedal, false}};
     EXPECT_EQ(Shown(dump, {kJump, kWeaponAim, kMount, kVehicleAim0, kVehicleAim1, kPedal}), expected);
 }
+
+TEST(HudVehicleYard, TheHelpButtonOpensTheControlsPanelAndItsCloseButtonClosesIt) {
+    if (!std::getenv("SANDBOX_TEST_BIN_DIR")) GTEST_SKIP() << "run through ctest to find the sandbox program";
+    // The help button sits 320 px left of the top-right corner and 230 px below it; the panel's
+    // close button 50 px in from the top-right corner of the 960 x 640 panel in the middle.
+    const std::string open = R"(
+        {"frame": 20, "pointer": {"id": 0, "x": 1600, "y": 850, "phase": "down"}},
+        {"frame": 21, "pointer": {"id": 0, "x": 1600, "y": 850, "phase": "up"}})";
+    const std::string close = R"(,
+        {"frame": 40, "pointer": {"id": 0, "x": 1390, "y": 810, "phase": "down"}},
+        {"frame": 41, "pointer": {"id": 0, "x": 1390, "y": 810, "phase": "up"}})";
+    const char* kPanel = "ControlsPanel";
+    const nlohmann::json before = game::test::RunSceneDump("hud-help-none", "Map_Vehicles", 30, "[]");
+    const nlohmann::json opened =
+        game::test::RunSceneDump("hud-help-open", "Map_Vehicles", 30, "[" + open + "]");
+    const nlohmann::json closed =
+        game::test::RunSceneDump("hud-help-closed", "Map_Vehicles", 60, "[" + open + close + "]");
+    ASSERT_TRUE(before.is_object() && opened.is_object() && closed.is_object());
+    EXPECT_FALSE(Shown(before, {kPanel}).at(kPanel));
+    EXPECT_TRUE(Shown(opened, {kPanel}).at(kPanel));
+    EXPECT_FALSE(Shown(closed, {kPanel}).at(kPanel));
+}

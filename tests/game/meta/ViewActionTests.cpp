@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "game/GameTestSupport.h"
+#include "game/frame/settings/GameSettings.h"
 #include "game/meta/viewactions/ViewActionHolder.h"
 
 #include <gtest/gtest.h>
@@ -263,4 +264,22 @@ TEST_F(ViewActionsTest, WithTheDebugCheatEachTriggerLogsTheHolderTriggerActionAn
     LogCapture quiet;
     help->Press();
     EXPECT_TRUE(quiet.Lines().empty());
+}
+
+// The shipped settings: the mount button's pulse rises and falls within its 0.3 s on real time,
+// and the default is a curve that moves, not the flat line of data made without content.
+class ShippedScaleSettings : public game::test::ShippedContentTest {};
+
+TEST_F(ShippedScaleSettings, TheButtonPulseRisesAndFallsAndTheDefaultHasARealCurve) {
+    const GameSettings& settings = Facade::Settings();
+    const ScaleUpData& pulse = settings.GetScaleUpData(ScaleUpDataType("ButtonPulse"));
+    EXPECT_NE(&pulse, &settings.DefaultData) << "the row exists";
+    EXPECT_FLOAT_EQ(pulse.Time, 0.3f);
+    EXPECT_TRUE(pulse.IsIgnoreTimeScale);
+    EXPECT_FALSE(pulse.IsLoop);
+    EXPECT_GT(pulse.To.x, 1.0f);
+    EXPECT_FLOAT_EQ(pulse.Curve.Evaluate(0.5f), 1.0f) << "up";
+    EXPECT_FLOAT_EQ(pulse.Curve.Evaluate(1.0f), 0.0f) << "and back";
+    EXPECT_GT(settings.DefaultData.Time, 0.0f);
+    EXPECT_FLOAT_EQ(settings.DefaultData.Curve.Evaluate(1.0f), 1.0f);
 }
