@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "game/GameTestSupport.h"
 #include "game/frame/settings/GameSettings.h"
@@ -282,4 +283,22 @@ TEST_F(ShippedScaleSettings, TheButtonPulseRisesAndFallsAndTheDefaultHasARealCur
     EXPECT_FLOAT_EQ(pulse.Curve.Evaluate(1.0f), 0.0f) << "and back";
     EXPECT_GT(settings.DefaultData.Time, 0.0f);
     EXPECT_FLOAT_EQ(settings.DefaultData.Curve.Evaluate(1.0f), 1.0f);
+}
+
+TEST_F(ViewActionsTest, APulseOfNoLengthEndsAtOnceAtTheStartScaleLoopingOrNot) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        Button* button = MakeButton(loop ? "Looping" : "Once");
+        GameObject* object = button->GetGameObject();
+        auto pulse = Pulse(object, loop, false);
+        pulse->_customData.Time = 0.0f;
+        Hold(button, std::move(pulse));
+        Frame();
+        object->GetTransform()->SetLocalScale(glm::vec3(4.0f));  // grown by something else
+        button->Press();
+        EXPECT_FLOAT_EQ(X(object), 1.0f);
+        EXPECT_EQ(TweenEngine::Main().CountOf(object), 0) << "nothing left running";
+        Frame(4);
+        EXPECT_FLOAT_EQ(X(object), 1.0f);
+    }
 }
