@@ -9,6 +9,7 @@
 #include "game/combat/vehicles/Vehicle_SpaceShip.h"
 #include "game/combat/vehicles/Vehicle_Turret.h"
 #include "game/combat/vehicles/Vehicle_WarRobot.h"
+#include "game/meta/ingame/BlickButton.h"
 #include "game/meta/ingame/UIStateConditions.h"
 #include "game/meta/ingame/UI_ClearAllButton.h"
 #include "game/meta/ingame/UI_Ingame.h"
@@ -17,30 +18,39 @@
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/rewards/RewardTypes.h"
 #include "game/meta/shop/ShopComponents.h"
+#include "game/meta/viewactions/ViewActionTypes.h"
 #include "game/world/placing/PlacingComponents.h"
 
 namespace game {
 
 void RegisterMetaTypes() {
     ENGINE_REGISTER_ROOT(UIStateCondition);
-    engine::TypeRegistry::Instance().Register<UIState::IsShootableWeaponEquiped, UIStateCondition>(
-        "IsShootableWeaponEquiped");
     {
+        // Qualified names keep the HUD's Or, And and Not apart from the authored conditions of
+        // the frame (Condition_Or, ...), which read no player state.
         using namespace UIState;
         auto& types = engine::TypeRegistry::Instance();
-        types.Register<Or, UIStateCondition>("Or");
-        types.Register<And, UIStateCondition>("And");
-        types.Register<Not, UIStateCondition>("Not");
-        types.Register<IsNearVehicle, UIStateCondition>("IsNearVehicle");
-        types.Register<IsVehicle, UIStateCondition>("IsVehicle");
-        types.Register<IsVehicleOfKind<Vehicle_Armor>, UIStateCondition>("IsVehicle_Armor");
-        types.Register<IsVehicleOfKind<Vehicle_Car>, UIStateCondition>("IsVehicle_Car");
-        types.Register<IsVehicleOfKind<Vehicle_Helicopter>, UIStateCondition>("IsVehicle_Helicopter");
-        types.Register<IsVehicleOfKind<Vehicle_Horse>, UIStateCondition>("IsVehicle_Horse");
-        types.Register<IsVehicleOfKind<Vehicle_SpaceShip>, UIStateCondition>("IsVehicle_SpaceShip");
-        types.Register<IsVehicleOfKind<Vehicle_Turret>, UIStateCondition>("IsVehicle_Turret");
-        types.Register<IsVehicleOfKind<Vehicle_WarRobot>, UIStateCondition>("IsVehicle_WarRobot");
-        types.Register<IsVehicleWeaponPresent, UIStateCondition>("IsVehicleWeaponPresent");
+        types.Register<Or, UIStateCondition>("UIState.Or");
+        types.Register<And, UIStateCondition>("UIState.And");
+        types.Register<Not, UIStateCondition>("UIState.Not");
+        types.Register<IsNearVehicle, UIStateCondition>("UIState.IsNearVehicle");
+        types.Register<IsVehicle, UIStateCondition>("UIState.IsVehicle");
+        types.Register<IsVehicleOfKind<Vehicle_Car>, UIStateCondition>("UIState.IsVehicle_Car");
+        types.Register<IsVehicleOfKind<Vehicle_Horse>, UIStateCondition>("UIState.IsVehicle_Horse");
+        types.Register<IsVehicleOfKind<Vehicle_SpaceShip>, UIStateCondition>("UIState.IsVehicle_SpaceShip");
+        types.Register<IsVehicleOfKind<Vehicle_Helicopter>, UIStateCondition>(
+            "UIState.IsVehicle_Helicopter");
+        types.Register<IsVehicleOfKind<Vehicle_Armor>, UIStateCondition>("UIState.IsVehicle_Armor");
+        types.Register<IsVehicleOfKind<Vehicle_Turret>, UIStateCondition>("UIState.IsVehicle_Turret");
+        types.Register<IsVehicleOfKind<Vehicle_WarRobot>, UIStateCondition>("UIState.IsVehicle_WarRobot");
+        types.Register<IsObjectSelect, UIStateCondition>("UIState.IsObjectSelect");
+        types.Register<HasEquipWeapon, UIStateCondition>("UIState.HasEquipWeapon");
+        types.Register<IsShootableWeaponEquiped, UIStateCondition>("UIState.IsShootableWeaponEquiped");
+        types.Register<IsMeleeWeaponEquiped, UIStateCondition>("UIState.IsMeleeWeaponEquiped");
+        types.Register<IsToolEquiped, UIStateCondition>("UIState.IsToolEquiped");
+        types.Register<IsDetonatorEquiped, UIStateCondition>("UIState.IsDetonatorEquiped");
+        types.Register<IsWeaponEquiped, UIStateCondition>("UIState.IsWeaponEquiped");
+        types.Register<IsVehicleWeaponPresent, UIStateCondition>("UIState.IsVehicleWeaponPresent");
     }
     engine::RegisterComponent<UI_Ingame, UIComponent>("UI_Ingame");
     ENGINE_METHOD(UI_Ingame, SetJumpButton);
@@ -62,8 +72,10 @@ void RegisterMetaTypes() {
     ENGINE_METHOD(UI_ClearAllButton, OnButton_ClearAll);
     engine::RegisterComponent<UI_RespawnPlayer, UIComponent>("UI_RespawnPlayer");
     ENGINE_METHOD(UI_RespawnPlayer, OnRespawnButtonClicked);
+    engine::RegisterComponent<BlickButton, engine::Component>("BlickButton");
     RegisterRewardTypes();
     RegisterLootBoxTypes();
+    RegisterViewActionTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);

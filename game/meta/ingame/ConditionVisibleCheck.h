@@ -5,6 +5,7 @@
 #include "game/meta/ingame/UIEventPlayerState.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -14,6 +15,12 @@ class UIStateCondition {
 public:
     virtual ~UIStateCondition() = default;
     virtual bool IsDone(const UIEventPlayerState& playerState) const = 0;
+    /// Content check: false, with one line beginning with sPrefix, when the condition cannot be
+    /// decided as authored (a missing inner condition). The running game never calls it.
+    virtual bool Validate(const std::string& sPrefix) const {
+        (void)sPrefix;
+        return true;
+    }
 };
 
 struct ConditionVisibleCheck {

@@ -3,6 +3,7 @@
 #include "game/meta/ingame/ConditionVisibleCheck.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace game::UIState {
@@ -17,6 +18,7 @@ public:
             if (condition && condition->IsDone(playerState)) return true;
         return false;
     }
+    bool Validate(const std::string& sPrefix) const override;
 
     template <class V>
     void Visit(V& v) {
@@ -34,6 +36,7 @@ public:
             if (!condition || !condition->IsDone(playerState)) return false;
         return true;
     }
+    bool Validate(const std::string& sPrefix) const override;
 
     template <class V>
     void Visit(V& v) {
@@ -41,14 +44,17 @@ public:
     }
 };
 
-/// Holds while its inner condition does not (a missing inner condition counts as holding).
+/// Holds while its inner condition does not. Content is expected to set the inner condition; one
+/// left out never holds, so a broken record hides its objects rather than showing them for good.
 class Not : public UIStateCondition {
 public:
     std::unique_ptr<UIStateCondition> _condition;
 
     bool IsDone(const UIEventPlayerState& playerState) const override {
-        return !_condition || !_condition->IsDone(playerState);
+        return _condition && !_condition->IsDone(playerState);
     }
+    /// False, with sPrefix + "; _condition is null", when the inner condition is missing.
+    bool Validate(const std::string& sPrefix) const override;
 
     template <class V>
     void Visit(V& v) {
@@ -86,13 +92,50 @@ public:
     void Visit(V&) {}
 };
 
-/// A shootable weapon is equipped (the last equip message was UIEvent_EquipWeapon1).
-class IsShootableWeaponEquiped : public UIStateCondition {
+/// An object placed in the world is selected.
+class IsObjectSelect : public UIStateCondition {
 public:
-    bool IsDone(const UIEventPlayerState& playerState) const override { return playerState.WeaponID == 1; }
+    bool IsDone(const UIEventPlayerState& playerState) const override { return playerState.IsObjectSelect; }
 
     template <class V>
     void Visit(V&) {}
+};
+
+/// Anything is in hand: a weapon, a tool or the detonator.
+class HasEquipWeapon : public UIStateCondition {
+public:
+    bool IsDone(const UIEventPlayerState& playerState) const override { return playerState.WeaponID > 0; }
+
+    template <class V>
+    void Visit(V&) {}
+};
+
+/// The last weapon-equip message was number Id (1 shootable, 2 melee, 3 tool, 4 detonator).
+template <int Id>
+class IsWeaponKindEquiped : public UIStateCondition {
+public:
+    bool IsDone(const UIEventPlayerState& playerState) const override { return playerState.WeaponID == Id; }
+
+    template <class V>
+    void Visit(V&) {}
+};
+
+using IsShootableWeaponEquiped = IsWeaponKindEquiped<1>;
+using IsMeleeWeaponEquiped = IsWeaponKindEquiped<2>;
+using IsToolEquiped = IsWeaponKindEquiped<3>;
+using IsDetonatorEquiped = IsWeaponKindEquiped<4>;
+
+/// The last weapon-equip message was number `id`, authored.
+class IsWeaponEquiped : public UIStateCondition {
+public:
+    int id = 0;
+
+    bool IsDone(const UIEventPlayerState& playerState) const override { return playerState.WeaponID == id; }
+
+    template <class V>
+    void Visit(V& v) {
+        v("id", id);
+    }
 };
 
 /// The driven vehicle carries at least `n` weapons (one vehicle-weapon joystick per weapon).

@@ -91,6 +91,17 @@ void UI_Ingame::Update() {
     }
 }
 
+bool UI_Ingame::Validate(std::string_view prefix) const {
+    bool ok = true;
+    for (std::size_t i = 0; i < conditionVisibility.size(); ++i) {
+        const UIStateCondition* condition = conditionVisibility[i].condition.get();
+        const std::string record =
+            std::string(prefix) + ": conditionVisibility[" + std::to_string(i) + "].condition";
+        if (condition && !condition->Validate(record)) ok = false;
+    }
+    return ok;
+}
+
 void UI_Ingame::UpdateContent() {
     for (ConditionVisibleCheck& check : conditionVisibility) check.Check(*playerState);
 }

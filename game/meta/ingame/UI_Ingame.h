@@ -82,6 +82,9 @@ public:
     void Start() override;
     void OnDestroy() override;
     void Update() override;
+    /// Content check: every record's condition can be decided as authored; the failing record is
+    /// named by its place in the list.
+    bool Validate(std::string_view prefix) const override;
 
     /// Shows or hides every conditional HUD part for the player's state.
     void UpdateContent();

@@ -28,7 +28,7 @@ protected:
     }
     // A condition made by its content name, as the screen's configuration makes it.
     static std::unique_ptr<UIStateCondition> Make(const std::string& name) {
-        auto condition = TypeRegistry::Instance().Create<UIStateCondition>(name);
+        auto condition = TypeRegistry::Instance().Create<UIStateCondition>("UIState." + name);
         EXPECT_NE(condition, nullptr) << name;
         return condition;
     }
