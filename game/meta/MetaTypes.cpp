@@ -14,6 +14,7 @@
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
 #include "game/meta/lootbox/LootBoxTypes.h"
+#include "game/meta/menus/MenuTypes.h"
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/rewards/RewardTypes.h"
 #include "game/meta/shop/ShopComponents.h"
@@ -64,6 +65,7 @@ void RegisterMetaTypes() {
     ENGINE_METHOD(UI_RespawnPlayer, OnRespawnButtonClicked);
     RegisterRewardTypes();
     RegisterLootBoxTypes();
+    RegisterMenuTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);
