@@ -18,6 +18,7 @@
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/rewards/RewardTypes.h"
 #include "game/meta/shop/ShopComponents.h"
+#include "game/meta/shop/ShopTypes.h"
 #include "game/world/placing/PlacingComponents.h"
 
 namespace game {
@@ -66,6 +67,7 @@ void RegisterMetaTypes() {
     RegisterRewardTypes();
     RegisterLootBoxTypes();
     RegisterMenuTypes();
+    RegisterShopTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);
