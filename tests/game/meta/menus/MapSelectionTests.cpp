@@ -3,7 +3,9 @@
 // switches, and the two ways back from a map to the lobby.
 #include "../RewardTestSupport.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/scene/GameObject.h"
+#include "game/frame/entry/AGame.h"
 #include "engine/scene/SceneManager.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/meta/menus/UI_GameSettings.h"
@@ -315,7 +317,19 @@ TEST_F(Menus, TheStartButtonOpensMapSelectionAndEndsTheTutorial) {
     EXPECT_FALSE(lobby->tutorHand.Get()->ActiveSelf());
 }
 
-TEST_F(Menus, TheMusicSwitchWritesMusicOffAtOnce) {
+// Written at once; the lobby's audio system turns the mixer's music down on its next run.
+TEST_F(Menus, TheMusicSwitchWritesMusicOffAtOnceAndTheMixerFollowsNextFrame) {
+    Write("Audio/Mixer.json", R"({"$type": "AudioMixer", "ExposedParameters": ["MusicVolume", "SoundsVolume"]})");
+    Write("Audio/AudioConfig.json", R"({"$type": "AudioConfig", "Mixer": {"$asset": "Audio/Mixer"}})");
+    WriteSettings(R"([])", R"(, "MapsConfig": {"$asset": "Maps/MapsConfig"}, "AudioConfig": {"$asset": "Audio/AudioConfig"})");
+    engine::GameObject::Create("Lobby", engine::SceneManager::GetActiveScene())->AddComponent<Lobby>();
+    Frame();
+    const auto musicVolume = [] {
+        float db = 1.0f;
+        engine::Content::Load<engine::AudioMixer>("Audio/Mixer")->GetFloat("MusicVolume", db);
+        return db;
+    };
+    EXPECT_EQ(musicVolume(), 0.0f);
     engine::GameObject* object = engine::GameObject::Create("Sound", engine::SceneManager::GetActiveScene());
     object->SetActive(false);
     engine::GameObject* musicObject = engine::GameObject::Create("Music", engine::SceneManager::GetActiveScene());
@@ -327,6 +341,9 @@ TEST_F(Menus, TheMusicSwitchWritesMusicOffAtOnce) {
     EXPECT_TRUE(toggle->IsOn()) << "music starts on";
     toggle->SetIsOn(false);
     EXPECT_TRUE(Facade::State().GeneralState.MusicOff);
+    EXPECT_EQ(musicVolume(), 0.0f) << "the mixer follows on the audio system's run";
+    Frame();
+    EXPECT_EQ(musicVolume(), -80.0f);
     toggle->SetIsOn(true);
     EXPECT_FALSE(Facade::State().GeneralState.MusicOff);
 }
