@@ -15,7 +15,12 @@ void UI_SelectMapButton::OnDestroy() {
 void UI_SelectMapButton::SetContent(const engine::AssetRef<MapConfig>& map, bool showAdsBadge) {
     _mapConfig = map;
     const MapConfig* config = _mapConfig.Get();
-    if (engine::Image* icon = _icon.Get(); icon && config) icon->SetSprite(config->Icon);
+    if (engine::Image* icon = _icon.Get()) {
+        // A map without a picture shows no blank square.
+        const bool hasIcon = config && !config->Icon.IsEmpty();
+        if (hasIcon) icon->SetSprite(config->Icon);
+        Helper::SafeSetActive(icon->GetGameObject(), hasIcon);
+    }
     if (engine::Text* title = _titleText.Get()) title->SetText(config ? config->Title : std::string());
     if (engine::Text* title = _additionalTitleText.Get())
         title->SetText(config ? config->AdditionalTitle : std::string());
