@@ -264,3 +264,21 @@ TEST_F(ShopHub, ADragTurnsTheModelBySpeedTimesPixelsOverTheScaleFactor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Content the hub cannot work with: no tab buttons at all. One line, no tab, no preview.
+TEST_F(ShopHub, AHubWithoutTabButtonsLogsOnceAndShowsNoTab) {
+    UI_ShopHub* hub = UIMain::Instance()->Get<UI_ShopHub>();
+    hub->_shopTabButtons.clear();
+    engine::LogCapture capture;
+    hub->Show();
+    Frame();
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"UI_ShopHub: ShopHub(Clone) has no tab buttons; no tab is shown"});
+    EXPECT_EQ(hub->CurrentShopTabObject(), nullptr);
+    hub->_rightArrowButton.Get()->Press();  // no rig: nothing to switch
+    EXPECT_EQ(hub->CurrentShopTabObject(), nullptr);
+}
+
+}  // namespace
