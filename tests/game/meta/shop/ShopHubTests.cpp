@@ -10,6 +10,7 @@
 #include "game/frame/ui/UIMain.h"
 #include "game/meta/rewards/ContentRewards.h"
 #include "game/meta/rewards/RewardSystem.h"
+#include "game/meta/rewards/ScreenRewards.h"
 #include "game/world/placing/ObjectPlaceHelper.h"
 #include "game/meta/shop/ProxyUI.h"
 #include "game/meta/shop/RotateShopItemSystem.h"
@@ -279,6 +280,31 @@ TEST_F(ShopHub, AHubWithoutTabButtonsLogsOnceAndShowsNoTab) {
     EXPECT_EQ(hub->CurrentShopTabObject(), nullptr);
     hub->_rightArrowButton.Get()->Press();  // no rig: nothing to switch
     EXPECT_EQ(hub->CurrentShopTabObject(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A rate-us reward (one title, no icon) in a bought offer: one count error, no cell of its own,
+// the other reward's cell still shown; the price is paid all the same.
+TEST_F(ShopHub, ARateUsRewardInABoughtOfferGetsNoCellWhileTheOthersDo) {
+    UI_ShopHub* hub = Open(Tab("Arrows").get());
+    auto config = std::make_shared<BuyByInventoryConfig>();
+    config->Price = {Amount("Coin", 1)};
+    config->Rewards = {std::make_shared<ShowRateUs>(), ItemsReward({Amount("Gem", 2)})};
+    InventoryShopItemData offer;
+    offer.Config = engine::AssetRef<BuyByInventoryConfig>(config);
+    engine::LogCapture capture;
+    hub->TryBuyInventory(offer);
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"Different Counts. Icons Count = 0; Titles Count = 1"});
+    EXPECT_EQ(Count("coin"), 99);
+    ASSERT_TRUE(UIMain::Instance()->IsOpen<UI_Reward>());
+    std::vector<std::string> titles;
+    for (engine::Transform* cell : UIMain::Instance()->Get<UI_Reward>()->_cellParent.Get()->Children())
+        titles.push_back(cell->GetGameObject()->GetComponent<UI_RewardCell>()->_text.Get()->GetText());
+    EXPECT_EQ(titles, std::vector<std::string>{"2"});
 }
 
 }  // namespace
