@@ -19,6 +19,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
+#include "BenchSupport.h"
+#include "game/frame/Facade.h"
+#include "game/frame/settings/GameSettings.h"
+#include "game/meta/shop/UI_ShopHub.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -112,8 +117,49 @@ void BM_RenderPrimitives(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+
+// The shipped lobby at 1280x720, with the shop hub open at its hard-currency tab (its preview
+// camera drawing the turning model into a screen-sized texture) or without it. The preview's
+// cost is the ratio of the two frame times; it should stay at most 1.5.
+void BM_LobbyShopPreview(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SdlWindow::Options options;
+    options.Hidden = true;
+    std::string reason;
+    auto window = SdlWindow::Create(options, &reason);
+    if (!window) {
+        state.SkipWithError(("no OpenGL context: " + reason).c_str());
+        return;
+    }
+    const bool preview = state.range(0) != 0;
+    bool shown = false;
+    {
+        EngineLoop loop;
+        Screen::SetResolution(1280, 720, false);
+        SceneRenderer renderer(std::make_unique<GlRenderBackend>(*window), &loop);
+        bench::BootShippedScene(loop, "Lobby", 1.0f / 60);
+        for (int i = 0; i < 5; ++i) loop.RunFrame(1.0f / 60);
+        if (preview) game::OpenShopHub(game::Facade::Settings().HardShopTabConfig.Get());
+        for (int i = 0; i < 60; ++i) loop.RunFrame(1.0f / 60);  // the popup's fade-in
+        if (game::UIMain* ui = game::UIMain::Instance(); ui && ui->IsOpen<game::UI_ShopHub>())
+            shown = ui->Get<game::UI_ShopHub>()->CurrentShopTabObject() != nullptr;
+        if (preview && !shown) {
+            state.SkipWithError("the shop hub shows no preview");
+            return;
+        }
+        glFinish();
+        for (auto _ : state) {
+            loop.RunFrame(1.0f / 60);
+            glFinish();
+        }
+    }
+    state.counters["preview"] = shown ? 1 : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_LobbyShopPreview)->ArgNames({"preview"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPrimitives)
     ->ArgNames({"objects", "shadows", "inside"})
     ->ArgsProduct({{0, 500, 2000}, {0, 1}, {0, 1}})

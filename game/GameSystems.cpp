@@ -5,6 +5,7 @@
 #include "game/frame/ecs/FrameSystems.h"
 #include "game/meta/ingame/HudSystems.h"
 #include "game/meta/pickups/PickUpSystems.h"
+#include "game/meta/shop/RotateShopItemSystem.h"
 #include "game/services/ads/CooldownSystems.h"
 #include "game/services/audio/AudioSystem.h"
 #include "game/world/modes/ModeSystems.h"
@@ -21,6 +22,7 @@ void RegisterGameSystems() {
     RegisterModeSystems();
     RegisterHudSystems();
     RegisterPickUpSystems();
+    RegisterShopSystems();
     Audio::RegisterAudioSystems();
     Ads::RegisterCooldownSystems();
 }

@@ -15,10 +15,12 @@
 #include "game/meta/ingame/UI_Ingame.h"
 #include "game/meta/ingame/UI_RespawnPlayer.h"
 #include "game/meta/lootbox/LootBoxTypes.h"
+#include "game/meta/menus/MenuTypes.h"
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/rewards/RewardTypes.h"
 #include "game/meta/shop/ShopComponents.h"
 #include "game/meta/viewactions/ViewActionTypes.h"
+#include "game/meta/shop/ShopTypes.h"
 #include "game/world/placing/PlacingComponents.h"
 
 namespace game {
@@ -76,6 +78,8 @@ void RegisterMetaTypes() {
     RegisterRewardTypes();
     RegisterLootBoxTypes();
     RegisterViewActionTypes();
+    RegisterMenuTypes();
+    RegisterShopTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(PickUpCollision);
     ENGINE_REGISTER_ROOT(RotateShopItem);

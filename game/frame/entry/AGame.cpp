@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsFactory.h"
+#include "game/meta/shop/RotateShopItemSystem.h"
 #include "game/services/audio/AudioSystem.h"
 
 #include <unordered_set>
@@ -77,8 +78,8 @@ engine::EcsWorld& Lobby::World() {
     Facade::SharedData = _sharedData;
     _updateSystems = std::make_unique<engine::EcsSystems>(_world, _sharedData);
     _updateSystems->Add<Audio::AudioSystem>();
-    // The shop preview rotation (with the frame-end deletion of its requests) goes here once
-    // that feature exists.
+    _updateSystems->Add<RotateShopItemSystem>();
+    _updateSystems->DelHere<RotateShopItem>();
     _updateSystems->Add(_sharedData->EventsBus->GetDestroyEventsSystem(16));
     if (LobbySceneData* sceneData = _sceneData.Get()) _updateSystems->Inject(sceneData);
     _updateSystems->Init();

@@ -61,6 +61,10 @@ void ProxyAnalytics::VehicleExit(const std::string& source) {
     AddEvent("Vehicle exit", {{"source", source}});
 }
 
+void ProxyAnalytics::ExitToMainMenu() {
+    AddEvent("Exit to main menu", {});
+}
+
 void ProxyAnalytics::MapStart(const std::string& mapName) {
     AddEvent("Map start", {{"map name", mapName}});
 }

@@ -42,6 +42,8 @@ public:
     /// "Vehicle exit" with "source": why the player got out.
     static void VehicleExit(const std::string& source);
 
+    /// "Exit to main menu" without properties (the in-game settings' exit to the lobby).
+    static void ExitToMainMenu();
     /// "Map start" with "map name": the map's title.
     static void MapStart(const std::string& mapName);
     /// "HardCurrencyEarn": "placement name" (where the grant came from), "value" (the amount) and

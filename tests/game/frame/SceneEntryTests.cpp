@@ -3,6 +3,7 @@
 #include "game/frame/Facade.h"
 #include "game/frame/ecs/EcsFactory.h"
 #include "game/frame/entry/AGame.h"
+#include "game/meta/shop/RotateShopItemSystem.h"
 #include "game/services/audio/AudioSystem.h"
 
 #include <gtest/gtest.h>
@@ -115,9 +116,13 @@ TEST_F(SceneEntry, LobbyPublishesBeforeItsSystemsAndClearsOnlyItsOwnInstance) {
     EXPECT_TRUE(Lobby::IsLobby());
     EXPECT_EQ(Facade::SharedData, lobby->SharedData());
     ASSERT_NE(lobby->UpdateSystems(), nullptr);
-    // The audio system, then the event bus's clean-up step.
-    ASSERT_EQ(lobby->UpdateSystems()->GetAllSystems().size(), 2u);
+    // The audio system, the shop preview's turn with the deletion of its requests, then the
+    // event bus's clean-up step.
+    ASSERT_EQ(lobby->UpdateSystems()->GetAllSystems().size(), 4u);
     EXPECT_NE(dynamic_cast<Audio::AudioSystem*>(lobby->UpdateSystems()->GetAllSystems()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<RotateShopItemSystem*>(lobby->UpdateSystems()->GetAllSystems()[1]), nullptr);
+    EXPECT_NE(dynamic_cast<engine::EcsDelHereSystem<RotateShopItem>*>(lobby->UpdateSystems()->GetAllSystems()[2]),
+              nullptr);
 
     // A second lobby that never became the instance does not clear the first one when it goes.
     GameObject* second = GameObject::Create("second");

@@ -57,7 +57,7 @@ class LootBoxLobbyRun : public GameTest {};
 
 TEST_F(LootBoxLobbyRun, BuyingTheFirstOfferSpendsThePriceAndSavesTheRolledPoints) {
     if (!ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
-    const std::string button = "Canvas/OpenLootBoxesButton";
+    const std::string button = "Canvas/UI/UI_Lobby(Clone)/OpenLootBoxesButton";
     const std::string buy = "Canvas/Popups/UI_LootBoxes(Clone)/Panel/Basic box/BuyButton";
 
     // Where things are: the button on the lobby, then the offer on the opened screen. Each look

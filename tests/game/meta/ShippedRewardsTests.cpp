@@ -79,8 +79,8 @@ private:
 
 TEST_F(ShippedRewards, TheLobbyShowsTheStartCoinsAndGems) {
     Boot("Lobby");
-    EXPECT_EQ(Shown("Canvas/CoinsPanel"), "100");
-    EXPECT_EQ(Shown("Canvas/GemsPanel"), "10");
+    EXPECT_EQ(Shown("Canvas/UI/UI_Lobby(Clone)/CoinsPanel"), "100");
+    EXPECT_EQ(Shown("Canvas/UI/UI_Lobby(Clone)/GemsPanel"), "10");
     EXPECT_TRUE(Facade::Settings().HardItemConfig);
     EXPECT_EQ(Facade::Settings().HardItemConfig->Id, "gem");
 }

@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+/// Registers the lobby, map selection and settings screens for content.
+void RegisterMenuTypes();
+}  // namespace game
