@@ -1,10 +1,12 @@
 #pragma once
 /// The hide-and-seek in-game screen: the walking and looking joysticks, the countdown and the
-/// round clock and the progress ring. (Its goals and survivor panel join with their features.)
+/// round clock, the progress ring and the danger vignette. (Its goals and survivor panel join with
+/// their features.)
 #include "engine/scene/ObjRef.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/world/hideandseek/DangerVignette.h"
 #include "game/world/interaction/InteractionObjectHud.h"
 
 namespace game {
@@ -17,6 +19,8 @@ public:
     engine::ObjRef<engine::Text> gameTimer;
     /// The progress ring of the player's work on an interaction object.
     engine::ObjRef<InteractionObjectHud> _interactionObjectHud;
+    /// The edge tint that warns of the monster.
+    engine::ObjRef<game::DangerVignette> DangerVignette;
 
     bool CanShowAdsBanner() const override { return true; }
 
@@ -33,6 +37,7 @@ public:
         v("startTimer", startTimer);
         v("gameTimer", gameTimer);
         v("_interactionObjectHud", _interactionObjectHud);
+        v("DangerVignette", DangerVignette);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "game/frame/ecs/SystemRegistry.h"
 #include "game/world/catalogue/CatalogueTypes.h"
+#include "game/world/hideandseek/DangerVignetteSystem.h"
 #include "game/world/hideandseek/HideAndSeekInitSystem.h"
 #include "game/world/hideandseek/HideAndSeekKeyViewSystem.h"
 #include "game/world/hideandseek/HideAndSeekScenarioSystem.h"
@@ -32,6 +33,7 @@ void RegisterModeSystems() {
     SystemRegistry::Register<SurvivorTargetSystem>("SurvivorTargetSystem");
     SystemRegistry::Register<HideAndSeekKeyViewSystem>("HideAndSeekKeyViewSystem");
     SystemRegistry::Register<InteractionObjectOutlinesSystem>("InteractionObjectOutlinesSystem");
+    SystemRegistry::Register<DangerVignetteSystem>("DangerVignetteSystem");
     RegisterCatalogueSystems();
     RegisterPlacingSystems();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/world/catalogue/CatalogueTypes.h"
+#include "game/world/hideandseek/DangerVignette.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 #include "game/world/hideandseek/HideAndSeekRoomExit.h"
 #include "game/world/hideandseek/NicknameComponent.h"
@@ -32,6 +33,7 @@ void RegisterModeTypes() {
     RegisterComponent<Kelto_Game, AGame>("Kelto_Game");
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
     RegisterComponent<UI_HS_SelectGame, UIComponent>("UI_HS_SelectGame");
+    RegisterComponent<DangerVignette>("DangerVignette");
     RegisterComponent<UI_HS_EndGame, UIComponent>("UI_HS_EndGame");
     RegisterComponent<UI_HS_MonsterEndGamePanel>("UI_HS_MonsterEndGamePanel");
     RegisterComponent<UI_HS_SurvivorEndGamePanel>("UI_HS_SurvivorEndGamePanel");
