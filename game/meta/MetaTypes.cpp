@@ -17,11 +17,15 @@
 #include "game/meta/pickups/PickUpComponents.h"
 #include "game/meta/rewards/RewardTypes.h"
 #include "game/meta/shop/ShopComponents.h"
+#include "game/meta/waypoints/WaypointMarkerComponent.h"
+#include "game/meta/waypoints/WaypointMarkerView.h"
 #include "game/world/placing/PlacingComponents.h"
 
 namespace game {
 
 void RegisterMetaTypes() {
+    engine::RegisterComponent<WaypointMarkerComponent, AEcsComponent>("WaypointMarkerComponent");
+    engine::RegisterComponent<WaypointMarkerView, AEcsComponent>("WaypointMarkerView");
     ENGINE_REGISTER_ROOT(UIStateCondition);
     engine::TypeRegistry::Instance().Register<UIState::IsShootableWeaponEquiped, UIStateCondition>(
         "IsShootableWeaponEquiped");

@@ -1,6 +1,7 @@
 #include "game/world/modes/ModeSystems.h"
 
 #include "game/frame/ecs/SystemRegistry.h"
+#include "game/meta/waypoints/WaypointMarkerSystem.h"
 #include "game/world/catalogue/CatalogueTypes.h"
 #include "game/world/hideandseek/DangerVignetteSystem.h"
 #include "game/world/hideandseek/HideAndSeekInitSystem.h"
@@ -34,6 +35,7 @@ void RegisterModeSystems() {
     SystemRegistry::Register<HideAndSeekKeyViewSystem>("HideAndSeekKeyViewSystem");
     SystemRegistry::Register<InteractionObjectOutlinesSystem>("InteractionObjectOutlinesSystem");
     SystemRegistry::Register<DangerVignetteSystem>("DangerVignetteSystem");
+    SystemRegistry::Register<WaypointMarkerSystem>("WaypointMarkerSystem");
     RegisterCatalogueSystems();
     RegisterPlacingSystems();
 }
