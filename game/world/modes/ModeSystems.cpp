@@ -17,6 +17,7 @@
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/ObjectPlaceSystems.h"
+#include "game/world/tubes/TubePortalSystem.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void RegisterModeSystems() {
     SystemRegistry::Register<InteractionObjectOutlinesSystem>("InteractionObjectOutlinesSystem");
     SystemRegistry::Register<DangerVignetteSystem>("DangerVignetteSystem");
     SystemRegistry::Register<WaypointMarkerSystem>("WaypointMarkerSystem");
+    SystemRegistry::Register<TubePortalSystem>("TubePortalSystem");
     RegisterCatalogueSystems();
     RegisterPlacingSystems();
 }

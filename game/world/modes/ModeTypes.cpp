@@ -20,6 +20,7 @@
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/PlacingTypes.h"
 #include "game/world/props/PropTypes.h"
+#include "game/world/tubes/TubePortal.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void RegisterModeTypes() {
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
     RegisterComponent<UI_HS_SelectGame, UIComponent>("UI_HS_SelectGame");
     RegisterComponent<DangerVignette>("DangerVignette");
+    RegisterComponent<TubePortal, AEcsComponent>("TubePortal");
     RegisterComponent<UI_HS_EndGame, UIComponent>("UI_HS_EndGame");
     RegisterComponent<UI_HS_MonsterEndGamePanel>("UI_HS_MonsterEndGamePanel");
     RegisterComponent<UI_HS_SurvivorEndGamePanel>("UI_HS_SurvivorEndGamePanel");
