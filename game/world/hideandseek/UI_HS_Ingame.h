@@ -1,12 +1,13 @@
 #pragma once
 /// The hide-and-seek in-game screen: the walking and looking joysticks, the countdown and the
-/// round clock, the progress ring and the danger vignette. (Its goals and survivor panel join with
-/// their features.)
+/// round clock, the progress ring, the room's goals, the survivors and the danger vignette.
 #include "engine/scene/ObjRef.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "game/frame/ui/UIMain.h"
 #include "game/world/hideandseek/DangerVignette.h"
+#include "game/world/hideandseek/HideAndSeekRoomGoalsHud.h"
+#include "game/world/hideandseek/SurvivorInfosPanel.h"
 #include "game/world/interaction/InteractionObjectHud.h"
 
 namespace game {
@@ -21,6 +22,8 @@ public:
     engine::ObjRef<InteractionObjectHud> _interactionObjectHud;
     /// The edge tint that warns of the monster.
     engine::ObjRef<game::DangerVignette> DangerVignette;
+    engine::ObjRef<game::SurvivorInfosPanel> SurvivorInfosPanel;
+    engine::ObjRef<HideAndSeekRoomGoalsHud> RoomGoalsHud;
 
     bool CanShowAdsBanner() const override { return true; }
 
@@ -38,6 +41,8 @@ public:
         v("gameTimer", gameTimer);
         v("_interactionObjectHud", _interactionObjectHud);
         v("DangerVignette", DangerVignette);
+        v("SurvivorInfosPanel", SurvivorInfosPanel);
+        v("RoomGoalsHud", RoomGoalsHud);
     }
 };
 

@@ -35,6 +35,10 @@ void RegisterModeTypes() {
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
     RegisterComponent<UI_HS_SelectGame, UIComponent>("UI_HS_SelectGame");
     RegisterComponent<DangerVignette>("DangerVignette");
+    RegisterComponent<HideAndSeekRoomGoalCell>("HideAndSeekRoomGoalCell");
+    RegisterComponent<HideAndSeekRoomGoalsHud>("HideAndSeekRoomGoalsHud");
+    RegisterComponent<SurvivorInfoCell>("SurvivorInfoCell");
+    RegisterComponent<SurvivorInfosPanel>("SurvivorInfosPanel");
     RegisterComponent<TubePortal, AEcsComponent>("TubePortal");
     RegisterComponent<UI_HS_EndGame, UIComponent>("UI_HS_EndGame");
     RegisterComponent<UI_HS_MonsterEndGamePanel>("UI_HS_MonsterEndGamePanel");
