@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/world/hideandseek/UI_HS_EndGame.h"
 #include "game/world/hideandseek/UI_HS_Ingame.h"
+#include "game/world/hideandseek/UI_HS_SelectGame.h"
 
 #include <gtest/gtest.h>
 
@@ -52,5 +53,19 @@ TEST_F(ShippedScreens, TheInGameAndEndScreensHoldTheirListsAndTheVignette) {
     ASSERT_TRUE(end->_monsterPanel && end->_survivorPanel);
     ExpectSurvivorPanel(end->_monsterPanel->_survivorInfosPanel.Get());
     ExpectGoalsHud(end->_survivorPanel->_goals.Get());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(ShippedScreens, TheSelectionScreenHasItsChapterPagingAndLocks) {
+    LogCapture log;
+    ObjRef<GameObject> object = Content::LoadTemplate("UI/UI_HS_SelectGame");
+    ASSERT_TRUE(object);
+    const UI_HS_SelectGame* screen = object->GetComponent<UI_HS_SelectGame>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->_nextChapterButton && screen->_previousChapterButton);
+    EXPECT_TRUE(screen->_nextChapterButtonView && screen->_previousChapterButtonView);
+    EXPECT_TRUE(screen->_nextChapterAllCompleteRoomLockView && screen->_nextChapterAdsLockView);
+    EXPECT_TRUE(screen->_numberText);
+    EXPECT_EQ(screen->_numberTextFormat, "Chapter {0}");
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
