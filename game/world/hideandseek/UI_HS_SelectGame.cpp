@@ -76,6 +76,10 @@ void UI_HS_SelectGame::SelectChapter(int index) {
     Helper::SafeSetActive(_nextChapterButtonView.Get(), NextChapterConfig() != nullptr);
     Helper::SafeSetActive(_previousChapterButtonView.Get(), index - 1 >= 0);
     if (engine::Text* label = _numberText.Get()) label->SetText(engine::Format(_numberTextFormat, index + 1));
+    if (HideAndSeekChapterCell* cell = _chapterCell.Get(); cell && chapter && _selectRoomData) {
+        cell->SetContent(*chapter);
+        cell->SetNumber(index + 1);
+    }
     UpdateNextChapterLockStatus();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 /// The hide-and-seek selection screen: which chapter and room is played, paging between chapters
 /// with the next chapter's locks (rooms to win first, then a rewarded ad), and the two role
-/// buttons. (The room cells join with their feature.)
+/// buttons.
 #include "engine/content/AssetRef.h"
 #include "engine/reflect/Enum.h"
 #include "engine/scene/GameObject.h"
@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/world/hideandseek/HideAndSeekChapterCell.h"
 #include "game/world/hideandseek/HideAndSeekConfig.h"
 
 #include <cstdint>
@@ -44,6 +45,8 @@ public:
     engine::ObjRef<engine::GameObject> _nextChapterAdsLockView;
     std::string _numberTextFormat = "Chapter {0}";
     engine::ObjRef<engine::Text> _numberText;
+    /// The chapter's rooms; with it the room chosen there is the one played.
+    engine::ObjRef<HideAndSeekChapterCell> _chapterCell;
 
     /// Set by the scenario.
     std::function<void()> OnSelectHide;
@@ -60,7 +63,10 @@ public:
     ChapterLockStatus NextChapterLockStatus() const { return _nextChapterLockStatus; }
     int SelectChapterIndex() const { return _selectChapterIndex; }
     /// The room selected in it, or none.
-    const RoomData* SelectRoomData() const { return _selectRoomData; }
+    const RoomData* SelectRoomData() const {
+        const HideAndSeekChapterCell* cell = _chapterCell.Get();
+        return cell && _selectRoomData ? cell->SelectRoomData : _selectRoomData;
+    }
 
     /// Role buttons: the scenario's choice, then the screen hides after the delay.
     void OnButton_Hide();
@@ -92,6 +98,7 @@ public:
         v("_nextChapterAdsLockView", _nextChapterAdsLockView);
         v("_numberTextFormat", _numberTextFormat);
         v("_numberText", _numberText);
+        v("_chapterCell", _chapterCell);
     }
 
 private:

@@ -36,6 +36,9 @@ void RegisterModeTypes() {
     RegisterComponent<UI_HS_SelectGame, UIComponent>("UI_HS_SelectGame");
     RegisterComponent<DangerVignette>("DangerVignette");
     RegisterComponent<HideAndSeekRoomGoalCell>("HideAndSeekRoomGoalCell");
+    RegisterComponent<CompleteViewRoomCell>("CompleteViewRoomCell");
+    RegisterComponent<RoomCell>("RoomCell");
+    RegisterComponent<HideAndSeekChapterCell>("HideAndSeekChapterCell");
     RegisterComponent<HideAndSeekRoomGoalsHud>("HideAndSeekRoomGoalsHud");
     RegisterComponent<SurvivorInfoCell>("SurvivorInfoCell");
     RegisterComponent<SurvivorInfosPanel>("SurvivorInfosPanel");
