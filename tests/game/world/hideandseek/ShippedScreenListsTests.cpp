@@ -67,5 +67,12 @@ TEST_F(ShippedScreens, TheSelectionScreenHasItsChapterPagingAndLocks) {
     EXPECT_TRUE(screen->_nextChapterAllCompleteRoomLockView && screen->_nextChapterAdsLockView);
     EXPECT_TRUE(screen->_numberText);
     EXPECT_EQ(screen->_numberTextFormat, "Chapter {0}");
+    ASSERT_TRUE(screen->_chapterCell);
+    const HideAndSeekChapterCell& chapter = *screen->_chapterCell;
+    EXPECT_EQ(chapter._snapScrollSpeed, 10.0f);
+    EXPECT_TRUE(chapter._scrollRect && chapter._cellsHolder);
+    ASSERT_TRUE(chapter._cellPrefab);
+    const RoomCell& room = *chapter._cellPrefab;
+    EXPECT_TRUE(room._nameText && room._button && room._selectView && room._lockView && room._completeView);
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
