@@ -140,7 +140,9 @@ void CameraBrain::LateUpdate() {
     if (winner != _active.Get()) {
         // The blend starts from what the camera showed last, so a switch mid-blend stays smooth
         // and a previous camera that is gone does not matter.
-        _blending = _hasOutput && DefaultBlend != CameraBlendStyle::Cut && DefaultBlendTime > 0.0f;
+        _blending = _hasOutput && winner->_previousStateValid && DefaultBlend != CameraBlendStyle::Cut &&
+                    DefaultBlendTime > 0.0f;
+        winner->_previousStateValid = true;
         _from = _output;
         _elapsed = 0.0f;
         _active = winner;

@@ -87,12 +87,18 @@ public:
     /// The highest priority among AllActive; on a tie the most recently activated; or null.
     static VirtualCamera* Winner();
     uint64_t ActivationOrder() const { return _activation; }
+    /// Drops what this camera showed before (after a jump along its track): the brain's next
+    /// switch to it cuts instead of blending.
+    void ForgetPreviousState() { _previousStateValid = false; }
+    bool PreviousStateIsValid() const { return _previousStateValid; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class CameraBrain;
     uint64_t _activation = 0;
+    bool _previousStateValid = true;
 };
 
 enum class CameraBlendStyle { Cut, EaseInOut, Linear };

@@ -21,11 +21,15 @@
 #include "game/meta/shop/ShopComponents.h"
 #include "game/meta/viewactions/ViewActionTypes.h"
 #include "game/meta/shop/ShopTypes.h"
+#include "game/meta/waypoints/WaypointMarkerComponent.h"
+#include "game/meta/waypoints/WaypointMarkerView.h"
 #include "game/world/placing/PlacingComponents.h"
 
 namespace game {
 
 void RegisterMetaTypes() {
+    engine::RegisterComponent<WaypointMarkerComponent, AEcsComponent>("WaypointMarkerComponent");
+    engine::RegisterComponent<WaypointMarkerView, AEcsComponent>("WaypointMarkerView");
     ENGINE_REGISTER_ROOT(UIStateCondition);
     {
         // Qualified names keep the HUD's Or, And and Not apart from the authored conditions of

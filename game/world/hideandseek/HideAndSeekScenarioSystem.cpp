@@ -302,6 +302,8 @@ void HideAndSeek_ScenarioSystem::SetUpRound() {
 
     if (UI_HS_Ingame* ingame = Screen<UI_HS_Ingame>()) {
         ingame->GameTimer(roomData.RoundTime);
+        if (HideAndSeekRoomGoalsHud* goals = ingame->RoomGoalsHud.Get()) goals->SetContent(progress.Goals);
+        if (SurvivorInfosPanel* survivors = ingame->SurvivorInfosPanel.Get()) survivors->SetContent(progress.SurvivorInfos);
         ingame->Show();
     }
     ProxyAnalytics::HideSeekLevelStart(progress.ChapterConfig->Id, roomData.Id, _shared->gameType);
@@ -414,6 +416,10 @@ void HideAndSeek_ScenarioSystem::PlayRound() {
     for (const SurvivorInfo& info : progress.SurvivorInfos)
         if (!EcsFactory::IsValid(info.Entity)) ++killed;
     progress.KilledSurvivorCount = killed;
+    if (UI_HS_Ingame* ingame = Ingame()) {
+        if (HideAndSeekRoomGoalsHud* goals = ingame->RoomGoalsHud.Get()) goals->UpdateCellViews();
+        if (SurvivorInfosPanel* survivors = ingame->SurvivorInfosPanel.Get()) survivors->UpdateCellViews();
+    }
 
     for (int timer : *_gameTimers) {
         if (!world.GetPool<TimerDone>().Has(timer)) {

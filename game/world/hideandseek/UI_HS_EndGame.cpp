@@ -10,6 +10,7 @@ void UI_HS_MonsterEndGamePanel::SetContent(const HideAndSeekSharedData& sharedDa
     const HideAndSeekRoomProgressData& progress = sharedData.RoomProgressData;
     const bool won = static_cast<double>(progress.SurvivorInfos.size()) / 2.0 <= progress.KilledSurvivorCount;
     if (engine::Text* label = _reasonText.Get()) label->SetText(won ? _winText : _timeIsUpText);
+    if (SurvivorInfosPanel* panel = _survivorInfosPanel.Get()) panel->SetContent(progress.SurvivorInfos);
 }
 
 void UI_HS_SurvivorEndGamePanel::SetContent(const HideAndSeekSharedData& sharedData) {
@@ -19,6 +20,7 @@ void UI_HS_SurvivorEndGamePanel::SetContent(const HideAndSeekSharedData& sharedD
                                 : progress.AllGoalsCompleted ? _winText
                                                              : _loseText;
     if (engine::Text* label = _reasonText.Get()) label->SetText(reason);
+    if (HideAndSeekRoomGoalsHud* goals = _goals.Get()) goals->SetContent(progress.Goals);
 }
 
 void UI_HS_EndGame::Start() {

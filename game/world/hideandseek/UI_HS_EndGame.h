@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/world/hideandseek/HideAndSeekRoomGoalsHud.h"
+#include "game/world/hideandseek/SurvivorInfosPanel.h"
 
 #include <functional>
 #include <string>
@@ -20,6 +22,8 @@ public:
     std::string _winText = "You Won!";
     std::string _timeIsUpText = "Time Is Up!";
     engine::ObjRef<engine::Text> _reasonText;
+    /// The round's survivors, the killed ones marked.
+    engine::ObjRef<SurvivorInfosPanel> _survivorInfosPanel;
 
     void SetContent(const HideAndSeekSharedData& sharedData);
 
@@ -28,6 +32,7 @@ public:
         v("_winText", _winText);
         v("_timeIsUpText", _timeIsUpText);
         v("_reasonText", _reasonText);
+        v("_survivorInfosPanel", _survivorInfosPanel);
     }
 };
 
@@ -38,6 +43,8 @@ public:
     std::string _timeIsUpText = "Time Is Up!";
     std::string _loseText = "You Lose!";
     engine::ObjRef<engine::Text> _reasonText;
+    /// The round's goals, the done ones marked.
+    engine::ObjRef<HideAndSeekRoomGoalsHud> _goals;
 
     void SetContent(const HideAndSeekSharedData& sharedData);
 
@@ -47,6 +54,7 @@ public:
         v("_timeIsUpText", _timeIsUpText);
         v("_loseText", _loseText);
         v("_reasonText", _reasonText);
+        v("_goals", _goals);
     }
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 /// The hide-and-seek in-game screen: the walking and looking joysticks, the countdown and the
-/// round clock and the progress ring. (Its goals and survivor panel join with their features.)
+/// round clock, the progress ring, the room's goals, the survivors and the danger vignette.
 #include "engine/scene/ObjRef.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "game/frame/ui/UIMain.h"
+#include "game/world/hideandseek/DangerVignette.h"
+#include "game/world/hideandseek/HideAndSeekRoomGoalsHud.h"
+#include "game/world/hideandseek/SurvivorInfosPanel.h"
 #include "game/world/interaction/InteractionObjectHud.h"
 
 namespace game {
@@ -17,6 +20,10 @@ public:
     engine::ObjRef<engine::Text> gameTimer;
     /// The progress ring of the player's work on an interaction object.
     engine::ObjRef<InteractionObjectHud> _interactionObjectHud;
+    /// The edge tint that warns of the monster.
+    engine::ObjRef<game::DangerVignette> DangerVignette;
+    engine::ObjRef<game::SurvivorInfosPanel> SurvivorInfosPanel;
+    engine::ObjRef<HideAndSeekRoomGoalsHud> RoomGoalsHud;
 
     bool CanShowAdsBanner() const override { return true; }
 
@@ -33,6 +40,9 @@ public:
         v("startTimer", startTimer);
         v("gameTimer", gameTimer);
         v("_interactionObjectHud", _interactionObjectHud);
+        v("DangerVignette", DangerVignette);
+        v("SurvivorInfosPanel", SurvivorInfosPanel);
+        v("RoomGoalsHud", RoomGoalsHud);
     }
 };
 

@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/TextFormat.h"
 #include "game/frame/Facade.h"
 #include "game/frame/save/GameState.h"
 #include "game/frame/utils/Helper.h"
+#include "game/services/ads/ProxyAds.h"
 #include "game/world/hideandseek/HideAndSeekHelper.h"
 
 namespace game {
@@ -14,11 +16,17 @@ void UI_HS_SelectGame::Start() {
         _hideToken = button->onClick.AddListener([this] { OnButton_Hide(); });
     if (engine::Button* button = _seekButton.Get())
         _seekToken = button->onClick.AddListener([this] { OnButton_Seek(); });
+    if (engine::Button* button = _nextChapterButton.Get())
+        _nextToken = button->onClick.AddListener([this] { OnButton_NextChapter(); });
+    if (engine::Button* button = _previousChapterButton.Get())
+        _previousToken = button->onClick.AddListener([this] { OnButton_PreviousChapter(); });
 }
 
 void UI_HS_SelectGame::OnDestroy() {
     if (engine::Button* button = _hideButton.Get()) button->onClick.RemoveListener(_hideToken);
     if (engine::Button* button = _seekButton.Get()) button->onClick.RemoveListener(_seekToken);
+    if (engine::Button* button = _nextChapterButton.Get()) button->onClick.RemoveListener(_nextToken);
+    if (engine::Button* button = _previousChapterButton.Get()) button->onClick.RemoveListener(_previousToken);
     engine::TweenEngine::Main().Kill(this);
 }
 
@@ -65,6 +73,68 @@ void UI_HS_SelectGame::SelectChapter(int index) {
     if (engine::Text* label = _roomNameText.Get())
         label->SetText(_selectRoomData ? _selectRoomData->Name : std::string());
     Helper::SafeSetActive(_roleButtonsView.Get(), _selectRoomData != nullptr);
+    Helper::SafeSetActive(_nextChapterButtonView.Get(), NextChapterConfig() != nullptr);
+    Helper::SafeSetActive(_previousChapterButtonView.Get(), index - 1 >= 0);
+    if (engine::Text* label = _numberText.Get()) label->SetText(engine::Format(_numberTextFormat, index + 1));
+    if (HideAndSeekChapterCell* cell = _chapterCell.Get(); cell && chapter && _selectRoomData) {
+        cell->SetContent(*chapter);
+        cell->SetNumber(index + 1);
+    }
+    UpdateNextChapterLockStatus();
+}
+
+HideAndSeekChapterConfig* UI_HS_SelectGame::NextChapterConfig() const {
+    const int next = _selectChapterIndex + 1;
+    if (next < 0 || next >= static_cast<int>(_chapterConfigs.size())) return nullptr;
+    return _chapterConfigs[next].Get();
+}
+
+void UI_HS_SelectGame::UpdateNextChapterLockStatus() {
+    const HideAndSeekChapterConfig* chapter = SelectChapterConfig();
+    _nextChapterLockStatus = ChapterLockStatus::RoomsNotCompleted;
+    if (chapter && HideAndSeekHelper::WasAllRoomsCompleted(*chapter)) {
+        const HideAndSeekChapterState& state = Facade::State().HideAndSeekState.GetOrCreateChapterState(chapter->Id);
+        _nextChapterLockStatus = state.UnlockNextChapterByAds ? ChapterLockStatus::None : ChapterLockStatus::NoAds;
+    }
+    Helper::SafeSetActive(_nextChapterAllCompleteRoomLockView.Get(),
+                          _nextChapterLockStatus == ChapterLockStatus::RoomsNotCompleted);
+    Helper::SafeSetActive(_nextChapterAdsLockView.Get(), _nextChapterLockStatus == ChapterLockStatus::NoAds);
+}
+
+void UI_HS_SelectGame::OnButton_NextChapter() {
+    if (!NextChapterConfig()) return;
+    switch (_nextChapterLockStatus) {
+        case ChapterLockStatus::RoomsNotCompleted:
+            return;
+        case ChapterLockStatus::NoAds:
+            TryUnlockNextChapterByAds();
+            return;
+        case ChapterLockStatus::None:
+            SelectChapter(_selectChapterIndex + 1);
+            return;
+    }
+}
+
+void UI_HS_SelectGame::OnButton_PreviousChapter() {
+    if (_selectChapterIndex - 1 >= 0) SelectChapter(_selectChapterIndex - 1);
+}
+
+void UI_HS_SelectGame::TryUnlockNextChapterByAds() {
+    const HideAndSeekChapterConfig* chapter = SelectChapterConfig();
+    const HideAndSeekChapterConfig* next = NextChapterConfig();
+    if (!chapter || !next) return;
+    // The chapter is kept by id: the reward may come after the screen (or the state map's
+    // layout) has changed, and the player watched the ad either way.
+    ProxyAds::AddTryShowAdsRewardEvent(
+        [chapterId = chapter->Id, screen = engine::ObjRef<UI_HS_SelectGame>(this)] {
+            Facade::State().HideAndSeekState.GetOrCreateChapterState(chapterId).UnlockNextChapterByAds = true;
+            UI_HS_SelectGame* self = screen.Get();
+            if (!self) return;
+            self->UpdateNextChapterLockStatus();
+            if (self->_nextChapterLockStatus == ChapterLockStatus::None && self->NextChapterConfig())
+                self->SelectChapter(self->_selectChapterIndex + 1);
+        },
+        next->Id, "", "");
 }
 
 void UI_HS_SelectGame::OnButton_Hide() {

@@ -1,7 +1,9 @@
 #include "game/world/modes/ModeSystems.h"
 
 #include "game/frame/ecs/SystemRegistry.h"
+#include "game/meta/waypoints/WaypointMarkerSystem.h"
 #include "game/world/catalogue/CatalogueTypes.h"
+#include "game/world/hideandseek/DangerVignetteSystem.h"
 #include "game/world/hideandseek/HideAndSeekInitSystem.h"
 #include "game/world/hideandseek/HideAndSeekKeyViewSystem.h"
 #include "game/world/hideandseek/HideAndSeekScenarioSystem.h"
@@ -15,6 +17,7 @@
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/ObjectPlaceSystems.h"
+#include "game/world/tubes/TubePortalSystem.h"
 
 namespace game {
 
@@ -32,6 +35,9 @@ void RegisterModeSystems() {
     SystemRegistry::Register<SurvivorTargetSystem>("SurvivorTargetSystem");
     SystemRegistry::Register<HideAndSeekKeyViewSystem>("HideAndSeekKeyViewSystem");
     SystemRegistry::Register<InteractionObjectOutlinesSystem>("InteractionObjectOutlinesSystem");
+    SystemRegistry::Register<DangerVignetteSystem>("DangerVignetteSystem");
+    SystemRegistry::Register<WaypointMarkerSystem>("WaypointMarkerSystem");
+    SystemRegistry::Register<TubePortalSystem>("TubePortalSystem");
     RegisterCatalogueSystems();
     RegisterPlacingSystems();
 }

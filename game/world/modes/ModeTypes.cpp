@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/world/catalogue/CatalogueTypes.h"
+#include "game/world/hideandseek/DangerVignette.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 #include "game/world/hideandseek/HideAndSeekRoomExit.h"
 #include "game/world/hideandseek/NicknameComponent.h"
@@ -19,6 +20,7 @@
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/PlacingTypes.h"
 #include "game/world/props/PropTypes.h"
+#include "game/world/tubes/TubePortal.h"
 
 namespace game {
 
@@ -32,6 +34,15 @@ void RegisterModeTypes() {
     RegisterComponent<Kelto_Game, AGame>("Kelto_Game");
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
     RegisterComponent<UI_HS_SelectGame, UIComponent>("UI_HS_SelectGame");
+    RegisterComponent<DangerVignette>("DangerVignette");
+    RegisterComponent<HideAndSeekRoomGoalCell>("HideAndSeekRoomGoalCell");
+    RegisterComponent<CompleteViewRoomCell>("CompleteViewRoomCell");
+    RegisterComponent<RoomCell>("RoomCell");
+    RegisterComponent<HideAndSeekChapterCell>("HideAndSeekChapterCell");
+    RegisterComponent<HideAndSeekRoomGoalsHud>("HideAndSeekRoomGoalsHud");
+    RegisterComponent<SurvivorInfoCell>("SurvivorInfoCell");
+    RegisterComponent<SurvivorInfosPanel>("SurvivorInfosPanel");
+    RegisterComponent<TubePortal, AEcsComponent>("TubePortal");
     RegisterComponent<UI_HS_EndGame, UIComponent>("UI_HS_EndGame");
     RegisterComponent<UI_HS_MonsterEndGamePanel>("UI_HS_MonsterEndGamePanel");
     RegisterComponent<UI_HS_SurvivorEndGamePanel>("UI_HS_SurvivorEndGamePanel");

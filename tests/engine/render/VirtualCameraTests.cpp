@@ -82,6 +82,32 @@ TEST_F(VirtualCameras, TheFirstWinnerIsACutAndLaterSwitchesBlendOverTheBlendTime
     EXPECT_EQ(MainPosition(), glm::vec3(70, 0, 0));
 }
 
+TEST_F(VirtualCameras, ACameraThatForgotItsPreviousStateIsCutToOnceThenBlendedToAgain) {
+    VirtualCamera* a = MakeVirtual("A", 10, {0, 0, 0});
+    Frame();
+    VirtualCamera* b = MakeVirtual("B", 5, {64, 0, 0});
+    b->ForgetPreviousState();
+    EXPECT_FALSE(b->PreviousStateIsValid());
+    Frame(3);  // not the winner yet: nothing is used up
+    EXPECT_FALSE(b->PreviousStateIsValid());
+    b->Priority = 20;
+    Frame();
+    EXPECT_EQ(Brain->ActiveVirtualCamera(), b);
+    EXPECT_FALSE(Brain->IsBlending());
+    EXPECT_EQ(MainPosition(), glm::vec3(64, 0, 0));
+    EXPECT_TRUE(b->PreviousStateIsValid());
+    // Back to A blends as usual, and so does the next switch to B.
+    b->Priority = 5;
+    Frame();
+    EXPECT_EQ(Brain->ActiveVirtualCamera(), a);
+    EXPECT_TRUE(Brain->IsBlending());
+    Frame(64);
+    b->Priority = 20;
+    Frame();
+    EXPECT_TRUE(Brain->IsBlending());
+    EXPECT_EQ(MainPosition(), glm::vec3(0, 0, 0));
+}
+
 TEST_F(VirtualCameras, EaseInOutIsSlowAtTheEndsAndCutSwitchesAtOnce) {
     Brain->DefaultBlend = CameraBlendStyle::EaseInOut;
     MakeVirtual("A", 10, {0, 0, 0});
