@@ -10,6 +10,23 @@
 
 namespace game {
 
+namespace {
+
+// The unit's body is authored inactive, so the scene's registration never saw the parts on it
+// (its Targetable, its ragdoll): they join the unit's own entity once the body is awake, where
+// they can find the limbs below them and follow the body that really moves. The entity's scene
+// object stays the unit's root.
+void RegisterBodyParts(engine::GameObject& body, engine::EcsWorld& world, int entity) {
+    for (AEcsComponent* part : body.GetComponentsInChildren<AEcsComponent>()) {
+        if (part->IsEcsInited) continue;
+        part->SetEcsWorld(world);
+        part->SetEcsEntity(entity);
+        part->InitEcs(world, entity);
+    }
+}
+
+}  // namespace
+
 void SpawnUnitsSystem::Init(engine::EcsSystems& systems) {
     _world = systems.GetWorldPtr();
     _requests = &_world->Filter<SpawnUnitObjectData>().End();
@@ -68,6 +85,7 @@ void SpawnUnitsSystem::Build(UnitObject& unitObject) {
     unit.Transform = body;
 
     physics->GetGameObject()->SetActive(true);
+    RegisterBodyParts(*physics->GetGameObject(), world, entity);
     if (view) view->Init();
 
     auto brain = std::make_shared<AIBrain>();
