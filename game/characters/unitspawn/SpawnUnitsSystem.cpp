@@ -1,8 +1,11 @@
 #include "game/characters/unitspawn/SpawnUnitsSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/ai/AIBrain.h"
+#include "game/characters/ragdoll/RagdollHolder.h"
 #include "game/characters/units/BattleModeComponents.h"
 #include "game/characters/units/UnitInfo.h"
 #include "game/characters/unitspawn/UnitObject.h"
@@ -23,6 +26,17 @@ void RegisterBodyParts(engine::GameObject& body, engine::EcsWorld& world, int en
         part->SetEcsEntity(entity);
         part->InitEcs(world, entity);
     }
+}
+
+// While the unit is down its body stands where its hips lie: its own limbs and its body's
+// colliders never push each other, or the limbs would lean on the body instead of falling.
+void KeepLimbsOffTheBody(engine::GameObject& body) {
+    RagdollHolder* holder = body.GetComponentInChildren<RagdollHolder>();
+    if (!holder) return;
+    for (engine::Collider* own : body.GetComponents<engine::Collider>())
+        for (const auto& limb : holder->Colliders())
+            if (const engine::Collider* collider = limb.Get())
+                if (collider != own) engine::Physics::IgnoreCollision(*own, *collider);
 }
 
 }  // namespace
@@ -86,6 +100,7 @@ void SpawnUnitsSystem::Build(UnitObject& unitObject) {
 
     physics->GetGameObject()->SetActive(true);
     RegisterBodyParts(*physics->GetGameObject(), world, entity);
+    KeepLimbsOffTheBody(*physics->GetGameObject());
     if (view) view->Init();
 
     auto brain = std::make_shared<AIBrain>();

@@ -179,12 +179,14 @@ TEST_F(ArenaUnits, AKnockedDownFighterLiesLockedUntilItsStandUpEndsAndThenPlaysA
     int frames = 0;
     int lockedFrames = 0;
     float lowestHips = standingHips;
+    float hipsAfterASecond = standingHips;
     while (ragdoll->CurrentState() != SmartRagdollState::Animate && frames < 1000) {
         Step();
         ++frames;
         lockedFrames += agent->IsLocked();
         if (ragdoll->CurrentState() == SmartRagdollState::Ragdoll) {
             lowestHips = std::min(lowestHips, hips->Position().y);
+            if (frames == 64) hipsAfterASecond = hips->Position().y;
             // The body the unit moves by lies where the hips lie.
             EXPECT_NEAR(body->Position().x, hips->Position().x, 0.5f) << frames;
             EXPECT_NEAR(body->Position().z, hips->Position().z, 0.5f) << frames;
@@ -194,6 +196,8 @@ TEST_F(ArenaUnits, AKnockedDownFighterLiesLockedUntilItsStandUpEndsAndThenPlaysA
     EXPECT_NEAR(frames, 320 + 64 + 64, 3);
     EXPECT_EQ(lockedFrames, frames);
     EXPECT_LT(lowestHips, standingHips - 0.4f);  // it really fell
+    // Down within a second: the limbs do not lean on the unit's own body standing among them.
+    EXPECT_LT(hipsAfterASecond, 0.4f);
     EXPECT_EQ(calls->Play, 1);
 
     Step();  // the ragdoll hands over: the active tag gives way to the stop tag
