@@ -96,6 +96,18 @@ protected:
 }  // namespace
 
 TEST_F(ArenaUnits, TheirTargetAndRagdollJoinTheUnitsEntityOnTheBodyThatMoves) {
+    // The flyer and the turret have no limbs to fall with, but are targeted at their bodies too.
+    for (const char* path : {"Units/Flyer", "Units/LaserTurret"}) {
+        SCOPED_TRACE(path);
+        UnitObject* unit = Spawn(path, {0, 0, 0});
+        ASSERT_NE(unit, nullptr);
+        Step();
+        ASSERT_TRUE(unit->IsEcsInited);
+        const Targetable* targetable = Ref<Targetable>(unit->EcsEntity());
+        ASSERT_NE(targetable, nullptr);
+        EXPECT_EQ(targetable->GetTransform(), unit->UnitPhysics()->GetTransform());
+        GameObject::DestroyImmediate(unit->GetGameObject());
+    }
     for (const char* path : {"Units/Enemy", "Units/Ally", "Units/Spitter"}) {
         SCOPED_TRACE(path);
         UnitObject* unit = Spawn(path, {0, 0, 0});
