@@ -1,14 +1,45 @@
 #include "game/characters/unitspawn/SpawnUnitsSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/ai/AIBrain.h"
+#include "game/characters/ragdoll/RagdollHolder.h"
 #include "game/characters/units/BattleModeComponents.h"
 #include "game/characters/units/UnitInfo.h"
 #include "game/characters/unitspawn/UnitObject.h"
 #include "game/frame/ecs/EcsFactory.h"
 
 namespace game {
+
+namespace {
+
+// The unit's body is authored inactive, so the scene's registration never saw the parts on it
+// (its Targetable, its ragdoll): they join the unit's own entity once the body is awake, where
+// they can find the limbs below them and follow the body that really moves. The entity's scene
+// object stays the unit's root.
+void RegisterBodyParts(engine::GameObject& body, engine::EcsWorld& world, int entity) {
+    for (AEcsComponent* part : body.GetComponentsInChildren<AEcsComponent>()) {
+        if (part->IsEcsInited) continue;
+        part->SetEcsWorld(world);
+        part->SetEcsEntity(entity);
+        part->InitEcs(world, entity);
+    }
+}
+
+// While the unit is down its body stands where its hips lie: its own limbs and its body's
+// colliders never push each other, or the limbs would lean on the body instead of falling.
+void KeepLimbsOffTheBody(engine::GameObject& body) {
+    RagdollHolder* holder = body.GetComponentInChildren<RagdollHolder>();
+    if (!holder) return;
+    for (engine::Collider* own : body.GetComponents<engine::Collider>())
+        for (const auto& limb : holder->Colliders())
+            if (const engine::Collider* collider = limb.Get())
+                if (collider != own) engine::Physics::IgnoreCollision(*own, *collider);
+}
+
+}  // namespace
 
 void SpawnUnitsSystem::Init(engine::EcsSystems& systems) {
     _world = systems.GetWorldPtr();
@@ -68,6 +99,8 @@ void SpawnUnitsSystem::Build(UnitObject& unitObject) {
     unit.Transform = body;
 
     physics->GetGameObject()->SetActive(true);
+    RegisterBodyParts(*physics->GetGameObject(), world, entity);
+    KeepLimbsOffTheBody(*physics->GetGameObject());
     if (view) view->Init();
 
     auto brain = std::make_shared<AIBrain>();

@@ -1,9 +1,11 @@
 // The shipped AI arena run headless as a player would start it, pressing Q at frame 10 and then
-// standing still for the rest of eight seconds. The near enemy has come to the player to strike, and the
-// enemy that started behind the wall has walked round it to the player too.
+// standing still for the rest of eight seconds. The near enemy has come to the player to strike, the
+// ally has come to the player's side, and the enemy that started behind the wall has walked round it
+// to the player or to the ally beside the player.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -48,12 +50,16 @@ TEST(AIArenaBattle, AfterEightSecondsTheNearEnemyAndTheOneFromBehindTheWallStand
 
     const nlohmann::json* player = ObjectAt(scene, "Player(Clone)");
     ASSERT_NE(player, nullptr);
+    const nlohmann::json* ally = ObjectAt(scene, "Ally/Physics");
+    ASSERT_NE(ally, nullptr);
     for (const char* enemy : {"Enemy/Physics", "Wall Enemy/Physics"}) {
         SCOPED_TRACE(enemy);
         const nlohmann::json* unit = ObjectAt(scene, enemy);
         ASSERT_NE(unit, nullptr);
-        EXPECT_LE(Distance(*unit, *player), 3.0f);
+        // The ally fights at the player's side and draws an enemy that finds it nearer.
+        EXPECT_LE(std::min(Distance(*unit, *player), Distance(*unit, *ally)), 3.0f);
     }
+    EXPECT_LE(Distance(*ally, *player), 3.0f);
     // The player lives through it.
     bool alive = false;
     for (size_t i = 0; i < player->at("components").size(); ++i)

@@ -1,5 +1,5 @@
 // The shipped AI arena: its unit templates (a UnitObject on the root, the physics part authored
-// inactive), the map in the maps list, and the program itself run headless, where Q at frame 10
+// inactive and carrying the unit's Targetable), the map in the maps list, and the program itself run headless, where Q at frame 10
 // puts the player and the units in battle and the near enemy picks a target while the far one
 // does not; without Q nothing is in battle.
 #include "tests/game/ProgramRunSupport.h"
@@ -72,7 +72,9 @@ TEST_F(ShippedUnits, UnitTemplatesCarryAUnitObjectAtTheRootAndAnInactivePhysicsP
         EXPECT_NE(object->UnitPhysics()->Rigidbody(), nullptr);
         EXPECT_NE(object->UnitView(), nullptr);
         EXPECT_NE(object->UnitView()->_animator.Get(), nullptr);
-        EXPECT_NE(unit->GetComponent<Targetable>(), nullptr);
+        // Targeted where its body is, which is what moves.
+        EXPECT_NE(object->UnitPhysics()->GetComponent<Targetable>(), nullptr);
+        EXPECT_EQ(unit->GetComponent<Targetable>(), nullptr);
         EXPECT_FALSE(object->UnitData().AttackPrioritySides.empty());
     }
     const ObjRef<GameObject> dummy = Content::LoadTemplate("Units/TrainingDummy");
