@@ -30,11 +30,6 @@ glm::quat JointBasis(glm::vec3 twist, glm::vec3 swing) {
     return glm::quat_cast(glm::mat3(x, y, z));
 }
 
-detail::Pose BodyWorldPose(const detail::BodyRecord& body) {
-    const detail::Pose object{body.T->Position(), body.T->Rotation()};
-    return object * body.Offset;
-}
-
 float Radians(float degrees) {
     return std::max(0.0f, std::abs(degrees)) * 3.14159265358979f / 180.0f;
 }
@@ -96,32 +91,55 @@ void CharacterJoint::Refresh(detail::WorldImpl& world) {
     Rigidbody* other = connectedBody.Get();
     detail::BodyRecord* a = own ? world.RecordOf(*own) : nullptr;
     detail::BodyRecord* b = other ? world.RecordOf(*other) : nullptr;
-    if (!a || !b || a == b || !a->InBullet || !b->InBullet || !world.World()) {
+    if (!a || !b || a == b || !a->Built || !b->Built || !world.World()) {
         Drop(world);
         return;
     }
     if (_constraint && (_boundA != a->Body.get() || _boundB != b->Body.get())) Drop(world);
-    if (_constraint && !_anchorDirty) return;
-
-    const glm::vec3 connected = ConnectedAnchor();
-    const glm::quat basis = GetTransform()->Rotation() * JointBasis(axis, swingAxis);
-    const detail::Pose worldA{GetTransform()->TransformPoint(anchor), basis};
-    const detail::Pose worldB{other->GetTransform()->TransformPoint(connected), basis};
-    const btTransform frameA = (BodyWorldPose(*a).Inverse() * worldA).ToBt();
-    const btTransform frameB = (BodyWorldPose(*b).Inverse() * worldB).ToBt();
-    _anchorDirty = false;
-    if (_constraint) {
-        _constraint->setFrames(frameA, frameB);
-        return;
+    if (!_constraint || _anchorDirty) {
+        // The frames are kept on the objects, not on the bodies' centres of mass: a body's centre
+        // moves when its colliders change (a ragdoll's limbs get theirs only when it goes limp).
+        const glm::vec3 connected = ConnectedAnchor();
+        const glm::quat basis = GetTransform()->Rotation() * JointBasis(axis, swingAxis);
+        const detail::Pose objectA{GetTransform()->Position(), GetTransform()->Rotation()};
+        const detail::Pose objectB{other->GetTransform()->Position(), other->GetTransform()->Rotation()};
+        const detail::Pose frameA = objectA.Inverse() * detail::Pose{GetTransform()->TransformPoint(anchor), basis};
+        const detail::Pose frameB =
+            objectB.Inverse() * detail::Pose{other->GetTransform()->TransformPoint(connected), basis};
+        _frameAPosition = frameA.P;
+        _frameARotation = frameA.Q;
+        _frameBPosition = frameB.P;
+        _frameBRotation = frameB.Q;
+        _anchorDirty = false;
+        _framesSet = false;
     }
-    _constraint = std::make_unique<btConeTwistConstraint>(*a->Body, *b->Body, frameA, frameB);
-    // Bullet's first swing span turns about the frame's z, the second about its y (the swing axis).
-    _constraint->setLimit(Radians(swing2Limit), Radians(swing1Limit),
-                          std::max(Radians(lowTwistLimit), Radians(highTwistLimit)));
-    _boundA = a->Body.get();
-    _boundB = b->Body.get();
-    world.World()->addConstraint(_constraint.get(), true);
-    _inWorld = true;
+    const btTransform frameA = (a->Offset.Inverse() * detail::Pose{_frameAPosition, _frameARotation}).ToBt();
+    const btTransform frameB = (b->Offset.Inverse() * detail::Pose{_frameBPosition, _frameBRotation}).ToBt();
+    if (!_constraint) {
+        _constraint = std::make_unique<btConeTwistConstraint>(*a->Body, *b->Body, frameA, frameB);
+        // Bullet's first swing span turns about the frame's z, the second about its y (the swing axis).
+        _constraint->setLimit(Radians(swing2Limit), Radians(swing1Limit),
+                              std::max(Radians(lowTwistLimit), Radians(highTwistLimit)));
+        _boundA = a->Body.get();
+        _boundB = b->Body.get();
+    } else if (!_framesSet || !(frameA == _constraint->getAFrame()) || !(frameB == _constraint->getBFrame())) {
+        _constraint->setFrames(frameA, frameB);
+    }
+    _framesSet = true;
+    Place(world, a->InBullet && b->InBullet && (!a->Kinematic || !b->Kinematic));
+}
+
+void CharacterJoint::Place(detail::WorldImpl& world, bool needed) {
+    // Between two kinematic bodies the constraint does nothing, yet Bullet's solver would still walk
+    // it for every island each step; a resting ragdoll keeps it built, out of the world, and so
+    // does a joint whose body is out of Bullet.
+    if (needed == _inWorld) return;
+    if (needed) {
+        world.World()->addConstraint(_constraint.get(), true);
+    } else {
+        world.World()->removeConstraint(_constraint.get());
+    }
+    _inWorld = needed;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjRef.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -58,7 +59,7 @@ public:
     void SetConnectedAnchor(glm::vec3 value);
     /// The body the joint moves: the rigid body on its own object, or null.
     Rigidbody* OwnBody() const;
-    /// True while the constraint is in the physics world (both bodies there).
+    /// True while the constraint is in the physics world: both bodies there, one of them not kinematic.
     bool IsConnected() const { return _constraint != nullptr && _inWorld; }
 
     void OnEnable() override;
@@ -70,6 +71,8 @@ private:
     void Refresh(detail::WorldImpl& world);
     /// Takes the constraint out of the world and frees it.
     void Drop(detail::WorldImpl& world);
+    /// Puts the built constraint into the world or takes it out.
+    void Place(detail::WorldImpl& world, bool needed);
     bool Uses(const btRigidBody* body) const { return _constraint && (body == _boundA || body == _boundB); }
 
     glm::vec3 _connectedAnchor{0.0f};
@@ -78,6 +81,12 @@ private:
     btRigidBody* _boundA = nullptr;
     btRigidBody* _boundB = nullptr;
     bool _inWorld = false;
+    // The joint's frame on each object, in the object's own space.
+    glm::vec3 _frameAPosition{0.0f};
+    glm::quat _frameARotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _frameBPosition{0.0f};
+    glm::quat _frameBRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _framesSet = false;
     uint64_t _epoch = 0;
 };
 

@@ -153,14 +153,14 @@ glm::vec3 Rigidbody::GetPointVelocity(glm::vec3 worldPoint) const {
 
 glm::vec3 Rigidbody::Position() const {
     // Until its first build the body stands where its transform is.
-    if (const detail::BodyRecord* r = Record(); r && r->Built)
+    if (const detail::BodyRecord* r = Record(); r && r->Built && !r->Idle)
         return detail::WorldImpl::Get().ObjectPose(*r).P;
     return GetTransform()->Position();
 }
 
 glm::quat Rigidbody::Rotation() const {
     // Until its first build the body stands where its transform is.
-    if (const detail::BodyRecord* r = Record(); r && r->Built)
+    if (const detail::BodyRecord* r = Record(); r && r->Built && !r->Idle)
         return detail::WorldImpl::Get().ObjectPose(*r).Q;
     return GetTransform()->Rotation();
 }

@@ -115,7 +115,8 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     if (!wasBuilt) b.DrawFrom = b.DrawTo = objectPose;
     b.SyncScale = scale;
     ApplyBodyProperties(b);
-    AddToBullet(b);
+    b.Idle = b.Kinematic && !b.Interpolated && b.Solids.empty() && b.Triggers.empty();
+    if (!b.Idle) AddToBullet(b);
 
     for (ColliderRecord* c : b.Triggers) {
         const Pose r = RelativeShapePose(*c->Owner, object);

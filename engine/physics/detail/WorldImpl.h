@@ -80,6 +80,9 @@ struct BodyRecord {
     bool Built = false;
     bool Dirty = true;
     bool InBullet = false;
+    // Kinematic with no collider of its own (a resting ragdoll's limb): nothing can touch it, so it
+    // stays out of Bullet and the step does not follow its transform; a rebuild reads it again.
+    bool Idle = false;
     Pose Offset;  // body frame (centre of mass) in the object frame
     bool OffsetIsIdentity = false;
     glm::vec3 SyncPos{0.0f};

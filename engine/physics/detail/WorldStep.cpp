@@ -51,6 +51,7 @@ void WorldImpl::SyncTransforms() {
             b->Depth = depth;
             _bodiesUnsorted = true;
         }
+        if (b->Idle) continue;
         const glm::vec3 scale = t->LossyScale();
         if (scale != b->SyncScale) {
             for (ColliderRecord* c : b->Solids) c->ShapeDirty = true;
@@ -149,6 +150,8 @@ void WorldImpl::PrepareBodies(float dt) {
             b->Pending = false;
             b->Moved = b->HasMove || b->HasTurn;
             if (b->Moved) {
+                // An idle body's pose was not followed; it starts from where its transform is.
+                if (b->Idle) body.setWorldTransform((Pose{b->T->Position(), b->T->Rotation()} * b->Offset).ToBt());
                 // Bullet's kinematic contract: the new pose now, the velocity that reaches it.
                 const Pose from = Pose::From(body.getWorldTransform());
                 const Pose current = from * b->Offset.Inverse();

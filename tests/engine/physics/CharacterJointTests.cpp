@@ -132,3 +132,49 @@ TEST_F(CharacterJoints, AJointWhoseBodyGoesIsDroppedSafely) {
     EXPECT_FALSE(joint->IsConnected());
     EXPECT_LT(Bottom->GetTransform()->Position().y, 9.0f);
 }
+
+TEST_F(CharacterJoints, ARestingLimbJoinsAtItsAnchorOnceItGoesLimpThoughItsColliderIsOffItsOrigin) {
+    // A ragdoll's limb at rest: kinematic, its collider off, hanging from its origin at the block's bottom.
+    Rigidbody* top = Box("Top", {0.0f, 10.0f, 0.0f}, 1.0f, true);
+    GameObject* limb = GameObject::Create("Limb");
+    limb->GetTransform()->SetPosition({0.0f, 9.5f, 0.0f});
+    BoxCollider* box = limb->AddComponent<BoxCollider>();
+    box->SetSize({0.4f, 1.0f, 0.4f});
+    box->SetCenter({0.0f, -0.5f, 0.0f});
+    box->SetEnabled(false);
+    Rigidbody* body = limb->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    CharacterJoint* joint = limb->AddComponent<CharacterJoint>();
+    joint->connectedBody = ObjRef<Rigidbody>(top);
+    joint->axis = {0.0f, 1.0f, 0.0f};
+    Frame(4);
+    EXPECT_FALSE(joint->IsConnected());
+
+    // While it rests, the body reads where its transform puts it.
+    limb->GetTransform()->SetPosition({0.0f, 9.4f, 0.0f});
+    EXPECT_NEAR(body->Position().y, 9.4f, 1e-5f);
+    limb->GetTransform()->SetPosition({0.0f, 9.5f, 0.0f});
+    Frame();
+
+    box->SetEnabled(true);
+    body->SetIsKinematic(false);
+    body->SetDrag(2.0f);
+    Frame(128);
+    EXPECT_TRUE(joint->IsConnected());
+    EXPECT_NEAR(limb->GetTransform()->Position().y, 9.5f, 0.05f);
+    EXPECT_NEAR(limb->GetTransform()->Position().x, 0.0f, 0.05f);
+}
+
+TEST_F(CharacterJoints, AKinematicBodyWithNoColliderMovedByTheGameKeepsItsTurn) {
+    GameObject* o = GameObject::Create("Mover");
+    Rigidbody* body = o->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Frame();
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    o->GetTransform()->SetRotation(turned);
+    Frame();
+    body->MovePosition({3.0f, 1.0f, 0.0f});
+    Frame();
+    EXPECT_NEAR(o->GetTransform()->Position().x, 3.0f, 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(o->GetTransform()->Rotation(), turned)), 0.9999f);
+}
