@@ -14,7 +14,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameModule.h"
 #include "game/GameSystems.h"
+#include "game/characters/ai/MoveAgent.h"
 #include "game/characters/health/Health.h"
+#include "game/characters/units/BattleModeComponents.h"
 #include "game/characters/ragdoll/RagdollComponents.h"
 #include "game/characters/ragdoll/SmartRagdoll.h"
 #include "game/frame/Facade.h"
@@ -81,7 +83,10 @@ public:
             game::EcsFactory::RegisterInEcs(root, world);
             Ragdolls.push_back(ragdoll);
         }
-        Frames(80);  // the units are built and start their brains; the ragdolls are old enough
+        Frames(8);  // the units are built
+        // The battle starts as a shot would start it, so that the units' brains play and they walk.
+        world.GetPool<game::TryStartBattleMode>().Add(world.NewEntity());
+        Frames(72);  // the brains have chosen their targets; the ragdolls are old enough
     }
     ~StressScene() {
         engine::Content::ClearCache();
@@ -129,6 +134,11 @@ private:
 
 void BM_StressFrame(benchmark::State& state) {
     StressScene scene;
+    // Where every unit stands before the timed frames: the count of those that walked shows that
+    // their brains really run.
+    std::vector<std::pair<engine::ObjRef<game::MoveAgent>, glm::vec3>> starts;
+    for (game::MoveAgent* agent : engine::Object::FindObjectsOfType<game::MoveAgent>())
+        starts.emplace_back(engine::ObjRef<game::MoveAgent>(agent), agent->GetTransform()->Position());
     for (auto _ : state) {
         const double start = ThreadSeconds();
         scene.Frame();
@@ -138,6 +148,11 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["bodies"] =
         static_cast<double>(engine::Object::FindObjectsOfType<engine::Rigidbody>().size());
     state.counters["ragdolls"] = static_cast<double>(scene.Ragdolls.size());
+    int walked = 0;  // a unit killed in the fight counts as having walked to it
+    for (const auto& [agent, start] : starts)
+        if (!agent || glm::length(agent->GetTransform()->Position() - start) > 1.0f) ++walked;
+    state.counters["units"] = static_cast<double>(starts.size());
+    state.counters["unitsWalked"] = walked;
 }
 
 }  // namespace
