@@ -118,9 +118,10 @@ void BM_RenderPrimitives(benchmark::State& state) {
 }
 
 
-// The shipped lobby at 1280x720, with the shop hub open at its hard-currency tab (its preview
-// camera drawing the turning model into a screen-sized texture) or without it. The preview's
-// cost is the ratio of the two frame times; it should stay at most 1.5.
+// The shipped lobby at 1280x720: alone (0), with the shop hub open at its hard-currency tab, its
+// preview camera drawing the turning model into a screen-sized texture (1), and the same hub with
+// the preview camera off (2). The preview drawing's cost is the ratio of 1 to 2 (at most 1.5); 1 to
+// 0 adds the hub's own screen.
 void BM_LobbyShopPreview(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -133,6 +134,7 @@ void BM_LobbyShopPreview(benchmark::State& state) {
         return;
     }
     const bool preview = state.range(0) != 0;
+    const bool cameraOff = state.range(0) == 2;
     bool shown = false;
     {
         EngineLoop loop;
@@ -148,6 +150,9 @@ void BM_LobbyShopPreview(benchmark::State& state) {
             state.SkipWithError("the shop hub shows no preview");
             return;
         }
+        if (cameraOff)
+            game::UIMain::Instance()->Get<game::UI_ShopHub>()->CurrentShopTabObject()->GetGameObject()
+                ->GetComponentInChildren<engine::Camera>()->SetEnabled(false);
         glFinish();
         for (auto _ : state) {
             loop.RunFrame(1.0f / 60);
@@ -159,7 +164,7 @@ void BM_LobbyShopPreview(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LobbyShopPreview)->ArgNames({"preview"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LobbyShopPreview)->ArgNames({"preview"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPrimitives)
     ->ArgNames({"objects", "shadows", "inside"})
     ->ArgsProduct({{0, 500, 2000}, {0, 1}, {0, 1}})
