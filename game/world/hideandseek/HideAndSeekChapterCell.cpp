@@ -78,6 +78,7 @@ void HideAndSeekChapterCell::OnRoomClicked(RoomCell& cell) {
     if (cell.Locked() || cell.Room == SelectRoomData) return;
     SelectRoomData = cell.Room;
     UpdateSelects();
+    if (OnSelectRoomChanged) OnSelectRoomChanged();
 }
 
 void HideAndSeekChapterCell::UpdateSelects() {

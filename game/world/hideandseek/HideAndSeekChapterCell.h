@@ -88,6 +88,8 @@ public:
     engine::ObjRef<engine::Transform> _cellsHolder;
     engine::ObjRef<engine::ScrollRect> _scrollRect;
     const RoomData* SelectRoomData = nullptr;
+    /// Told when a click selects another room (the screen shows the selected room's name).
+    std::function<void()> OnSelectRoomChanged;
     HideAndSeekChapterConfig* ChapterConfig = nullptr;
 
     /// One room cell per room; selects the first room not won, at most the last, and scrolls to it.

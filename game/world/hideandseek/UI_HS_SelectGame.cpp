@@ -22,11 +22,17 @@ void UI_HS_SelectGame::Start() {
         _previousToken = button->onClick.AddListener([this] { OnButton_PreviousChapter(); });
 }
 
+void UI_HS_SelectGame::ShowRoomName() {
+    const RoomData* room = SelectRoomData();
+    if (engine::Text* label = _roomNameText.Get()) label->SetText(room ? room->Name : std::string());
+}
+
 void UI_HS_SelectGame::OnDestroy() {
     if (engine::Button* button = _hideButton.Get()) button->onClick.RemoveListener(_hideToken);
     if (engine::Button* button = _seekButton.Get()) button->onClick.RemoveListener(_seekToken);
     if (engine::Button* button = _nextChapterButton.Get()) button->onClick.RemoveListener(_nextToken);
     if (engine::Button* button = _previousChapterButton.Get()) button->onClick.RemoveListener(_previousToken);
+    if (HideAndSeekChapterCell* cell = _chapterCell.Get()) cell->OnSelectRoomChanged = nullptr;
     engine::TweenEngine::Main().Kill(this);
 }
 
@@ -79,6 +85,7 @@ void UI_HS_SelectGame::SelectChapter(int index) {
     if (HideAndSeekChapterCell* cell = _chapterCell.Get(); cell && chapter && _selectRoomData) {
         cell->SetContent(*chapter);
         cell->SetNumber(index + 1);
+        cell->OnSelectRoomChanged = [this] { ShowRoomName(); };
     }
     UpdateNextChapterLockStatus();
 }

@@ -68,6 +68,8 @@ public:
         return cell && _selectRoomData ? cell->SelectRoomData : _selectRoomData;
     }
 
+    /// The room name label: the selected room's name.
+    void ShowRoomName();
     /// Role buttons: the scenario's choice, then the screen hides after the delay.
     void OnButton_Hide();
     void OnButton_Seek();

@@ -37,8 +37,9 @@ protected:
                                      {"id": "survivorOpen", "name": "SurvivorOpen"}, {"id": "monsterWon", "name": "MonsterWon"},
                                      {"id": "monsterOpen", "name": "MonsterOpen"}]}]})");
         Write("SelectGame.json", R"({"name": "SelectGame", "components": [{"$type": "UI_HS_SelectGame",
-            "_roleButtonsView": {"$obj": "roles"}, "_chapterCell": {"$obj": "chapter", "$comp": "HideAndSeekChapterCell"}}],
+            "_roleButtonsView": {"$obj": "roles"}, "_roomNameText": {"$obj": "roomName", "$comp": "Text"}, "_chapterCell": {"$obj": "chapter", "$comp": "HideAndSeekChapterCell"}}],
           "children": [{"id": "roles", "name": "Roles"},
+                       {"id": "roomName", "name": "RoomName", "components": [{"$type": "Text"}]},
                        {"id": "chapter", "name": "Chapter", "components": [{"$type": "HideAndSeekChapterCell",
                           "_numberText": {"$obj": "number", "$comp": "Text"},
                           "_cellPrefab": {"$template": "RoomCell", "$comp": "RoomCell"}, "_cellsHolder": {"$obj": "cells"}}],
@@ -86,9 +87,11 @@ TEST_F(RoomCells, AWinInEitherRoleUnlocksTheNextRoomWhichIsSelectedAndUnlockedCe
         EXPECT_EQ(Locks(), (std::vector<bool>{false, false, true}));
         EXPECT_EQ(Selects(), (std::vector<bool>{false, true, false}));
         EXPECT_EQ(SelectScreen()->SelectRoomData()->Id, "r2");
+        EXPECT_EQ(SelectScreen()->_roomNameText->text, "Room r2");
         Chapter()->Cells()[0]->Click();
         EXPECT_EQ(Selects(), (std::vector<bool>{true, false, false}));
         EXPECT_EQ(SelectScreen()->SelectRoomData()->Id, "r1");
+        EXPECT_EQ(SelectScreen()->_roomNameText->text, "Room r1");
     }
 }
 
