@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace game::test {
 
@@ -80,6 +81,50 @@ inline nlohmann::json RunSceneDump(const std::string& name, const std::string& s
         std::ofstream(path) << script;
     }
     return RunProgramIn(dir, {scene, frames, path}).Dump;
+}
+
+/// The dumped object at exactly this path, or null.
+inline const nlohmann::json* DumpedObjectAt(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& object : dump.at("objects"))
+        if (object.value("path", "") == path) return &object;
+    return nullptr;
+}
+
+/// The centre of a dumped object's screen rectangle, in the pointer pixels of an input script; a
+/// test failure and (0, 0) when it has none.
+inline std::pair<int, int> ScreenCentreOf(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* object = DumpedObjectAt(dump, path);
+    if (!object || !object->contains("screenRect") || !(*object)["screenRect"].is_array()) {
+        ADD_FAILURE() << "no screen rectangle for " << path;
+        return {0, 0};
+    }
+    const auto& r = (*object)["screenRect"];
+    return {static_cast<int>(r[0].get<double>() + r[2].get<double>() / 2),
+            static_cast<int>(r[1].get<double>() + r[3].get<double>() / 2)};
+}
+
+/// The first dumped object whose path ends with `pathSuffix`, or null.
+inline const nlohmann::json* FindDumpedObject(const nlohmann::json& dump, const std::string& pathSuffix) {
+    for (const nlohmann::json& object : dump["objects"]) {
+        const std::string path = object["path"].get<std::string>();
+        if (path.size() >= pathSuffix.size() &&
+            path.compare(path.size() - pathSuffix.size(), pathSuffix.size(), pathSuffix) == 0)
+            return &object;
+    }
+    return nullptr;
+}
+
+/// A copy of the shipped content in `folder`/content whose hide-and-seek mode holds only the
+/// chapter asset `chapter` (a test chapter); returns the copy's folder.
+inline std::filesystem::path ContentWithOnlyChapter(const std::filesystem::path& folder, const std::string& chapter) {
+    const std::filesystem::path content = folder / "content";
+    std::filesystem::copy(std::string(SANDBOX_SOURCE_DIR) + "/content", content,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path config = content / "HideAndSeek" / "HideAndSeekConfig.json";
+    nlohmann::json text = nlohmann::json::parse(std::ifstream(config));
+    text["ChapterConfigs"] = nlohmann::json::array({{{"$asset", chapter}}});
+    std::ofstream(config) << text.dump(2);
+    return content;
 }
 
 /// A path of the tests' data, from the source tree.

@@ -19,24 +19,6 @@ using namespace game::test;
 
 namespace {
 
-const nlohmann::json* ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& object : dump.at("objects"))
-        if (object.value("path", "") == path) return &object;
-    return nullptr;
-}
-
-// The centre of an object's screen rectangle, in the pointer pixels of the input script.
-std::pair<int, int> CentreOf(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* object = ObjectAt(dump, path);
-    if (!object || !object->contains("screenRect") || !(*object)["screenRect"].is_array()) {
-        ADD_FAILURE() << "no screen rectangle for " << path;
-        return {0, 0};
-    }
-    const auto& r = (*object)["screenRect"];
-    return {static_cast<int>(r[0].get<double>() + r[2].get<double>() / 2),
-            static_cast<int>(r[1].get<double>() + r[3].get<double>() / 2)};
-}
-
 nlohmann::json Press(int frame, std::pair<int, int> at) {
     return nlohmann::json::array(
         {{{"frame", frame}, {"pointer", {{"id", 0}, {"x", at.first}, {"y", at.second}, {"phase", "down"}}}},
@@ -63,11 +45,11 @@ TEST_F(LootBoxLobbyRun, BuyingTheFirstOfferSpendsThePriceAndSavesTheRolledPoints
     // Where things are: the button on the lobby, then the offer on the opened screen. Each look
     // runs on a new save of its own.
     const ProgramResult look = RunProgram("lootbox-look", {"Lobby", 20, ""});
-    const auto buttonAt = CentreOf(look.Dump, button);
+    const auto buttonAt = ScreenCentreOf(look.Dump, button);
     const std::filesystem::path openFolder = FreshRunFolder("lootbox-open");
     const ProgramResult open =
         RunProgramIn(openFolder, {"Lobby", 90, WriteScript(openFolder, "open.json", Press(25, buttonAt))});
-    const auto buyAt = CentreOf(open.Dump, buy);
+    const auto buyAt = ScreenCentreOf(open.Dump, buy);
 
     const std::filesystem::path folder = FreshRunFolder("lootbox-buy");
     nlohmann::json steps = Press(25, buttonAt);
@@ -93,7 +75,7 @@ TEST_F(LootBoxLobbyRun, BuyingTheFirstOfferSpendsThePriceAndSavesTheRolledPoints
     EXPECT_GT(points, 0);
     EXPECT_GE(total, points);
 
-    const nlohmann::json* roulette = ObjectAt(run.Dump, "Canvas/Popups/UI_Roulette(Clone)");
+    const nlohmann::json* roulette = DumpedObjectAt(run.Dump, "Canvas/Popups/UI_Roulette(Clone)");
     ASSERT_TRUE(roulette);
     EXPECT_TRUE(roulette->at("activeInHierarchy").get<bool>());
 

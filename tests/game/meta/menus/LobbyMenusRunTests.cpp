@@ -18,23 +18,6 @@ using namespace game::test;
 
 namespace {
 
-const nlohmann::json* ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& object : dump.at("objects"))
-        if (object.value("path", "") == path) return &object;
-    return nullptr;
-}
-
-std::pair<int, int> CentreOf(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* object = ObjectAt(dump, path);
-    if (!object || !object->contains("screenRect") || !(*object)["screenRect"].is_array()) {
-        ADD_FAILURE() << "no screen rectangle for " << path;
-        return {0, 0};
-    }
-    const auto& r = (*object)["screenRect"];
-    return {static_cast<int>(r[0].get<double>() + r[2].get<double>() / 2),
-            static_cast<int>(r[1].get<double>() + r[3].get<double>() / 2)};
-}
-
 void AddPress(nlohmann::json& steps, int frame, std::pair<int, int> at) {
     steps.push_back({{"frame", frame}, {"pointer", {{"id", 0}, {"x", at.first}, {"y", at.second}, {"phase", "down"}}}});
     steps.push_back({{"frame", frame + 2}, {"pointer", {{"id", 0}, {"x", at.first}, {"y", at.second}, {"phase", "up"}}}});
@@ -58,16 +41,16 @@ TEST_F(LobbyMenusRun, StartASandboxMapAndExitThroughTheSettingsBackToTheLobby) {
     const std::string exit = "Canvas/Popups/UI_GameSettings(Clone)/Panel/ExitToLobbyButton";
 
     // Where things are, each look on a new save of its own.
-    const auto startAt = CentreOf(RunProgram("menus-look", {"Lobby", 20, ""}).Dump, start);
+    const auto startAt = ScreenCentreOf(RunProgram("menus-look", {"Lobby", 20, ""}).Dump, start);
     const std::filesystem::path openFolder = FreshRunFolder("menus-open");
     nlohmann::json open = nlohmann::json::array();
     AddPress(open, 20, startAt);
-    const auto mapAt = CentreOf(RunProgramIn(openFolder, {"Lobby", 40, WriteScript(openFolder, open)}).Dump, map);
-    const auto settingsAt = CentreOf(RunProgram("menus-map", {"Map_Sandbox", 30, ""}).Dump, settings);
+    const auto mapAt = ScreenCentreOf(RunProgramIn(openFolder, {"Lobby", 40, WriteScript(openFolder, open)}).Dump, map);
+    const auto settingsAt = ScreenCentreOf(RunProgram("menus-map", {"Map_Sandbox", 30, ""}).Dump, settings);
     const std::filesystem::path settingsFolder = FreshRunFolder("menus-settings");
     nlohmann::json press = nlohmann::json::array();
     AddPress(press, 30, settingsAt);
-    const auto exitAt = CentreOf(
+    const auto exitAt = ScreenCentreOf(
         RunProgramIn(settingsFolder, {"Map_Sandbox", 80, WriteScript(settingsFolder, press)}).Dump, exit);
 
     const std::filesystem::path folder = FreshRunFolder("menus-run");

@@ -11,16 +11,7 @@
 namespace {
 
 using nlohmann::json;
-
-const json* FindObject(const json& dump, const std::string& pathSuffix) {
-    for (const json& object : dump["objects"]) {
-        const std::string path = object["path"].get<std::string>();
-        if (path.size() >= pathSuffix.size() &&
-            path.compare(path.size() - pathSuffix.size(), pathSuffix.size(), pathSuffix) == 0)
-            return &object;
-    }
-    return nullptr;
-}
+using game::test::FindDumpedObject;
 
 std::string TextOf(const json& object) {
     for (const json& fields : object["fields"])
@@ -38,10 +29,10 @@ TEST(HideAndSeekProgram, ClickingSeekLoadsTheRoomBesideTheModeAndTheRoundEndsOnT
         game::test::RunProgramIn(folder, {"HideAndSeek", 30, ""}, "choice.txt");
     ASSERT_TRUE(choice.Dump.is_object()) << choice.Output;
     EXPECT_EQ(choice.Dump["scenes"], json::array({"HideAndSeek"}));
-    const json* room = FindObject(choice.Dump, "UI_HS_SelectGame(Clone)/Panel/RoomName");
+    const json* room = FindDumpedObject(choice.Dump, "UI_HS_SelectGame(Clone)/Panel/RoomName");
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(TextOf(*room), "Hall");
-    const json* seek = FindObject(choice.Dump, "RoleButtons/SeekButton");
+    const json* seek = FindDumpedObject(choice.Dump, "RoleButtons/SeekButton");
     ASSERT_NE(seek, nullptr);
     const json& rect = (*seek)["screenRect"];
     ASSERT_TRUE(rect.is_array()) << seek->dump();
@@ -58,10 +49,10 @@ TEST(HideAndSeekProgram, ClickingSeekLoadsTheRoomBesideTheModeAndTheRoundEndsOnT
     ASSERT_TRUE(round.Dump.is_object()) << round.Output;
     EXPECT_EQ(round.Dump["activeScene"], "HideAndSeek");
     EXPECT_EQ(round.Dump["scenes"], json::array({"HideAndSeek", "Room_Hall"}));
-    const json* end = FindObject(round.Dump, "UI_HS_EndGame(Clone)");
+    const json* end = FindDumpedObject(round.Dump, "UI_HS_EndGame(Clone)");
     ASSERT_NE(end, nullptr) << round.Output;
     EXPECT_TRUE((*end)["activeInHierarchy"].get<bool>());
-    const json* reason = FindObject(round.Dump, "UI_HS_EndGame(Clone)/Panel/MonsterPanel/Reason");
+    const json* reason = FindDumpedObject(round.Dump, "UI_HS_EndGame(Clone)/Panel/MonsterPanel/Reason");
     ASSERT_NE(reason, nullptr);
     EXPECT_EQ(TextOf(*reason), "Time Is Up!");  // no survivor was caught
     EXPECT_EQ(round.Output.find("[error]"), std::string::npos) << round.Output;

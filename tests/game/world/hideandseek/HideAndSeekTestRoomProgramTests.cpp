@@ -12,40 +12,20 @@
 namespace {
 
 using nlohmann::json;
-
-const json* FindObject(const json& dump, const std::string& pathSuffix) {
-    for (const json& object : dump["objects"]) {
-        const std::string path = object["path"].get<std::string>();
-        if (path.size() >= pathSuffix.size() &&
-            path.compare(path.size() - pathSuffix.size(), pathSuffix.size(), pathSuffix) == 0)
-            return &object;
-    }
-    return nullptr;
-}
-
-// The shipped content with the test chapter as the only one.
-std::filesystem::path TestChapterContent(const std::filesystem::path& folder) {
-    const std::filesystem::path content = folder / "content";
-    std::filesystem::copy(std::string(SANDBOX_SOURCE_DIR) + "/content", content,
-                          std::filesystem::copy_options::recursive);
-    const std::filesystem::path config = content / "HideAndSeek" / "HideAndSeekConfig.json";
-    json text = json::parse(std::ifstream(config));
-    text["ChapterConfigs"] = json::array({{{"$asset", "HideAndSeek/ChapterTest"}}});
-    std::ofstream(config) << text.dump(2);
-    return content;
-}
+using game::test::ContentWithOnlyChapter;
+using game::test::FindDumpedObject;
 
 }  // namespace
 
 TEST(HideAndSeekTestRoom, ASurvivorFinishesTheConsoleUnlocksTheExitWalksOutAndTheWinIsSaved) {
     if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
     const std::filesystem::path folder = game::test::FreshRunFolder("hide-and-seek-test-room");
-    const std::string content = TestChapterContent(folder).string();
+    const std::string content = ContentWithOnlyChapter(folder, "HideAndSeek/ChapterTest").string();
 
     const game::test::ProgramResult choice =
         game::test::RunProgramIn(folder, {"HideAndSeek", 30, ""}, "choice.txt", content);
     ASSERT_TRUE(choice.Dump.is_object()) << choice.Output;
-    const json* hide = FindObject(choice.Dump, "RoleButtons/HideButton");
+    const json* hide = FindDumpedObject(choice.Dump, "RoleButtons/HideButton");
     ASSERT_NE(hide, nullptr);
     const json& rect = (*hide)["screenRect"];
     ASSERT_TRUE(rect.is_array()) << hide->dump();
@@ -64,7 +44,7 @@ TEST(HideAndSeekTestRoom, ASurvivorFinishesTheConsoleUnlocksTheExitWalksOutAndTh
         game::test::RunProgramIn(folder, {"HideAndSeek", 760, script.string()}, "round.txt", content);
     ASSERT_TRUE(round.Dump.is_object()) << round.Output;
     EXPECT_EQ(round.Dump["scenes"], json::array({"HideAndSeek", "Room_Test"}));
-    const json* end = FindObject(round.Dump, "UI_HS_EndGame(Clone)");
+    const json* end = FindDumpedObject(round.Dump, "UI_HS_EndGame(Clone)");
     ASSERT_NE(end, nullptr) << round.Output;
     EXPECT_TRUE((*end)["activeInHierarchy"].get<bool>()) << round.Output;
     EXPECT_EQ(round.Output.find("[error]"), std::string::npos) << round.Output;

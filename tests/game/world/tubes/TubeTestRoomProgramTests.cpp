@@ -12,28 +12,8 @@
 namespace {
 
 using nlohmann::json;
-
-const json* FindObject(const json& dump, const std::string& pathSuffix) {
-    for (const json& object : dump["objects"]) {
-        const std::string path = object["path"].get<std::string>();
-        if (path.size() >= pathSuffix.size() &&
-            path.compare(path.size() - pathSuffix.size(), pathSuffix.size(), pathSuffix) == 0)
-            return &object;
-    }
-    return nullptr;
-}
-
-// The shipped content with the tube test chapter as the only one.
-std::filesystem::path TubeChapterContent(const std::filesystem::path& folder) {
-    const std::filesystem::path content = folder / "content";
-    std::filesystem::copy(std::string(SANDBOX_SOURCE_DIR) + "/content", content,
-                          std::filesystem::copy_options::recursive);
-    const std::filesystem::path config = content / "HideAndSeek" / "HideAndSeekConfig.json";
-    json text = json::parse(std::ifstream(config));
-    text["ChapterConfigs"] = json::array({{{"$asset", "HideAndSeek/ChapterTubeTest"}}});
-    std::ofstream(config) << text.dump(2);
-    return content;
-}
+using game::test::ContentWithOnlyChapter;
+using game::test::FindDumpedObject;
 
 double Distance(const json& a, const json& b) {
     double sum = 0;
@@ -46,12 +26,12 @@ double Distance(const json& a, const json& b) {
 TEST(TubeTestRoom, ASurvivorWhoOnlyClicksHideRidesTheTubeToTheLinkedExitPoint) {
     if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
     const std::filesystem::path folder = game::test::FreshRunFolder("tube-test-room");
-    const std::string content = TubeChapterContent(folder).string();
+    const std::string content = ContentWithOnlyChapter(folder, "HideAndSeek/ChapterTubeTest").string();
 
     const game::test::ProgramResult choice =
         game::test::RunProgramIn(folder, {"HideAndSeek", 30, ""}, "choice.txt", content);
     ASSERT_TRUE(choice.Dump.is_object()) << choice.Output;
-    const json* hide = FindObject(choice.Dump, "RoleButtons/HideButton");
+    const json* hide = FindDumpedObject(choice.Dump, "RoleButtons/HideButton");
     ASSERT_NE(hide, nullptr);
     const json& rect = (*hide)["screenRect"];
     const double x = rect[0].get<double>() + rect[2].get<double>() / 2;
@@ -66,8 +46,8 @@ TEST(TubeTestRoom, ASurvivorWhoOnlyClicksHideRidesTheTubeToTheLinkedExitPoint) {
         game::test::RunProgramIn(folder, {"HideAndSeek", 520, script.string()}, "round.txt", content);
     ASSERT_TRUE(round.Dump.is_object()) << round.Output;
     EXPECT_EQ(round.Dump["scenes"], json::array({"HideAndSeek", "Room_TubeTest"}));
-    const json* exit = FindObject(round.Dump, "Tube B/ExitPoint");
-    const json* player = FindObject(round.Dump, "SurvivorPlayer(Clone)");
+    const json* exit = FindDumpedObject(round.Dump, "Tube B/ExitPoint");
+    const json* player = FindDumpedObject(round.Dump, "SurvivorPlayer(Clone)");
     ASSERT_NE(exit, nullptr) << round.Output;
     ASSERT_NE(player, nullptr) << round.Output;
     EXPECT_LT(Distance((*player)["position"], (*exit)["position"]), 0.3) << player->dump() << "\n" << exit->dump();
