@@ -8,6 +8,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/Ecs.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -139,11 +140,15 @@ void BM_StressFrame(benchmark::State& state) {
     std::vector<std::pair<engine::ObjRef<game::MoveAgent>, glm::vec3>> starts;
     for (game::MoveAgent* agent : engine::Object::FindObjectsOfType<game::MoveAgent>())
         starts.emplace_back(engine::ObjRef<game::MoveAgent>(agent), agent->GetTransform()->Position());
+    const double physicsBefore = engine::PhysicsWorld::Instance().StepSeconds();
     for (auto _ : state) {
         const double start = ThreadSeconds();
         scene.Frame();
         state.SetIterationTime(ThreadSeconds() - start);
     }
+    // The physics step's share of the timed frames, to hold the rest of the frame against it.
+    state.counters["physicsStepMs"] = (engine::PhysicsWorld::Instance().StepSeconds() - physicsBefore) * 1000.0 /
+                                      static_cast<double>(state.iterations());
     for (int i = 0; i < 200; ++i) scene.TimedFrame();
     state.counters["bodies"] =
         static_cast<double>(engine::Object::FindObjectsOfType<engine::Rigidbody>().size());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace engine {
 
@@ -92,8 +93,20 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
     _impl->ApplySettings();
 }
 
+namespace {
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
 void PhysicsWorld::Step(float dt) {
+    const double start = ThreadSeconds();
     _impl->Step(dt);
+    _stepSeconds += ThreadSeconds() - start;
 }
 void PhysicsWorld::Interpolate(float alpha) {
     _impl->Interpolate(alpha);

@@ -82,12 +82,16 @@ public:
     /// Colliders in the world, static, attached and triggers.
     size_t ColliderCount() const;
     int64_t StepCount() const;
+    /// Processor time of the calling thread spent in Step so far, in seconds (for benchmarks that
+    /// tell the simulation's share of a frame from the rest).
+    double StepSeconds() const { return _stepSeconds; }
 
     detail::WorldImpl& Impl() { return *_impl; }
 
 private:
     PhysicsWorld();
     ~PhysicsWorld();
+    double _stepSeconds = 0.0;
     std::unique_ptr<detail::WorldImpl> _impl;
 };
 
