@@ -87,7 +87,10 @@ void CharacterJoint::Drop(detail::WorldImpl& world) {
 }
 
 void CharacterJoint::Refresh(detail::WorldImpl& world) {
-    Rigidbody* own = OwnBody();
+    // The own body is looked up once: the step refreshes every joint, and a lookup walks the
+    // object's components.
+    if (!_ownBody) _ownBody = ObjRef<Rigidbody>(OwnBody());
+    Rigidbody* own = _ownBody.Get();
     Rigidbody* other = connectedBody.Get();
     detail::BodyRecord* a = own ? world.RecordOf(*own) : nullptr;
     detail::BodyRecord* b = other ? world.RecordOf(*other) : nullptr;
@@ -113,6 +116,12 @@ void CharacterJoint::Refresh(detail::WorldImpl& world) {
         _anchorDirty = false;
         _framesSet = false;
     }
+    if (_constraint && _framesSet && a->Builds == _buildsA && b->Builds == _buildsB) {
+        Place(world, a->InBullet && b->InBullet && (!a->Kinematic || !b->Kinematic));
+        return;
+    }
+    _buildsA = a->Builds;
+    _buildsB = b->Builds;
     const btTransform frameA = (a->Offset.Inverse() * detail::Pose{_frameAPosition, _frameARotation}).ToBt();
     const btTransform frameB = (b->Offset.Inverse() * detail::Pose{_frameBPosition, _frameBRotation}).ToBt();
     if (!_constraint) {
@@ -122,7 +131,7 @@ void CharacterJoint::Refresh(detail::WorldImpl& world) {
                               std::max(Radians(lowTwistLimit), Radians(highTwistLimit)));
         _boundA = a->Body.get();
         _boundB = b->Body.get();
-    } else if (!_framesSet || !(frameA == _constraint->getAFrame()) || !(frameB == _constraint->getBFrame())) {
+    } else {
         _constraint->setFrames(frameA, frameB);
     }
     _framesSet = true;

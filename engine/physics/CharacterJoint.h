@@ -87,6 +87,8 @@ private:
     glm::vec3 _frameBPosition{0.0f};
     glm::quat _frameBRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _framesSet = false;
+    uint32_t _buildsA = 0, _buildsB = 0;  // the bodies' builds the frames were set for
+    ObjRef<Rigidbody> _ownBody;
     uint64_t _epoch = 0;
 };
 

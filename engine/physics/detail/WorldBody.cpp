@@ -87,6 +87,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     const bool wasKinematic = b.Kinematic;
     b.Kinematic = rb.IsKinematic();
     b.Built = true;
+    ++b.Builds;
     int flags = b.Body->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     for (const ColliderRecord* c : b.Solids)
         if (NeedsMaterialCallback(c->Material)) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;

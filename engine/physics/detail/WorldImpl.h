@@ -83,6 +83,7 @@ struct BodyRecord {
     // Kinematic with no collider of its own (a resting ragdoll's limb): nothing can touch it, so it
     // stays out of Bullet and the step does not follow its transform; a rebuild reads it again.
     bool Idle = false;
+    uint32_t Builds = 0;  // rebuilds so far: the body frame (Offset) may change with each
     Pose Offset;  // body frame (centre of mass) in the object frame
     bool OffsetIsIdentity = false;
     glm::vec3 SyncPos{0.0f};
