@@ -180,6 +180,8 @@ void NavAgent::AfterCrowdStep(NavigationSettings& nav) {
             }
         }
     }
+    // The crowd may step an agent woken this frame before its Start has looked its body up.
+    if (!_body) _body = GetComponent<Rigidbody>();
     Rigidbody* body = _body.Get();
     if (!body) {
         if (!_bodyLogged)

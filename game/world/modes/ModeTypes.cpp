@@ -17,6 +17,7 @@
 #include "game/world/interaction/InteractionObjectHud.h"
 #include "game/world/modes/HideAndSeekGame.h"
 #include "game/world/modes/KeltoGame.h"
+#include "game/world/modes/KeltoPlayerSpawn.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/PlacingTypes.h"
 #include "game/world/props/PropTypes.h"
@@ -32,6 +33,7 @@ void RegisterModeTypes() {
     RegisterComponent<SandboxGame, AGame>("SandboxGame");
     RegisterComponent<HideAndSeekGame, AGame>("HideAndSeekGame");
     RegisterComponent<Kelto_Game, AGame>("Kelto_Game");
+    RegisterComponent<KeltoPlayerSpawn>("KeltoPlayerSpawn");
     RegisterComponent<UI_HS_Ingame, UIComponent>("UI_HS_Ingame");
     RegisterComponent<UI_HS_SelectGame, UIComponent>("UI_HS_SelectGame");
     RegisterComponent<DangerVignette>("DangerVignette");
