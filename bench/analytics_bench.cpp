@@ -3,6 +3,7 @@
 // folder lives under $TMPDIR; the product-analytics gate is open (region "RU").
 #include "engine/app/Application.h"
 #include "engine/app/EngineLoop.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"

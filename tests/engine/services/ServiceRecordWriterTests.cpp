@@ -80,3 +80,34 @@ TEST_F(ServiceRecordWriterTest, WithoutADataFolderTheRecordStaysInMemory) {
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(std::filesystem::exists(Folder / "c.jsonl"));
 }
+
+TEST_F(ServiceRecordWriterTest, EveryValueReadsBackAsItsOwnKindAndValue) {
+    Application::SetPersistentDataPath("");
+    ServiceRecordWriter writer("d.jsonl");
+    const std::vector<double> doubles = {5.0, 0.02, -0.0, 1.0 / 3.0, 1e21, 123456789.0, -2.5e-8};
+    const std::vector<int32_t> ints = {0, 1, -7, 2147483647, -2147483647 - 1};
+    const std::vector<std::string> texts = {"", "plain", "quote \" and \\ back", "line\nbreak\ttab",
+                                            std::string("bell\x07", 5), "ünïcødé"};
+    for (double d : doubles) writer.Event("D", {{"v", d}});
+    for (int32_t i : ints) writer.Event("I", {{"v", i}});
+    for (const std::string& t : texts) writer.Event("T", {{"v", t}});
+    size_t line = 0;
+    for (double d : doubles) {
+        SCOPED_TRACE(writer.Lines()[line]);
+        const auto json = nlohmann::json::parse(writer.Lines()[line++]);
+        ASSERT_TRUE(json["properties"]["v"].is_number_float());
+        EXPECT_EQ(json["properties"]["v"].get<double>(), d);
+    }
+    for (int32_t i : ints) {
+        SCOPED_TRACE(writer.Lines()[line]);
+        const auto json = nlohmann::json::parse(writer.Lines()[line++]);
+        ASSERT_TRUE(json["properties"]["v"].is_number_integer());
+        EXPECT_EQ(json["properties"]["v"].get<int32_t>(), i);
+    }
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(writer.Lines()[line]);
+        const auto json = nlohmann::json::parse(writer.Lines()[line++]);
+        EXPECT_EQ(json["properties"]["v"].get<std::string>(), t);
+    }
+    EXPECT_EQ(writer.Lines()[0], R"({"event":"D","properties":{"v":5.0}})");
+}
