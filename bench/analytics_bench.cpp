@@ -31,7 +31,8 @@ constexpr float kFrame = 1.0f / 64;
 void BM_ThousandEventsInOneFrame(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     game::RegisterGameTypes();
-    const auto root = std::filesystem::temp_directory_path() / ("sandbox-analytics-bench-" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("sandbox-analytics-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "content");
     std::ofstream(root / "content" / "GameSettings.json")
@@ -59,12 +60,14 @@ void BM_ThousandEventsInOneFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 1000; ++i)
-            game::ProxyAnalytics::ItemPlaced("crate_" + std::to_string(i), "Wooden crate", "menu", "Props", "Boxes");
+            game::ProxyAnalytics::ItemPlaced("crate_" + std::to_string(i), "Wooden crate", "menu", "Props",
+                                             "Boxes");
         game::LocalAnalytics::Clear();
         state.ResumeTiming();
         loop.RunFrame(kFrame);
         state.PauseTiming();
-        if (mobile.Record().Lines().size() < 1000) state.SkipWithError("the events did not reach the records");
+        if (mobile.Record().Lines().size() < 1000)
+            state.SkipWithError("the events did not reach the records");
         product.Record().ClearMemory();
         mobile.Record().ClearMemory();
         state.ResumeTiming();

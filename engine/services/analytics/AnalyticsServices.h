@@ -31,8 +31,9 @@ public:
     virtual void StartAdRevenue() = 0;
     virtual void SendEvent(const std::string& name, const ServiceProperties& properties) = 0;
     /// One revenue report; `extra` are the additional parameters in their order.
-    virtual void LogAdRevenue(const std::string& networkName, const std::string& mediationNetwork, double revenue,
-                              const std::string& currency, const ServiceProperties& extra) = 0;
+    virtual void LogAdRevenue(const std::string& networkName, const std::string& mediationNetwork,
+                              double revenue, const std::string& currency,
+                              const ServiceProperties& extra) = 0;
 };
 
 /// The mobile-analytics service (its scene object made from the settings' template).

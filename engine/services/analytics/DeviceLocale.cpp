@@ -33,9 +33,11 @@ std::optional<std::string> SettingRegion() {
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
     const nlohmann::json json = nlohmann::json::parse(std::ifstream(path), nullptr, false);
     const auto region = json.is_object() ? json.find("Region") : json.end();
-    if (json.is_object() && region != json.end() && region->is_string() && IsRegionCode(region->get<std::string>()))
+    if (json.is_object() && region != json.end() && region->is_string() &&
+        IsRegionCode(region->get<std::string>()))
         return Upper(region->get<std::string>());
-    Log::Warning("Device locale: '{}' names no two-letter \"Region\"; the system locale stands", path.string());
+    Log::Warning("Device locale: '{}' names no two-letter \"Region\"; the system locale stands",
+                 path.string());
     return std::nullopt;
 }
 

@@ -76,16 +76,21 @@ void LocalAttribution::Init(const std::string&, const std::string& appId) {
     _record.Call("Init", {{"appId", appId}});
 }
 
-void LocalAttribution::Start() { _record.Call("Start"); }
+void LocalAttribution::Start() {
+    _record.Call("Start");
+}
 
-void LocalAttribution::StartAdRevenue() { _record.Call("StartAdRevenue"); }
+void LocalAttribution::StartAdRevenue() {
+    _record.Call("StartAdRevenue");
+}
 
 void LocalAttribution::SendEvent(const std::string& name, const ServiceProperties& properties) {
     _record.Event(name, properties);
 }
 
 void LocalAttribution::LogAdRevenue(const std::string& networkName, const std::string& mediationNetwork,
-                                    double revenue, const std::string& currency, const ServiceProperties& extra) {
+                                    double revenue, const std::string& currency,
+                                    const ServiceProperties& extra) {
     nlohmann::ordered_json properties;
     properties["networkName"] = networkName;
     properties["mediationNetwork"] = mediationNetwork;
@@ -97,7 +102,9 @@ void LocalAttribution::LogAdRevenue(const std::string& networkName, const std::s
 
 // ---- mobile analytics ----
 
-void LocalMobileAnalytics::Activate() { _record.Call("Activate"); }
+void LocalMobileAnalytics::Activate() {
+    _record.Call("Activate");
+}
 
 void LocalMobileAnalytics::ReportEvent(const std::string& name, const ServiceProperties& properties) {
     _record.Event(name, properties);

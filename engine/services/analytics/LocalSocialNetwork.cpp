@@ -21,11 +21,17 @@ ISocialNetwork& SocialNetwork::Get() {
     return *Service();
 }
 
-void SocialNetwork::Use(std::unique_ptr<ISocialNetwork> service) { Service() = std::move(service); }
+void SocialNetwork::Use(std::unique_ptr<ISocialNetwork> service) {
+    Service() = std::move(service);
+}
 
-void SocialNetwork::Reset() { Use(std::make_unique<LocalSocialNetwork>()); }
+void SocialNetwork::Reset() {
+    Use(std::make_unique<LocalSocialNetwork>());
+}
 
-LocalSocialNetwork* LocalSocialNetwork::Current() { return dynamic_cast<LocalSocialNetwork*>(&SocialNetwork::Get()); }
+LocalSocialNetwork* LocalSocialNetwork::Current() {
+    return dynamic_cast<LocalSocialNetwork*>(&SocialNetwork::Get());
+}
 
 LocalSocialNetwork::~LocalSocialNetwork() {
     if (LocalSocialNetworkPump* pump = _pump.Get()) {
@@ -64,7 +70,9 @@ void LocalSocialNetwork::Pump() {
     if (complete) complete();
 }
 
-void LocalSocialNetwork::ActivateApp() { _record.Call("ActivateApp"); }
+void LocalSocialNetwork::ActivateApp() {
+    _record.Call("ActivateApp");
+}
 
 void LocalSocialNetwork::SimulateHide(bool shown) {
     _record.Call("Hide", {{"shown", shown}});

@@ -3,8 +3,8 @@
 /// frame (a pump object kept across scene loads delivers it), successfully unless a test scripts
 /// a failure; tests can also start it already initialised and hide or show the game. Each call is
 /// one JSON line in `analytics/social.jsonl` in the user data folder.
-#include "engine/scene/ObjRef.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ObjRef.h"
 #include "engine/services/analytics/ServiceRecordWriter.h"
 #include "engine/services/analytics/SocialNetwork.h"
 

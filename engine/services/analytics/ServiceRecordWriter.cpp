@@ -29,11 +29,21 @@ void AppendEscaped(std::string& out, const std::string& text) {
         out.append(data + run, i - run);
         run = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default: {
                 char code[8];
                 std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
@@ -52,7 +62,8 @@ void AppendValue(std::string& out, const ServiceValue& value) {
     }
     char digits[32];
     if (const auto* number = std::get_if<int32_t>(&value)) {
-        out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, *number).ptr - digits));
+        out.append(digits,
+                   static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, *number).ptr - digits));
         return;
     }
     const double real = std::get<double>(value);
@@ -139,7 +150,8 @@ void ServiceRecordWriter::Flush() {
     _out.flush();
     if (!_out.good()) {
         _failed = true;
-        Log::Warning("Service records: '{}' cannot be written; the records stay in memory only", _relativePath);
+        Log::Warning("Service records: '{}' cannot be written; the records stay in memory only",
+                     _relativePath);
     }
 }
 

@@ -27,7 +27,8 @@ public:
     /// Keeps `{"event": name, "properties": {...}}`.
     void Event(const std::string& name, const ServiceProperties& properties);
     /// Keeps `{"call": name, "properties": {...}}` (a set-up call, a revenue report).
-    void Call(const std::string& name, const nlohmann::ordered_json& properties = nlohmann::ordered_json::object());
+    void Call(const std::string& name,
+              const nlohmann::ordered_json& properties = nlohmann::ordered_json::object());
 
     /// The lines kept since the start or the last ClearMemory, oldest first.
     const std::vector<std::string>& Lines() const { return _lines; }

@@ -32,9 +32,13 @@ void Analytics::Update() {
     if (_updateSystems) _updateSystems->Run();
 }
 
-void Analytics::LateUpdate() { engine::ServiceRecordWriter::FlushAll(); }
+void Analytics::LateUpdate() {
+    engine::ServiceRecordWriter::FlushAll();
+}
 
-void Analytics::OnApplicationQuit() { engine::ServiceRecordWriter::FlushAll(); }
+void Analytics::OnApplicationQuit() {
+    engine::ServiceRecordWriter::FlushAll();
+}
 
 void Analytics::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();

@@ -20,7 +20,8 @@ void TimeFunnelSystem::Run(engine::EcsSystems&) {
     float& playTime = Facade::State().StatisticState.TotalTimeInGameInSeconds;
     playTime += engine::Time::UnscaledDeltaTime();
     const int last = static_cast<int>(_timesForStatistic.size()) - 1;
-    if (_lastSendTimeIndex < last && playTime >= static_cast<float>(_timesForStatistic[_lastSendTimeIndex + 1])) {
+    if (_lastSendTimeIndex < last &&
+        playTime >= static_cast<float>(_timesForStatistic[_lastSendTimeIndex + 1])) {
         ++_lastSendTimeIndex;
         ProxyAnalytics::TimeFunnel(_timesForStatistic[_lastSendTimeIndex]);
     }

@@ -10,8 +10,8 @@ namespace game {
 class TimeFunnelSystem final : public engine::IEcsInitSystem, public engine::IEcsRunSystem {
 public:
     /// Seconds of play; the first, 0, is never reported.
-    static constexpr std::array<int, 13> _timesForStatistic = {0,    1,    30,   60,    120,   240,  480,
-                                                               960,  1800, 3600, 7200, 14400, 28800};
+    static constexpr std::array<int, 13> _timesForStatistic = {0,   1,    30,   60,   120,   240,  480,
+                                                               960, 1800, 3600, 7200, 14400, 28800};
 
     void Init(engine::EcsSystems& systems) override;
     void Run(engine::EcsSystems& systems) override;

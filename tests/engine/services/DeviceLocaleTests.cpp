@@ -18,8 +18,14 @@ TEST(DeviceLocale, TheRegionIsTheLocaleNamesTwoLetterPart) {
         const char* Locale;
         const char* Region;
     };
-    const Case cases[] = {{"en_US.UTF-8", "US"}, {"ru_RU", "RU"}, {"tr-tr", "TR"}, {"uk_UA.UTF-8@euro", "UA"},
-                          {"C", ""},           {"POSIX", ""},   {"C.UTF-8", ""},  {"en_150", ""},
+    const Case cases[] = {{"en_US.UTF-8", "US"},
+                          {"ru_RU", "RU"},
+                          {"tr-tr", "TR"},
+                          {"uk_UA.UTF-8@euro", "UA"},
+                          {"C", ""},
+                          {"POSIX", ""},
+                          {"C.UTF-8", ""},
+                          {"en_150", ""},
                           {"", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Locale);
@@ -28,7 +34,8 @@ TEST(DeviceLocale, TheRegionIsTheLocaleNamesTwoLetterPart) {
 }
 
 TEST(DeviceLocale, ATestOverrideThenTheLocalSettingThenTheSystemLocale) {
-    const auto folder = std::filesystem::temp_directory_path() / ("sandbox-locale-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sandbox-locale-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     Application::SetPersistentDataPath(folder.string());
     const char* before = std::getenv("LC_ALL");
@@ -47,8 +54,10 @@ TEST(DeviceLocale, ATestOverrideThenTheLocalSettingThenTheSystemLocale) {
         EXPECT_EQ(DeviceLocale::Region(), "DE");
         EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
     }
-    if (before) ::setenv("LC_ALL", kept.c_str(), 1);
-    else ::unsetenv("LC_ALL");
+    if (before)
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
     Application::SetPersistentDataPath("");
     std::filesystem::remove_all(folder);
 }

@@ -86,8 +86,8 @@ TEST_F(ServiceRecordWriterTest, EveryValueReadsBackAsItsOwnKindAndValue) {
     ServiceRecordWriter writer("d.jsonl");
     const std::vector<double> doubles = {5.0, 0.02, -0.0, 1.0 / 3.0, 1e21, 123456789.0, -2.5e-8};
     const std::vector<int32_t> ints = {0, 1, -7, 2147483647, -2147483647 - 1};
-    const std::vector<std::string> texts = {"", "plain", "quote \" and \\ back", "line\nbreak\ttab",
-                                            std::string("bell\x07", 5), "ünïcødé"};
+    const std::vector<std::string> texts = {
+        "", "plain", "quote \" and \\ back", "line\nbreak\ttab", std::string("bell\x07", 5), "ünïcødé"};
     for (double d : doubles) writer.Event("D", {{"v", d}});
     for (int32_t i : ints) writer.Event("I", {{"v", i}});
     for (const std::string& t : texts) writer.Event("T", {{"v", t}});

@@ -62,7 +62,7 @@ TEST_F(ABManagerTest, OtherRegionsAnswerWithoutADraw) {
         const char* Region;
         bool Open;
     };
-    const Case cases[] = {{"RU", true}, {"GE", true}, {"TR", true}, {"UA", true},
+    const Case cases[] = {{"RU", true},  {"GE", true},  {"TR", true}, {"UA", true},
                           {"DE", false}, {"GB", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Region);

@@ -33,7 +33,8 @@ protected:
         std::vector<ItemData> price;
         for (const char* id : ids) {
             ItemData item;
-            item.Config = engine::AssetRef<ItemConfig>(engine::Content::Load<ItemConfig>(std::string("Items/") + id));
+            item.Config =
+                engine::AssetRef<ItemConfig>(engine::Content::Load<ItemConfig>(std::string("Items/") + id));
             item.Count = 5;
             price.push_back(item);
         }
@@ -43,7 +44,8 @@ protected:
 
 class TitledReward final : public RewardData {
 public:
-    TitledReward(std::string id, std::vector<std::string> titles) : _id(std::move(id)), _titles(std::move(titles)) {}
+    TitledReward(std::string id, std::vector<std::string> titles)
+        : _id(std::move(id)), _titles(std::move(titles)) {}
     std::string ItemId() const override { return _id; }
     std::vector<std::string> Titles() const override { return _titles; }
     std::string Tag1() const override { return ""; }
@@ -66,34 +68,46 @@ TEST_F(AnalyticsCatalogueTest, EveryOperationSendsItsNameAndKeysInOrder) {
         std::vector<std::string> Keys;
     };
     const std::vector<Case> cases = {
-        {[] { ProxyAnalytics::ItemPicked("crate", "Crate", "Props", "Boxes"); }, "Item picked",
+        {[] { ProxyAnalytics::ItemPicked("crate", "Crate", "Props", "Boxes"); },
+         "Item picked",
          {"item id", "title", "tag 1", "tag 2", "map id"}},
-        {[] { ProxyAnalytics::ItemPlaced("crate", "Crate", "menu", "Props", "Boxes"); }, "Item placed",
+        {[] { ProxyAnalytics::ItemPlaced("crate", "Crate", "menu", "Props", "Boxes"); },
+         "Item placed",
          {"item id", "title", "source", "tag 1", "tag 2", "map id"}},
         {[] { ProxyAnalytics::ItemMapPicked("crate", "Crate"); }, "Item map picked", {"item id", "title"}},
         {[] { ProxyAnalytics::WeaponSwapped("pistol"); }, "Weapon swapped", {"weapon id"}},
         {[] { ProxyAnalytics::WeaponPickup(true, "pistol"); }, "WeaponPickup", {"type", "itemId"}},
-        {[] { ProxyAnalytics::MonsterKilled("Zombie", DamageReason::Unit); }, "Monster killed",
+        {[] { ProxyAnalytics::MonsterKilled("Zombie", DamageReason::Unit); },
+         "Monster killed",
          {"monster id", "source"}},
         {[] { ProxyAnalytics::PlayerKilled(DamageReason::Self); }, "Player killed", {"source"}},
         {[] { ProxyAnalytics::VehicleEnter(); }, "Vehicle enter", {}},
         {[] { ProxyAnalytics::VehicleExit("unmount"); }, "Vehicle exit", {"source"}},
-        {[] { ProxyAnalytics::PortalPlayerEnter("Blue"); }, "Portal player entrance", {"mapName", "portalId"}},
+        {[] { ProxyAnalytics::PortalPlayerEnter("Blue"); },
+         "Portal player entrance",
+         {"mapName", "portalId"}},
         {[] { ProxyAnalytics::ExitToMainMenu(); }, "Exit to main menu", {}},
         {[] { ProxyAnalytics::MapStart("Sandbox"); }, "Map start", {"map name"}},
-        {[] { ProxyAnalytics::InterstitialShow("death"); }, "InterstitialShow",
+        {[] { ProxyAnalytics::InterstitialShow("death"); },
+         "InterstitialShow",
          {"placement name", "interstitialCount", "map id"}},
-        {[] { ProxyAnalytics::RewardShow("gun", "Weapons", "Guns"); }, "RewardShow",
+        {[] { ProxyAnalytics::RewardShow("gun", "Weapons", "Guns"); },
+         "RewardShow",
          {"itemId", "rewardCount", "tag 1", "tag 2", "map id"}},
-        {[] { ProxyAnalytics::HideSeekLevelStart("c1", "r1", GameType::SEEK); }, "HideSeekLevelStart",
+        {[] { ProxyAnalytics::HideSeekLevelStart("c1", "r1", GameType::SEEK); },
+         "HideSeekLevelStart",
          {"chapter id", "level id", "mode type"}},
-        {[] { ProxyAnalytics::HideSeekLevelEnd("c1", "r1", GameType::HIDE, true); }, "HideSeekLevelEnd",
+        {[] { ProxyAnalytics::HideSeekLevelEnd("c1", "r1", GameType::HIDE, true); },
+         "HideSeekLevelEnd",
          {"chapter id", "level id", "mode type", "result"}},
-        {[] { ProxyAnalytics::HardCurrencyEarn("shop", 3.0); }, "HardCurrencyEarn",
+        {[] { ProxyAnalytics::HardCurrencyEarn("shop", 3.0); },
+         "HardCurrencyEarn",
          {"placement name", "value", "currencyCount"}},
-        {[] { ProxyAnalytics::TryHardCurrencyPay(Price({"Gem"}), "crate", "Crate"); }, "HardCurrencyPay",
+        {[] { ProxyAnalytics::TryHardCurrencyPay(Price({"Gem"}), "crate", "Crate"); },
+         "HardCurrencyPay",
          {"item id", "title", "map id"}},
-        {[] { ProxyAnalytics::LootboxOpen("crate", "Crate", false, "box1"); }, "LootboxOpen",
+        {[] { ProxyAnalytics::LootboxOpen("crate", "Crate", false, "box1"); },
+         "LootboxOpen",
          {"item id", "title", "map id", "type", "lootboxId"}},
         {[] { ProxyAnalytics::RateUsResult(5); }, "RateUsResult", {"starsCount", "reviewCount"}},
     };
@@ -190,7 +204,8 @@ TEST_F(AnalyticsCatalogueTest, RateUsResultCountsTheReviewsOfTheSave) {
 TEST_F(AnalyticsCatalogueTest, TextHelpersJoinIdsAndTitlesWithSemicolons) {
     Boot();
     const RewardList rewards = {std::make_shared<TitledReward>("gun", std::vector<std::string>{"Gun", "x1"}),
-                                nullptr, std::make_shared<TitledReward>("gem", std::vector<std::string>{"10"})};
+                                nullptr,
+                                std::make_shared<TitledReward>("gem", std::vector<std::string>{"10"})};
     EXPECT_EQ(ProxyAnalytics::GetItemIdsStringList(rewards), "gun;;gem");
     EXPECT_EQ(ProxyAnalytics::GetTitlesStringList(rewards), "Gunx1;;10");
     EXPECT_EQ(ProxyAnalytics::GetTitlesStringList(RewardList{}), "");

@@ -4,11 +4,12 @@
 #include "AnalyticsTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "game/services/analytics/AnalyticsComponents.h"
 #include "game/services/analytics/AnalyticsSystem.h"
 #include "game/services/analytics/ProxyAnalytics.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -57,16 +58,17 @@ struct TracingMobile final : engine::IMobileAnalyticsService {
 class AnalyticsProvidersTest : public AnalyticsTest {
 protected:
     void UseTracingServices() {
-        engine::AnalyticsServices::Use(std::unique_ptr<engine::IProductAnalyticsService>(
-            std::make_unique<TracingProduct>(Services)));
-        engine::AnalyticsServices::Use(std::unique_ptr<engine::IAttributionService>(
-            std::make_unique<TracingAttribution>(Services)));
-        engine::AnalyticsServices::Use(std::unique_ptr<engine::IMobileAnalyticsService>(
-            std::make_unique<TracingMobile>(Services)));
+        engine::AnalyticsServices::Use(
+            std::unique_ptr<engine::IProductAnalyticsService>(std::make_unique<TracingProduct>(Services)));
+        engine::AnalyticsServices::Use(
+            std::unique_ptr<engine::IAttributionService>(std::make_unique<TracingAttribution>(Services)));
+        engine::AnalyticsServices::Use(
+            std::unique_ptr<engine::IMobileAnalyticsService>(std::make_unique<TracingMobile>(Services)));
     }
     static size_t ProviderCount() {
         for (engine::IEcsSystem* system : Analytics::Instance()->UpdateSystems()->GetAllSystems())
-            if (auto* analytics = dynamic_cast<AnalyticsSystem*>(system)) return analytics->providers().size();
+            if (auto* analytics = dynamic_cast<AnalyticsSystem*>(system))
+                return analytics->providers().size();
         return 0;
     }
     static AdRevenueAnalyticsData InterstitialRevenue() {
@@ -100,8 +102,8 @@ TEST_F(AnalyticsProvidersTest, AnEventBeforeTheInitialisationIsLostOneAfterReach
     EXPECT_EQ(Services.size(), 3u);
     ProxyAnalytics::ExitToMainMenu();
     Frame();
-    EXPECT_EQ(Services, (Trace{"product.Init", "attribution.Init", "mobile.Activate", "product:Exit to main menu",
-                               "mobile:Exit to main menu"}));
+    EXPECT_EQ(Services, (Trace{"product.Init", "attribution.Init", "mobile.Activate",
+                               "product:Exit to main menu", "mobile:Exit to main menu"}));
     // The facade's journal kept both reports.
     ASSERT_EQ(LocalAnalytics::Events().size(), 2u);
 }
@@ -138,7 +140,12 @@ TEST_F(AnalyticsProvidersTest, TheSocialNetworksOutcomeDecidesWhetherProvidersAr
     };
     const Case cases[] = {
         {"success", false, false, {"FB.Init", "FB SDK OnInitSDKComplete", "FB.ActivateApp()"}, {}, 3},
-        {"failure", true, false, {"FB.Init", "FB SDK OnInitSDKComplete"}, {"Failed to Initialize the Facebook SDK"}, 0},
+        {"failure",
+         true,
+         false,
+         {"FB.Init", "FB SDK OnInitSDKComplete"},
+         {"Failed to Initialize the Facebook SDK"},
+         0},
         // Kept as the game does it: an initialisation from before leaves analytics without providers.
         {"already initialised", false, true, {"FB.ActivateApp"}, {}, 0},
     };
@@ -157,9 +164,14 @@ TEST_F(AnalyticsProvidersTest, TheSocialNetworksOutcomeDecidesWhetherProvidersAr
         EXPECT_EQ(log.Texts(engine::LogLevel::Error), c.Errors);
         EXPECT_EQ(ProviderCount(), c.Providers);
         ProxyAnalytics::VehicleEnter();
+        ProxyAnalytics::AddAdRevenueEvent(InterstitialRevenue());
         Frame();
         EXPECT_EQ(EventNames(Mobile().Record()),
                   c.Providers ? std::vector<std::string>{"Vehicle enter"} : std::vector<std::string>{});
+        // Both queues are emptied in the update, whether anyone took the events or not.
+        engine::EcsWorld& world = Analytics::Instance()->World();
+        EXPECT_EQ(world.GetPool<AnalyticsRawEvent>().Count(), 0u);
+        EXPECT_EQ(world.GetPool<AnalyticsAdRevenueEvent>().Count(), 0u);
         const bool activated = !c.Fails;
         EXPECT_EQ(Calls(Social().Record()).back() == "ActivateApp", activated);
     }
@@ -192,7 +204,8 @@ TEST_F(AnalyticsProvidersTest, HidingStopsTheGameAndReportsFocusLostAtOnceShowin
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
-TEST_F(AnalyticsProvidersTest, WithoutTheMobileTemplateOneErrorAndNoMobileRecordsAdRevenueOnlyForAttribution) {
+TEST_F(AnalyticsProvidersTest,
+       WithoutTheMobileTemplateOneErrorAndNoMobileRecordsAdRevenueOnlyForAttribution) {
     WriteSettings(false);
     Boot();
     engine::LogCapture log;
@@ -239,9 +252,11 @@ TEST_F(AnalyticsProvidersTest, InsideTheEditorNoProviderIsMadeAndNoRevenueReport
 TEST_F(AnalyticsProvidersTest, RecordsKeepIntegersDoublesAndTextsApartAndReachTheFileEachFrame) {
     Boot();
     StartAnalytics("RU");
-    ProxyAnalytics::AddEvent("Values", {{"int", 1}, {"double", 5.0}, {"small", 0.25}, {"text", std::string("5")}});
+    ProxyAnalytics::AddEvent("Values",
+                             {{"int", 1}, {"double", 5.0}, {"small", 0.25}, {"text", std::string("5")}});
     Frame();
-    const std::string line = R"({"event":"Values","properties":{"int":1,"double":5.0,"small":0.25,"text":"5"}})";
+    const std::string line =
+        R"({"event":"Values","properties":{"int":1,"double":5.0,"small":0.25,"text":"5"}})";
     ASSERT_FALSE(Mobile().Record().Lines().empty());
     EXPECT_EQ(Mobile().Record().Lines().back(), line);
     std::ifstream file(Root / "data" / engine::LocalMobileAnalytics::RecordFileName);
@@ -287,7 +302,8 @@ TEST_F(AnalyticsProvidersTest, AFailedWriteLogsOnceAndTheRecordsStayInMemory) {
         ProxyAnalytics::VehicleEnter();
         Frame();
     }
-    EXPECT_EQ(EventNames(Mobile().Record()), (std::vector<std::string>{"Vehicle enter", "Vehicle enter", "Vehicle enter"}));
+    EXPECT_EQ(EventNames(Mobile().Record()),
+              (std::vector<std::string>{"Vehicle enter", "Vehicle enter", "Vehicle enter"}));
     // One line per record file that cannot be written (the social network's and the two used).
     const auto warnings = log.Texts(engine::LogLevel::Warning);
     EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),

@@ -44,8 +44,9 @@ protected:
         Write("GameSettings.json",
               R"({"$type": "GameSettings", "AnalyticsSettings": {"$asset": "Analytics"},
                   "HardItemConfig": {"$asset": "Items/Gem"}})");
-        Write("Analytics.json", std::string(R"({"$type": "AnalyticsSettings")") +
-                                    (withTemplate ? R"(, "AppMetricaPrefab": {"$template": "AppMetrica"}})" : "}"));
+        Write("Analytics.json",
+              std::string(R"({"$type": "AnalyticsSettings")") +
+                  (withTemplate ? R"(, "AppMetricaPrefab": {"$template": "AppMetrica"}})" : "}"));
         Write("Items/Gem.json", R"({"$type": "ItemConfig", "Id": "Gem"})");
         Write("Items/Coin.json", R"({"$type": "ItemConfig", "Id": "Coin"})");
     }

@@ -1,7 +1,7 @@
 // The analytics facade's events reach the local stand-in with the names and property keys the
 // analytics services expect, in the order they were reported.
-#include "game/characters/damage/DamageComponents.h"
 #include "engine/scene/GameObject.h"
+#include "game/characters/damage/DamageComponents.h"
 #include "game/services/analytics/Analytics.h"
 #include "game/services/analytics/LocalAnalytics.h"
 #include "game/services/analytics/ProxyAnalytics.h"

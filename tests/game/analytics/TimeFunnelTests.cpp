@@ -12,7 +12,9 @@ namespace {
 class TimeFunnelTest : public AnalyticsTest {};
 class TimeFunnelAtTimeScale : public AnalyticsTest, public ::testing::WithParamInterface<float> {};
 
-float PlayTime() { return Facade::State().StatisticState.TotalTimeInGameInSeconds; }
+float PlayTime() {
+    return Facade::State().StatisticState.TotalTimeInGameInSeconds;
+}
 
 }  // namespace
 
