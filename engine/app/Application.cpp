@@ -57,6 +57,7 @@ void Application::Reset() {
     _stopRequested.store(false);
     _focused = true;
     _paused = false;
+    _isEditor = false;
     _dataPath.clear();
     _contentPath.clear();
     Screen::Reset();

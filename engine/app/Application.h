@@ -18,7 +18,9 @@ public:
     static int TargetFrameRate() { return _targetFrameRate; }
     static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
     static std::string Version();
-    static bool IsEditor() { return false; }
+    /// Inside the content editor; never in the shipped program (tests switch it).
+    static bool IsEditor() { return _isEditor; }
+    static void SetEditor(bool isEditor) { _isEditor = isEditor; }
 
     /// Asks the loop to end after this frame; OnApplicationQuit then reaches every live component.
     static void Quit() { _quitRequested = true; }
@@ -55,6 +57,7 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the stop request");
     static inline bool _focused = true;
     static inline bool _paused = false;
+    static inline bool _isEditor = false;
     static inline std::string _dataPath;
     static inline std::string _contentPath;
 };

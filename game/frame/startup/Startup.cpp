@@ -6,6 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ads/AdsMediation.h"
+#include "engine/services/analytics/AnalyticsServices.h"
+#include "engine/services/analytics/DeviceLocale.h"
+#include "engine/services/analytics/SocialNetwork.h"
 #include "game/frame/save/AutoSaveController.h"
 #include "game/frame/save/SaveUpdater.h"
 #include "game/frame/settings/AssetsManager.h"
@@ -169,8 +172,11 @@ void ResetStartupState() {
     LoadingScript::InitBeforeGDPRAlreadyComplete = false;
     LoadingScript::InitAfterGDPRAlreadyComplete = false;
     Ads::Ads::OnInit = nullptr;
-    // A new process has a new ads service.
+    // A new process has new service stand-ins and the device's own region.
     engine::AdsMediation::Reset();
+    engine::SocialNetwork::Reset();
+    engine::AnalyticsServices::Reset();
+    engine::DeviceLocale::SetRegionOverride(std::nullopt);
 }
 
 }  // namespace game

@@ -136,13 +136,7 @@ void UI_ShopHub::OnBuyClicked(const std::shared_ptr<ShopItemData>& data) {
 }
 
 std::string UI_ShopHub::TitlesText(const RewardList& rewards) {
-    std::string text;
-    for (size_t i = 0; i < rewards.size(); ++i) {
-        if (i > 0) text += ";";
-        if (rewards[i])
-            for (const std::string& title : rewards[i]->Titles()) text += title;
-    }
-    return text;
+    return ProxyAnalytics::GetTitlesStringList(rewards);
 }
 
 void UI_ShopHub::TryBuyInventory(const InventoryShopItemData& offer) {

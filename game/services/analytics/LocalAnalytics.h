@@ -1,6 +1,7 @@
 #pragma once
-/// The local stand-in for the analytics services: it keeps every event handed to it, in order,
-/// for whoever wants to read them (tests, the debug tools). Nothing leaves the device.
+/// The journal of the analytics facade: every event and ad-revenue record the game reported, in
+/// order, as it was queued (tests and the debug tools read it; what the services got is in their
+/// records). Nothing leaves the device.
 #include "game/services/analytics/AdRevenueAnalyticsData.h"
 #include "game/services/analytics/AnalyticsEvent.h"
 

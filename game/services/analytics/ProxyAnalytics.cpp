@@ -6,12 +6,37 @@
 #include "game/frame/settings/GameSettings.h"
 #include "game/frame/settings/MapsConfig.h"
 #include "game/meta/inventory/ProxyInventory.h"
+#include "game/services/analytics/Analytics.h"
+#include "game/services/analytics/AnalyticsComponents.h"
 #include "game/services/analytics/LocalAnalytics.h"
 
 namespace game {
 
 void ProxyAnalytics::AddEvent(std::string id, AnalyticsData data) {
-    LocalAnalytics::Send(AnalyticsRawEvent{std::move(id), std::move(data)});
+    LocalAnalytics::Send(AnalyticsRawEvent{id, data});
+    Queue(std::move(id), std::move(data));
+}
+
+void ProxyAnalytics::Queue(std::string id, AnalyticsData data) {
+    engine::EcsWorld& world = Analytics::Instance()->World();
+    world.GetPool<AnalyticsRawEvent>().Add(world.NewEntity()) = AnalyticsRawEvent{std::move(id), std::move(data)};
+}
+
+void ProxyAnalytics::AddAdRevenueEvent(AdRevenueAnalyticsData data) {
+    LocalAnalytics::SendAdRevenue(data);
+    engine::EcsWorld& world = Analytics::Instance()->World();
+    world.GetPool<AnalyticsAdRevenueEvent>().Add(world.NewEntity()).Data = std::move(data);
+}
+
+void ProxyAnalytics::TimeFunnel(int32_t time) {
+    // The analytics world's own report: the journal keeps what the rest of the game reported.
+    Queue("Time funnel", {{"time stamp", time}});
+}
+
+void ProxyAnalytics::RateUsResult(int32_t result) {
+    int32_t& reviews = Facade::State().StatisticState.RateUsReviewCount;
+    ++reviews;
+    AddEvent("RateUsResult", {{"starsCount", result}, {"reviewCount", reviews}});
 }
 
 void ProxyAnalytics::PlayerKilled(DamageReason damageReason) {
@@ -53,8 +78,32 @@ std::string ProxyAnalytics::GetItemIdsStringList(const RewardList& rewards) {
     return text;
 }
 
+std::string ProxyAnalytics::GetItemIdsStringList(const std::vector<ItemData>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += ";";
+        if (const ItemConfig* config = items[i].Config.Get()) text += config->Id;
+    }
+    return text;
+}
+
+std::string ProxyAnalytics::GetTitlesStringList(const RewardList& rewards) {
+    std::string text;
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        if (i > 0) text += ";";
+        if (!rewards[i]) continue;
+        for (const std::string& title : rewards[i]->Titles()) text += title;
+    }
+    return text;
+}
+
 void ProxyAnalytics::VehicleEnter() {
     AddEvent("Vehicle enter", {});
+}
+
+void ProxyAnalytics::PortalPlayerEnter(const std::string& title) {
+    AddEvent("Portal player entrance",
+             {{"mapName", Facade::Settings().GetCurrentSceneTitle()}, {"portalId", title}});
 }
 
 void ProxyAnalytics::VehicleExit(const std::string& source) {
@@ -133,13 +182,11 @@ void ProxyAnalytics::RewardShow(const std::string& itemId, const std::string& ta
                             {"map id", GetMapId()}});
 }
 
-void ProxyAnalytics::AddAdRevenueEvent(AdRevenueAnalyticsData data) { LocalAnalytics::SendAdRevenue(std::move(data)); }
-
 std::string ProxyAnalytics::GetMapId() {
     if (Lobby::IsLobby()) return "Lobby";
     const auto& shared = Facade::SharedData;
-    // The settings' current-title rule says "unknown" for a scene without a map entry too.
-    return shared && shared->CurrentMapConfig ? shared->CurrentMapConfig->Title : std::string("unknown");
+    // The boot scene has no shared data and a scene outside the maps configuration no map.
+    return shared && shared->CurrentMapConfig ? shared->CurrentMapConfig->Title : std::string();
 }
 
 }  // namespace game

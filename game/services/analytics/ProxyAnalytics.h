@@ -1,7 +1,9 @@
 #pragma once
 /// Where any part of the game reports an analytics event: one operation per event of the catalogue
 /// builds its name and properties (names and keys exactly as the services expect them) and queues
-/// it. Until the analytics world and its providers land, queued events go to LocalAnalytics.
+/// it in the analytics world, whose next update hands it to the providers. LocalAnalytics keeps a
+/// copy of everything the game reported (all but the analytics world's own time funnel), in
+/// order, for tests and the debug tools.
 #include "game/characters/damage/DamageComponents.h"
 #include "game/services/analytics/AdRevenueAnalyticsData.h"
 #include "game/services/analytics/AnalyticsEvent.h"
@@ -16,8 +18,14 @@ namespace game {
 
 class ProxyAnalytics {
 public:
-    /// Queues an event with these properties.
+    /// Queues an event with these properties (creating the analytics object on first use).
     static void AddEvent(std::string id, AnalyticsData data);
+
+    /// "Time funnel" with "time stamp": the play-time mark passed, in seconds.
+    static void TimeFunnel(int32_t time);
+    /// "RateUsResult": "starsCount" (the rating chosen), "reviewCount" (the saved count of
+    /// ratings, counting this one).
+    static void RateUsResult(int32_t result);
 
     /// "Player killed" with "source": the reason's name.
     static void PlayerKilled(DamageReason damageReason);
@@ -39,6 +47,8 @@ public:
 
     /// "Vehicle enter" without properties (the player got into a vehicle).
     static void VehicleEnter();
+    /// "Portal player entrance": "mapName" (the current map's title), "portalId" (the portal's title).
+    static void PortalPlayerEnter(const std::string& title);
     /// "Vehicle exit" with "source": why the player got out.
     static void VehicleExit(const std::string& source);
 
@@ -80,8 +90,17 @@ public:
 
     /// The rewards' item ids joined by ";" (null elements give empty pieces); "" for none.
     static std::string GetItemIdsStringList(const RewardList& rewards);
-    /// "Lobby" while the lobby shows, else the running map's title ("unknown" without one).
+    /// The items' configuration ids joined by ";" (an item without one gives an empty piece).
+    static std::string GetItemIdsStringList(const std::vector<ItemData>& items);
+    /// Per reward all its titles run together, rewards joined by ";"; "" for none.
+    static std::string GetTitlesStringList(const RewardList& rewards);
+    /// "Lobby" while the lobby shows, else the running map's title ("" without shared data or a
+    /// current map).
     static std::string GetMapId();
+
+private:
+    /// Queues the event in the analytics world without a journal entry.
+    static void Queue(std::string id, AnalyticsData data);
 };
 
 }  // namespace game

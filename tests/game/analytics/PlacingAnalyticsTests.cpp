@@ -50,7 +50,7 @@ TEST_F(PlacingAnalytics, ThePlacingEventsCarryTheirKeysAndTheMapId) {
     };
     const std::vector<AnalyticsRawEvent> expected = {
         {"Item map picked", {{"item id", Text("Crate")}, {"title", Text("Wooden crate")}}},
-        placed("Crate", "map", "Boxes", "unknown"),
+        placed("Crate", "map", "Boxes", ""),  // no shared data: no map
         placed("Ball", "menu", "Balls", "Sandbox"),
         placed("Ball", "menu", "???", "Lobby"),
     };

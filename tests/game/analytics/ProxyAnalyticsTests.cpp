@@ -1,6 +1,8 @@
 // The analytics facade's events reach the local stand-in with the names and property keys the
 // analytics services expect, in the order they were reported.
+#include "engine/scene/GameObject.h"
 #include "game/characters/damage/DamageComponents.h"
+#include "game/services/analytics/Analytics.h"
 #include "game/services/analytics/LocalAnalytics.h"
 #include "game/services/analytics/ProxyAnalytics.h"
 
@@ -16,7 +18,12 @@ namespace {
 class ProxyAnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override { LocalAnalytics::Clear(); }
-    void TearDown() override { LocalAnalytics::Clear(); }
+    void TearDown() override {
+        LocalAnalytics::Clear();
+        // The first report made the analytics object; a test without a loop must not leave it to
+        // the next one.
+        if (Analytics::Exists()) engine::Object::DestroyImmediate(Analytics::Instance()->GetGameObject());
+    }
 };
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(AdsInterstitial, AShownAdStopsTheGameAndItsEndCountsReportsAndLoadsAgain)
         if (e.Id == "InterstitialShow") shown = &e;
     const AnalyticsData expected = {{"placement name", std::string("respawn player")},
                                     {"interstitialCount", int32_t{1}},
-                                    {"map id", std::string("unknown")}};
+                                    {"map id", std::string()}};  // a scene without shared data has no map
     EXPECT_EQ(shown->Data, expected);
     EXPECT_EQ(Calls("LoadInterstitial"), loads + 1);
     EXPECT_TRUE(Ads::AdsController::CurrentData().Place.empty());

@@ -47,7 +47,7 @@ TEST_F(AdsRewarded, AnEarnedRewardRunsTheCallbackOnceCountsReportsAndRestartsThe
                                     {"rewardCount", int32_t{1}},
                                     {"tag 1", std::string("tab")},
                                     {"tag 2", std::string("group")},
-                                    {"map id", std::string("unknown")}};
+                                    {"map id", std::string()}};  // a scene without shared data has no map
     ASSERT_EQ(EventsNamed("RewardShow"), 1);
     for (const auto& e : LocalAnalytics::Events())
         if (e.Id == "RewardShow") {

@@ -63,7 +63,10 @@ protected:
             "Ignore Raycast", "", "Water", "UI", "Ground", "ObjectForPlace"]})");
         Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
             "PlayerConfig": {"$asset": "PlayerConfig"}, "ContentsConfig": {"$asset": "Contents"},
-            "AudioConfig": {"$asset": "Audio"}})");
+            "AudioConfig": {"$asset": "Audio"}, "AnalyticsSettings": {"$asset": "Analytics"}})");
+        // The placing events start the analytics providers, whose mobile one needs its object.
+        Write("Analytics.json", R"({"$type": "AnalyticsSettings", "AppMetricaPrefab": {"$template": "AppMetrica"}})");
+        Write("AppMetrica.json", R"({"name": "AppMetrica", "components": []})");
         Write("Audio.json", R"({"$type": "AudioConfig", "ObjectPlaceSoundDataType": "Place"})");
         Write("Maps.json", R"({"$type": "MapsConfig", "Maps": [
             {"$type": "MapConfig", "SceneName": "PlacingMap", "Title": "Placing", "IsSandbox": true}]})");
