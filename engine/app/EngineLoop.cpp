@@ -70,6 +70,7 @@ void EngineLoop::RunFrame(float dt) {
         PhysicsStep.Invoke(step);
         PhysicsWorld::Instance().DeliverEvents();
         PostPhysics.Invoke();
+        RoutineScheduler::Main().TickFixedStep();
         Time::SetInFixedStep(false);
         if (StopBetweenSteps()) return;
     }

@@ -77,6 +77,12 @@ std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     return {};
 }
 
+std::suspend_always Routine::promise_type::await_transform(WaitForFixedUpdate) {
+    SetWait(State, RoutineWait::Kind::FixedStep, 0.0);
+    State->Wait.StartStep = State->Scheduler->_fixedSteps;
+    return {};
+}
+
 RoutineChildAwaiter Routine::promise_type::await_transform(StartChildRoutine w) {
     SetWait(State, RoutineWait::Kind::Child, 0.0);
     RoutineState* self = State;
@@ -193,6 +199,7 @@ bool RoutineScheduler::IsDue(RoutineState& state) {
         case RoutineWait::Kind::Until:
             return !wait.Predicate || wait.Predicate();
         case RoutineWait::Kind::Child:
+        case RoutineWait::Kind::FixedStep:  // only TickFixedStep resumes these
         case RoutineWait::Kind::None:
             return false;
     }
@@ -214,6 +221,21 @@ void RoutineScheduler::Tick() {
     _running.erase(std::remove_if(_running.begin(), _running.end(),
                                   [](const std::shared_ptr<RoutineState>& s) { return !s->Active(); }),
                    _running.end());
+}
+
+void RoutineScheduler::TickFixedStep() {
+    ++_fixedSteps;
+    const size_t count = _running.size();
+    for (size_t i = 0; i < count && i < _running.size(); ++i) {
+        std::shared_ptr<RoutineState> state = _running[i];
+        if (!state->Active() || state->Wait.kind != RoutineWait::Kind::FixedStep) continue;
+        if (state->HasOwner && state->Owner.expired()) {
+            RoutineHandle(state).Stop();
+            continue;
+        }
+        // A wait begun in this very pass counts from the next step.
+        if (state->Wait.StartStep < _fixedSteps) Resume(state);
+    }
 }
 
 void RoutineScheduler::StopAllOwnedBy(const std::shared_ptr<void>& ownerToken) {

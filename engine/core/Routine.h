@@ -28,6 +28,9 @@ struct WaitForSecondsRealtime {
 };
 /// Resume in the next frame's routine phase.
 struct NextFrame {};
+/// Resume right after the next physics step, once its trigger and collision callbacks have run:
+/// N steps in a frame resume it N times, and none runs while the time scale is 0.
+struct WaitForFixedUpdate {};
 /// Resume in the first routine phase (from the next frame on) in which the predicate is true.
 struct WaitUntil {
     std::function<bool()> Predicate;
@@ -84,9 +87,11 @@ inline StartChildRoutine StartRoutine(Routine child) { return StartChildRoutine{
 
 /// What a running routine waits for.
 struct RoutineWait {
-    enum class Kind { None, Scaled, Unscaled, NextFrame, Until, Child } kind = Kind::None;
+    enum class Kind { None, Scaled, Unscaled, NextFrame, Until, Child, FixedStep } kind = Kind::None;
     double Remaining = 0.0;
     int64_t StartFrame = 0;
+    /// The scheduler's fixed-step count when a WaitForFixedUpdate began.
+    int64_t StartStep = 0;
     std::function<bool()> Predicate;
     std::shared_ptr<RoutineState> Child;
 };
@@ -113,6 +118,7 @@ struct Routine::promise_type {
     std::suspend_always await_transform(WaitForSeconds w);
     std::suspend_always await_transform(WaitForSecondsRealtime w);
     std::suspend_always await_transform(NextFrame w);
+    std::suspend_always await_transform(WaitForFixedUpdate w);
     std::suspend_always await_transform(WaitUntil w);
     RoutineChildAwaiter await_transform(StartChildRoutine w);
 };
@@ -133,6 +139,9 @@ public:
     RoutineHandle Start(Routine routine, std::weak_ptr<void> ownerToken = {});
     /// Resumes every routine that is due, in the order they were started.
     void Tick();
+    /// Resumes the routines waiting for a fixed step (the engine loop calls it after each physics
+    /// step's callbacks); a routine that waits again inside this pass waits for the next step.
+    void TickFixedStep();
     /// Stops every routine whose owner token is this one.
     void StopAllOwnedBy(const std::shared_ptr<void>& ownerToken);
     void StopAll();
@@ -146,6 +155,7 @@ private:
     void Finish(RoutineState& state);
 
     std::vector<std::shared_ptr<RoutineState>> _running;
+    int64_t _fixedSteps = 0;
 };
 
 /// Base for anything that owns routines (scene components): its routines stop when it is destroyed

@@ -3,6 +3,7 @@
 #include "game/frame/ecs/SystemRegistry.h"
 #include "game/meta/waypoints/WaypointMarkerSystem.h"
 #include "game/world/catalogue/CatalogueTypes.h"
+#include "game/world/hazards/HazardTypes.h"
 #include "game/world/hideandseek/DangerVignetteSystem.h"
 #include "game/world/hideandseek/HideAndSeekInitSystem.h"
 #include "game/world/hideandseek/HideAndSeekKeyViewSystem.h"
@@ -40,6 +41,7 @@ void RegisterModeSystems() {
     SystemRegistry::Register<TubePortalSystem>("TubePortalSystem");
     RegisterCatalogueSystems();
     RegisterPlacingSystems();
+    RegisterHazardSystems();
 }
 
 }  // namespace game

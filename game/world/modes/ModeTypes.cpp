@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "game/world/catalogue/CatalogueTypes.h"
+#include "game/world/hazards/HazardTypes.h"
 #include "game/world/hideandseek/DangerVignette.h"
 #include "game/world/hideandseek/HideAndSeekData.h"
 #include "game/world/hideandseek/HideAndSeekRoomExit.h"
@@ -59,6 +60,7 @@ void RegisterModeTypes() {
     RegisterCatalogueTypes();
     RegisterPlacingTypes();
     RegisterPropTypes();
+    RegisterHazardTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(InteractionObjectProgress);
 }

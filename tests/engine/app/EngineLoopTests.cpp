@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 
+#include <algorithm>
+
 using namespace engine;
 using namespace engine::test;
 
@@ -16,7 +18,60 @@ Routine TraceEachFrame(Trace& trace) {
     }
 }
 
+Routine TraceEachFixedStep(Trace& trace) {
+    trace.push_back("routine.begin");
+    for (;;) {
+        co_await WaitForFixedUpdate{};
+        trace.push_back("routine.step");
+    }
+}
+
 }  // namespace
+
+TEST_F(FrameLoop, WaitForFixedUpdateResumesAfterEachStepsCallbacksOnly) {
+    BootEmpty();
+    Loop->PostPhysics.Add([this] { T.push_back("postPhysics"); });
+    Recorder* r = Rec(GameObject::Create("r"), "r");
+    Frame();
+    r->StartRoutine(TraceEachFixedStep(T));
+    T.clear();
+    Loop->RunFrame(2 * kFrame);
+    EXPECT_TRUE(TraceIs(T, {"r.FixedUpdate", "postPhysics", "routine.step", "r.FixedUpdate", "postPhysics",
+                            "routine.step", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(FrameLoop, WaitForFixedUpdateResumesOncePerStepAndNeverWhilePaused) {
+    struct Case {
+        const char* Name;
+        float TimeScale;
+        float Dt;
+        int Frames;
+        int Resumes;
+    };
+    const Case cases[] = {
+        {"one step a frame", 1.0f, kFrame, 3, 3},
+        {"two steps a frame", 1.0f, 2 * kFrame, 3, 6},
+        {"half speed", 0.5f, kFrame, 4, 2},
+        {"paused", 0.0f, kFrame, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Loop.reset();
+        Loop = std::make_unique<EngineLoop>();
+        Time::SetFixedDeltaTime(kFrame);
+        Time::SetTimeScale(c.TimeScale);
+        Trace trace;
+        Recorder* r = Rec(GameObject::Create("r"), "r");
+        r->StartRoutine(TraceEachFixedStep(trace));
+        for (int i = 0; i < c.Frames; ++i) Loop->RunFrame(c.Dt);
+        const auto resumes = std::count(trace.begin(), trace.end(), std::string("routine.step"));
+        EXPECT_EQ(resumes, c.Resumes);
+        EXPECT_EQ(trace.front(), "routine.begin");  // the first step still runs at once
+    }
+    Loop.reset();
+    Time::SetTimeScale(1.0f);
+    T.clear();
+}
 
 TEST_F(FrameLoop, OneFrameRunsThePhasesInOrder) {
     Source->Add("A", nullptr);
