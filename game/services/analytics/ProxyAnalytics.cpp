@@ -57,6 +57,11 @@ void ProxyAnalytics::VehicleEnter() {
     AddEvent("Vehicle enter", {});
 }
 
+void ProxyAnalytics::PortalPlayerEnter(const std::string& title) {
+    AddEvent("Portal player entrance",
+             {{"mapName", Facade::Settings().GetCurrentSceneTitle()}, {"portalId", title}});
+}
+
 void ProxyAnalytics::VehicleExit(const std::string& source) {
     AddEvent("Vehicle exit", {{"source", source}});
 }

@@ -39,6 +39,8 @@ public:
 
     /// "Vehicle enter" without properties (the player got into a vehicle).
     static void VehicleEnter();
+    /// "Portal player entrance": "mapName" (the current map's title), "portalId" (the portal's title).
+    static void PortalPlayerEnter(const std::string& title);
     /// "Vehicle exit" with "source": why the player got out.
     static void VehicleExit(const std::string& source);
 

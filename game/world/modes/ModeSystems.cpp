@@ -17,6 +17,8 @@
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/ObjectPlaceSystems.h"
+#include "game/world/portals/PortalSystems.h"
+#include "game/world/toys/ToySystems.h"
 #include "game/world/tubes/TubePortalSystem.h"
 
 namespace game {
@@ -40,6 +42,8 @@ void RegisterModeSystems() {
     SystemRegistry::Register<TubePortalSystem>("TubePortalSystem");
     RegisterCatalogueSystems();
     RegisterPlacingSystems();
+    RegisterPortalSystems();
+    RegisterToySystems();
 }
 
 }  // namespace game

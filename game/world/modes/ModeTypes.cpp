@@ -19,7 +19,9 @@
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/PlacingTypes.h"
+#include "game/world/portals/PortalTypes.h"
 #include "game/world/props/PropTypes.h"
+#include "game/world/toys/ToyTypes.h"
 #include "game/world/tubes/TubePortal.h"
 
 namespace game {
@@ -57,6 +59,8 @@ void RegisterModeTypes() {
     RegisterCatalogueTypes();
     RegisterPlacingTypes();
     RegisterPropTypes();
+    RegisterPortalTypes();
+    RegisterToyTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(InteractionObjectProgress);
 }
