@@ -2,6 +2,7 @@
 // box under the portal's collector, a quad surface, a look camera as a child), Portalable bodies,
 // and the teleport and camera systems run after each frame.
 #include "../../characters/collisions/CollisionTestSupport.h"
+#include "engine/app/Application.h"
 #include "engine/content/Content.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Light.h"
@@ -398,9 +399,9 @@ TEST_F(Portals, FarPortalsRenderLessOftenAndOnlyNearOnesRipple) {
             const float t = static_cast<float>(Time::TimeSinceStart());
             ASSERT_EQ(mesh->colors.size(), mesh->vertices.size());
             for (size_t i = 0; i < mesh->vertices.size(); ++i) {
-                EXPECT_NEAR(mesh->colors[i].r, 0.1f * std::sin(t * 10.0f + mesh->vertices[i].x), 1e-4f);
-                EXPECT_NEAR(mesh->colors[i].g, 0.1f * std::cos(t * 10.0f + mesh->vertices[i].z), 1e-4f);
-                EXPECT_EQ(mesh->colors[i].b, 1.0f);
+                EXPECT_NEAR(mesh->colors[i].x, 0.1f * std::sin(t * 10.0f + mesh->vertices[i].x), 1e-4f);
+                EXPECT_NEAR(mesh->colors[i].y, 0.1f * std::cos(t * 10.0f + mesh->vertices[i].z), 1e-4f);
+                EXPECT_EQ(mesh->colors[i].z, 1.0f);
             }
         }
         Remove(a->GetGameObject());

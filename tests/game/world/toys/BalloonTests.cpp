@@ -158,7 +158,9 @@ TEST_F(Balloons, AboveTheCeilingAChainOfBalloonsGoesWithItsRegisteredLoad) {
         Systems->Run();
         const bool gone = c.height >= 500.0f;
         for (Balloon* balloon : row) EXPECT_EQ(World().GetPool<GameObjectDestroy>().Has(EntityOf(balloon)), gone);
-        if (registered) EXPECT_EQ(World().GetPool<GameObjectDestroy>().Has(EntityOf(registered)), gone);
+        if (registered) {
+            EXPECT_EQ(World().GetPool<GameObjectDestroy>().Has(EntityOf(registered)), gone);
+        }
         for (int e : World().Filter<GameObjectDestroy>().End()) World().GetPool<GameObjectDestroy>().Del(e);
         for (Balloon* balloon : row) Remove(balloon->GetGameObject());
         Remove(crate);
