@@ -54,7 +54,7 @@ TEST_F(PortalSurfaces, APortalMaterialIsRecordedWithItsPictureAndVertexColours) 
     EXPECT_TRUE(drawn->MaterialData->PortalSurface);
     EXPECT_EQ(drawn->MaterialData->MainTexture().Render, picture);
     ASSERT_EQ(drawn->MeshData->colors.size(), drawn->MeshData->vertices.size());
-    EXPECT_FLOAT_EQ(drawn->MeshData->colors[0].g, -0.05f) << "negative ripples survive";
+    EXPECT_FLOAT_EQ(drawn->MeshData->colors[0].y, -0.05f) << "negative ripples survive";
     EXPECT_FALSE(Pass("Eye").Find(plain)->MaterialData->PortalSurface);
     // Equal settings apart from the mode are different shared materials.
     MaterialSettings other = settings;
