@@ -45,6 +45,7 @@ TEST_F(SpringJoints, ItPullsOnlyOutsideItsBandEquallyOnBothBodies) {
         Frame();  // untied, it holds nothing
         ASSERT_EQ(Top->Velocity(), glm::vec3(0.0f)) << c.distance;
         joint->SetConnectedBody(Bottom);
+        joint->SetConnectedAnchor(glm::vec3(0.0f));  // the bottom box's centre
         Frame();
         const float vy = Top->Velocity().y;
         if (c.sign == 0.0f) {
@@ -69,6 +70,7 @@ TEST_F(SpringJoints, TheDamperSlowsTheBodiesMovingApart) {
         Frame();
         Top->SetVelocity({0, 1, 0});
         joint->SetConnectedBody(Bottom);
+        joint->SetConnectedAnchor(glm::vec3(0.0f));
         Frame();
         speeds[damped] = Top->Velocity().y;
         Object::DestroyImmediate(Top->GetGameObject());
@@ -121,6 +123,7 @@ TEST_F(SpringJoints, ItHoldsNothingOnceTheConnectedBodyIsGone) {
     joint->maxDistance = 1.0f;
     Frame();
     joint->SetConnectedBody(Bottom);
+    joint->SetConnectedAnchor(glm::vec3(0.0f));
     Frame();
     const glm::vec3 pulled = Top->Velocity();
     EXPECT_LT(pulled.y, 0.0f);

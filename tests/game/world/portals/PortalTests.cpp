@@ -263,8 +263,9 @@ TEST_F(Portals, ThePlayersTeleportReportsThePortalUnlessItIsSilenced) {
     CollisionCollector* player = Traveller("Player", {0, 0, 0.5f});
     World().GetPool<RefComponent<Player>>().Add(player->EcsEntity());
     CollisionCollector* crate = Traveller("Crate", {0.5f, 0, 0.5f});
-    Raise(PhysicTriggerData::Mode::Enter, player, CollectorOf(a));
+    // The crate first: the far portal remembers only the last body that came through.
     Raise(PhysicTriggerData::Mode::Enter, crate, CollectorOf(a));
+    Raise(PhysicTriggerData::Mode::Enter, player, CollectorOf(a));
     RunSystems();
     // Its arrival at the far portal is not a second teleport.
     Raise(PhysicTriggerData::Mode::Enter, player, CollectorOf(b));
