@@ -59,9 +59,11 @@ out vec4 vShadow;                  // xyz: where in the map; w: the view depth
 out vec3 vSun;                     // the sun's share of the colour
 #endif
 #if TEXTURED
+uniform int uPortal;  // a portal's surface: the vertex colour's red and green shift the picture
 out vec2 vUv;
 out vec4 vTint;     // colour, light and fog share, multiplied by the texture
 out vec3 vFogPart;  // fog colour added on top
+out vec2 vRipple;
 #else
 out vec4 vColor;
 #endif
@@ -78,7 +80,12 @@ void main() {
     vec3 sun = uLit == 1 ? uLightColor * facing : vec3(0.0);
     float viewDepth = dot(uViewDepth, world);
     float fog = uFog == 1 ? clamp((uFogRange.y - viewDepth) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 1.0;
+#if TEXTURED
+    vec4 c = uPortal == 1 ? uColor : uColor * aColor;
+    vRipple = uPortal == 1 ? aColor.rg : vec2(0.0);
+#else
     vec4 c = uColor * aColor;
+#endif
 #if SHADOWED
     // Read the map a little off the surface, more where the light grazes it.
     vec3 lifted = world.xyz + n * (uShadowNormalOffset * (1.5 - facing));
@@ -133,6 +140,9 @@ uniform vec4 uTextureST;
 uniform int uRound;
 uniform int uAlphaTexture;
 uniform int uTextured;
+uniform int uPortal;
+uniform vec4 uViewport;  // the pass's viewport in pixels: x, y, width, height
+in vec2 vRipple;
 #else
 in vec4 vColor;
 #endif
@@ -144,7 +154,11 @@ void main() {
     c.rgb += vSun * Sunlit();
 #endif
     if (uTextured == 1) {
-        vec4 t = texture(uTexture, vUv * uTextureST.xy + uTextureST.zw);
+        // A portal shows its partner's picture where the viewer sees it on the screen, so that the
+        // picture, taken from the viewer's place behind the partner, lines up with the world.
+        vec2 uv = uPortal == 1 ? (gl_FragCoord.xy - uViewport.xy) / uViewport.zw + vRipple
+                               : vUv * uTextureST.xy + uTextureST.zw;
+        vec4 t = texture(uTexture, uv);
         c *= uAlphaTexture == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t;
     }
     if (uRound == 1) c.a *= clamp(1.0 - length(vUv - vec2(0.5)) * 2.0, 0.0, 1.0);
@@ -209,7 +223,7 @@ struct Program {
     GLuint Id = 0;
     bool Textured = false;
     GLint uViewProjection = -1, uViewDepth = -1, uExtrude = -1, uTexture = -1, uTextureST = -1, uColor = -1,
-          uLit = -1, uRound = -1, uAlphaTexture = -1, uTextured = -1, uLightDirection = -1, uLightColor = -1,
+          uLit = -1, uRound = -1, uAlphaTexture = -1, uTextured = -1, uPortal = -1, uViewport = -1, uLightDirection = -1, uLightColor = -1,
           uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1, uShadowMatrix = -1,
           uShadowNormalOffset = -1, uShadowMap = -1, uShadowFade = -1;
 };
@@ -234,6 +248,8 @@ Program Link(bool textured, bool shadowed) {
     p.uRound = loc("uRound");
     p.uAlphaTexture = loc("uAlphaTexture");
     p.uTextured = loc("uTextured");
+    p.uPortal = loc("uPortal");
+    p.uViewport = loc("uViewport");
     p.uLightDirection = loc("uLightDirection");
     p.uLightColor = loc("uLightColor");
     p.uAmbient = loc("uAmbient");
@@ -468,6 +484,7 @@ struct GlRenderBackend::State {
             glUniform1i(Current->uTextured, textured ? 1 : 0);
             glUniform4f(Current->uTextureST, main.Scale.x, main.Scale.y, main.Offset.x, main.Offset.y);
             glUniform1i(Current->uRound, round ? 1 : 0);
+            glUniform1i(Current->uPortal, m.PortalSurface ? 1 : 0);
         }
         const Color c = m.GetColor();
         glUniform4f(Current->uColor, c.r, c.g, c.b, c.a);
@@ -490,6 +507,9 @@ struct GlRenderBackend::State {
             glUniform3fv(p->uFogColor, 1, glm::value_ptr(pass.Light.FogColor));
             glUniform2f(p->uFogRange, pass.Light.FogStart, pass.Light.FogEnd);
             glUniform1f(p->uExtrude, 0.0f);
+            if (p->Textured)
+                glUniform4f(p->uViewport, pass.Viewport.X, pass.Viewport.Y, std::max(pass.Viewport.Width, 1.0f),
+                            std::max(pass.Viewport.Height, 1.0f));
         }
         if (PassShadowed) {
             // Clip space to the map's texture coordinates and depth, 0..1.
@@ -513,6 +533,7 @@ struct GlRenderBackend::State {
             Use(*p);
             glUniform1i(p->uRound, 0);
             glUniform1i(p->uAlphaTexture, 0);
+            glUniform1i(p->uPortal, 0);
         }
     }
 
@@ -694,6 +715,7 @@ struct GlRenderBackend::State {
         glUniform1i(p.uLit, 0);
         glUniform1i(p.uFog, 0);
         glUniform1i(p.uRound, 0);
+        glUniform1i(p.uPortal, 0);
         glUniform1f(p.uExtrude, 0.0f);
         glUniform4f(p.uColor, 1, 1, 1, 1);
         glUniform4f(p.uTextureST, 1, 1, 0, 0);

@@ -7,7 +7,7 @@
 namespace engine {
 
 Material::Material(const MaterialSettings& settings)
-    : Unlit(settings.Unlit), CastShadows(settings.CastShadows), _color(settings.Color) {
+    : Unlit(settings.Unlit), CastShadows(settings.CastShadows), PortalSurface(settings.PortalSurface), _color(settings.Color) {
     _main.File = settings.MainTexture;
     _main.Offset = settings.TextureOffset;
     _main.Scale = settings.TextureScale;

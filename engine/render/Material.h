@@ -44,6 +44,8 @@ struct MaterialSettings {
     glm::vec2 TextureScale{1.0f};
     bool Unlit = false;
     bool CastShadows = true;
+    /// A portal's surface: see Material::PortalSurface.
+    bool PortalSurface = false;
     /// Further texture properties, set in list order (a later entry of the same name wins).
     std::vector<MaterialTexture> Textures;
 
@@ -55,6 +57,7 @@ struct MaterialSettings {
         v("TextureScale", TextureScale);
         v("Unlit", Unlit);
         v("CastShadows", CastShadows);
+        v("PortalSurface", PortalSurface);
         v("Textures", Textures);
     }
     friend bool operator==(const MaterialSettings&, const MaterialSettings&) = default;
@@ -79,6 +82,10 @@ public:
     bool Unlit = false;
     /// Opaque meshes with this material are drawn into the sun's shadow map (transparent ones never are).
     bool CastShadows = true;
+    /// A portal's surface: the main texture is read at the pixel's place on the screen (so that a
+    /// picture taken from the viewer's place lines up with what lies behind), shifted by the
+    /// vertex colour's red and green (a ripple) instead of being tinted by it.
+    bool PortalSurface = false;
 
     engine::Color GetColor() const { return _color; }
     void SetColor(engine::Color color) { _color = color; }

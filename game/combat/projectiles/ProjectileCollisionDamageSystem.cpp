@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SpringJoint.h"
 #include "engine/scene/Math.h"
 #include "game/characters/collisions/CollisionCollector.h"
 #include "game/frame/ecs/EcsFactory.h"
@@ -12,6 +13,7 @@
 #include "game/frame/settings/GameSettings.h"
 #include "game/frame/utils/Helper.h"
 #include "game/frame/utils/TransformExtensions.h"
+#include "game/world/toys/Balloon.h"
 
 #include <algorithm>
 #include <vector>
@@ -104,9 +106,10 @@ void ProjectileCollisionDamageSystem::Impact(int entity, const PhysicCollisionDa
             done = Sticker(projectile, data);
             break;
         case ProjectileType::SpawnBlackHole:
+            done = SpawnBlackHole(projectile, data);
+            break;
         case ProjectileType::Balloon:
-            // The black hole and the balloon come with their own behaviours; until then such an
-            // impact is a plain ricochet.
+            done = TieBalloon(projectile, data);
             break;
     }
 
@@ -209,6 +212,39 @@ bool ProjectileCollisionDamageSystem::Sticker(const Projectile& projectile, cons
     EcsFactory::RegisterInEcs(sticker, *_world, stickerEntity);
     // It goes with what it sticks to.
     EcsFactory::SetParent(stickerEntity, data.otherEntity, *_world);
+    return true;
+}
+
+bool ProjectileCollisionDamageSystem::SpawnBlackHole(const Projectile& projectile,
+                                                     const PhysicCollisionData& data) {
+    const engine::GameObject* prefab = projectile.BlackHolePrefab.Get();
+    if (!prefab) {
+        engine::Log::Error("ProjectileCollisionDamageSystem: a SpawnBlackHole projectile has no BlackHolePrefab");
+        return false;
+    }
+    const engine::ContactPoint& contact = data.contactPoint;
+    const glm::vec3 at = contact.Point + contact.Normal * projectile.BlackHoleSpawnOffsetLenght;
+    if (engine::GameObject* made = engine::Instantiate(prefab, at, LookAlong(contact.Normal)))
+        EcsFactory::RegisterInEcs(made, *_world);
+    return true;
+}
+
+bool ProjectileCollisionDamageSystem::TieBalloon(const Projectile& projectile, const PhysicCollisionData& data) {
+    const engine::GameObject* prefab = projectile.BalloonPrefab.Get();
+    if (!prefab) return false;  // a balloon gun without balloons only ricochets
+    CollisionCollector* struck = Struck(data);
+    engine::Rigidbody* load = struck ? struck->RB() : nullptr;
+    const engine::ContactPoint& contact = data.contactPoint;
+    engine::GameObject* made = engine::Instantiate(prefab, contact.Point, engine::Quat::Identity());
+    if (!made) return false;  // Instantiate logged why
+    const Balloon* balloon = made->GetComponent<Balloon>();
+    engine::SpringJoint* joint = balloon ? balloon->SpringJoint() : nullptr;
+    if (!joint) joint = made->GetComponentInChildren<engine::SpringJoint>(true);
+    if (joint && load) {
+        joint->SetConnectedBody(load);
+        joint->SetConnectedAnchor(load->GetTransform()->InverseTransformPoint(contact.Point));
+    }
+    EcsFactory::RegisterInEcs(made, *_world);
     return true;
 }
 

@@ -50,6 +50,8 @@ private:
     bool DirectDamage(const Projectile& projectile, const PhysicCollisionData& data);
     bool Transformation(const Projectile& projectile, const PhysicCollisionData& data);
     bool Sticker(const Projectile& projectile, const PhysicCollisionData& data);
+    bool SpawnBlackHole(const Projectile& projectile, const PhysicCollisionData& data);
+    bool TieBalloon(const Projectile& projectile, const PhysicCollisionData& data);
 
     const GameSettings* _settings = nullptr;
     engine::EcsWorld* _world = nullptr;

@@ -18,6 +18,8 @@
 #include "game/world/modes/KeltoGame.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/ObjectPlaceSystems.h"
+#include "game/world/portals/PortalSystems.h"
+#include "game/world/toys/ToySystems.h"
 #include "game/world/tubes/TubePortalSystem.h"
 
 namespace game {
@@ -42,6 +44,8 @@ void RegisterModeSystems() {
     RegisterCatalogueSystems();
     RegisterPlacingSystems();
     RegisterHazardSystems();
+    RegisterPortalSystems();
+    RegisterToySystems();
 }
 
 }  // namespace game

@@ -21,7 +21,9 @@
 #include "game/world/modes/KeltoPlayerSpawn.h"
 #include "game/world/modes/SandboxGame.h"
 #include "game/world/placing/PlacingTypes.h"
+#include "game/world/portals/PortalTypes.h"
 #include "game/world/props/PropTypes.h"
+#include "game/world/toys/ToyTypes.h"
 #include "game/world/tubes/TubePortal.h"
 
 namespace game {
@@ -61,6 +63,8 @@ void RegisterModeTypes() {
     RegisterPlacingTypes();
     RegisterPropTypes();
     RegisterHazardTypes();
+    RegisterPortalTypes();
+    RegisterToyTypes();
     // Entity components with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(InteractionObjectProgress);
 }

@@ -140,3 +140,37 @@ TEST_F(GlPixels, AShippedSpriteBlendsByItsAlphaAndTakesTheImageColour) {
 }
 
 }  // namespace
+
+TEST_F(GlPixels, APortalSurfaceShowsItsPictureWhereTheScreenIsShiftedByItsVertexColours) {
+    // The picture: a red box left and a blue box right of a green view, taken from far away by a
+    // camera that stands and looks like the eye, so that it lines up with the screen.
+    MakeCamera("Eye", {0, 0, -10}, {0, 0, 0, 1});
+    Camera* look = MakeCamera("Look", {100, 0, -10}, {0, 1, 0, 1});
+    look->TargetTexture = std::make_shared<RenderTexture>(160, 120);
+    MakeUnlit("Red", PrimitiveType::Box, {98, 0, 0}, 1.0f, {1, 0, 0, 1});
+    MakeUnlit("Blue", PrimitiveType::Box, {102, 0, 0}, 1.0f, {0, 0, 1, 1});
+    MeshRenderer* surface = MakeUnlit("Surface", PrimitiveType::Quad, {0, 0, 0}, 10.0f, {1, 1, 1, 1});
+    MaterialSettings portal;
+    portal.Unlit = true;
+    portal.PortalSurface = true;
+    surface->SetSharedMaterial(std::make_shared<Material>(portal));
+    surface->SharedMaterial()->SetTexture(Material::MainTextureProperty, look->TargetTexture);
+    Mesh* mesh = surface->GetComponent<MeshFilter>()->GetMesh();
+    const float pixelsPerMetre = 60.0f / (std::tan(glm::radians(30.0f)) * 10.0f);
+    const int red = static_cast<int>(80 - 2 * pixelsPerMetre), blue = static_cast<int>(80 + 2 * pixelsPerMetre);
+    struct Case {
+        float ripple;  // the vertex colours' red: a shift of the picture by that share of its width
+        int shift;     // pixels
+    };
+    for (const Case& c : {Case{0.0f, 0}, Case{0.125f, 20}}) {
+        mesh->colors.assign(mesh->vertices.size(), glm::vec4(c.ripple, 0, 1, 1));
+        mesh->MarkChanged();
+        Draw();
+        // Read from the screen's place (as the partner's picture lines up with the world), not
+        // stretched over the quad by its uv.
+        EXPECT_TRUE(Is(At(red - c.shift, 60), {255, 0, 0})) << c.ripple;
+        EXPECT_TRUE(Is(At(blue - c.shift, 60), {0, 0, 255})) << c.ripple;
+        // The vertex colour shifts the picture instead of tinting it (a tint would take the green).
+        EXPECT_TRUE(Is(At(80 - c.shift, 60), {0, 255, 0})) << c.ripple;
+    }
+}
