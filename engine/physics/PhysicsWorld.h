@@ -82,6 +82,8 @@ public:
     /// Colliders in the world, static, attached and triggers.
     size_t ColliderCount() const;
     int64_t StepCount() const;
+    /// Joint constraints now in Bullet's world (a joint whose body is gone or idle holds none).
+    size_t ConstraintCount() const;
 
     detail::WorldImpl& Impl() { return *_impl; }
 
