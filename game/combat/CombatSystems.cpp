@@ -2,6 +2,7 @@
 
 #include "game/combat/harpoon/HarpoonSystem.h"
 #include "game/combat/lifetime/LifeTimeComponentSystem.h"
+#include "game/combat/ropeconnector/PhysicConnectorWeaponSystem.h"
 #include "game/combat/scaler/ScalerWeaponSystem.h"
 #include "game/combat/projectiles/ProjectileCollisionDamageSystem.h"
 #include "game/combat/projectiles/ProjectileMovementSystem.h"
@@ -46,6 +47,7 @@ void RegisterCombatSystems() {
     SystemRegistry::Register<VehicleSoundSystem>("VehicleSoundSystem");
     SystemRegistry::Register<HarpoonSystem>("HarpoonSystem");
     SystemRegistry::Register<ScalerWeaponSystem>("ScalerWeaponSystem");
+    SystemRegistry::Register<PhysicConnectorWeaponSystem>("PhysicConnectorWeaponSystem");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/combat/harpoon/Harpoon.h"
 #include "game/combat/harpoon/HarpoonProjectile.h"
+#include "game/combat/ropeconnector/PhysicConnectorWeapon.h"
 #include "game/combat/scaler/ScalerWeapon.h"
 #include "game/combat/scaler/SimpleLaser.h"
 #include "game/combat/CombatTypes.h"
@@ -76,6 +77,9 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<ScalerWeapon, AEcsComponent>("ScalerWeapon");
     engine::RegisterComponent<ScalerComponent, AEcsComponent>("ScalerComponent");
     engine::RegisterComponent<SimpleLaser>("SimpleLaser");
+    engine::RegisterComponent<PhysicConnectorWeapon, AEcsComponent>("PhysicConnectorWeapon");
+    engine::RegisterComponent<PhysicConnectorDrawer, AEcsComponent>("PhysicConnectorDrawer");
+    engine::RegisterComponent<PhysicConnector, AEcsComponent>("PhysicConnector");
     // Entity components and events with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(LifeTime);
     ENGINE_REGISTER_ROOT(DrawProjectileTrajectory);
