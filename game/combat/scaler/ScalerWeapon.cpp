@@ -25,6 +25,8 @@ void ScalerWeapon::SetLookPoint(glm::vec3 point) {
 
 void ScalerWeapon::InitEcs(engine::EcsWorld& world, int entity) {
     AddRefComponent<ScalerWeapon>(world, entity);
+    if (!laser)
+        engine::Log::Error("ScalerWeapon on '" + GetGameObject()->Name() + "' has no beam; it scales nothing");
     SetShowRay(false);
 }
 

@@ -3,6 +3,8 @@
 // beyond its range, ignores a second release while out, is destroyed when the harpoon is put
 // away, deals no impact damage and spends no use.
 #include "WeaponTestSupport.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
@@ -209,4 +211,54 @@ TEST_F(Harpoons, TheHookDealsNoImpactDamage) {
     ASSERT_TRUE(Hooked());
     Frame(2);
     EXPECT_EQ(health->CurrentHp(), full);
+}
+
+TEST_F(Harpoons, AHarpoonWithoutHookTemplateOrSeatLogsOnceAndMakesNothing) {
+    WriteWeapon("NoHook", nullptr, "", R"({"$type": "Harpoon", "ProjectileSpeed": 20, "SpawnProjectileDummy": {"$obj": "muzzle"}})");
+    WriteWeapon("NoSeat", nullptr, "", R"({"$type": "Harpoon", "ProjectileSpeed": 20, "ProjectilePrefab": {"$template": "Hook"}})");
+    SetStartWeapons({"NoHook", "NoSeat"});
+    BootAndSpawn();
+    struct Case {
+        const char* Weapon;
+        const char* Missing;
+    };
+    for (const Case c : {Case{"NoHook", "ProjectilePrefab"}, Case{"NoSeat", "SpawnProjectileDummy"}}) {
+        SCOPED_TRACE(c.Weapon);
+        // Each equip makes a new tool, which may report once.
+        LogCapture log;
+        Equip(Config(c.Weapon));
+        Frame(3);
+        ASSERT_NE(TheHarpoon(), nullptr);
+        AimAndRelease(2);
+        EXPECT_FALSE(EcsFactory::IsValid(TheHarpoon()->Projectile));
+        EXPECT_EQ(TheHarpoon()->State, HarpoonState::None);
+        EXPECT_TRUE(Object::FindObjectsOfType<HarpoonProjectile>().empty());
+        int lines = 0;
+        for (const std::string& text : log.Texts(LogLevel::Error))
+            lines += text.find("HarpoonSystem") != std::string::npos && text.find(c.Missing) != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
+}
+
+TEST_F(Harpoons, TheContentCheckWantsTheHookKinematicWithItsColliderOffOnTheGun) {
+    struct Case {
+        const char* Body;
+        bool ColliderOn;
+        bool Valid;
+    };
+    for (const Case c : {Case{R"("isKinematic": true)", false, true}, Case{R"("isKinematic": false)", false, false},
+                         Case{R"("isKinematic": true)", true, false}}) {
+        SCOPED_TRACE(std::string(c.Body) + (c.ColliderOn ? " collider on" : ""));
+        Write("CheckHook.json", std::string(R"({"name": "CheckHook", "components": [{"$type": "Rigidbody", )") +
+                                    c.Body + R"(}, {"$type": "SphereCollider", "enabled": )" +
+                                    (c.ColliderOn ? "true" : "false") +
+                                    R"(}, {"$type": "CollisionCollector"}, {"$type": "HarpoonProjectile"}]})");
+        engine::Content::ClearCache();
+        const ObjRef<GameObject> hook = Content::LoadTemplate("CheckHook");
+        ASSERT_TRUE(hook);
+        LogCapture log;
+        EXPECT_EQ(hook->GetComponent<HarpoonProjectile>()->Validate(std::string("CheckHook"), IValidate::Mode::Prefab),
+                  c.Valid);
+        EXPECT_EQ(log.Texts(LogLevel::Error).empty(), c.Valid);
+    }
 }

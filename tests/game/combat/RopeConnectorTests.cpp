@@ -3,6 +3,7 @@
 // pulls them together; candidates clear on bodies without collector and stay on the sky; every
 // release spends a use; a rope and its joint go when a tied body goes.
 #include "WeaponTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
@@ -185,4 +186,28 @@ TEST_F(RopeConnector, DestroyingATiedCrateRemovesTheRopeAndItsJointInTheNextFram
     EXPECT_TRUE(Ropes().empty());
     EXPECT_FALSE(joint.IsAlive());
     EXPECT_EQ(PhysicsWorld::Instance().ConstraintCount(), 0u);
+}
+
+TEST_F(RopeConnector, AToolWithoutRopeTemplateLogsOnceAndTiesNothing) {
+    Write("Preview.json", R"({"id": "self", "name": "Preview", "components": [{"$type": "LineRenderer"},
+        {"$type": "PhysicConnectorDrawer", "LineRenderer": {"$obj": "self", "$comp": "LineRenderer"}}]})");
+    WriteWeapon("Rope", nullptr, "",
+                R"({"$type": "PhysicConnectorWeapon", "RaycastMask": -1, "DrawerPrefab": {"$template": "Preview"}})");
+    SetStartWeapons({"Rope"});
+    BootAndSpawn();
+    Rigidbody* a = Crate("A", {-2.0f, 0.7f, 8.0f});
+    Rigidbody* b = Crate("B", {2.0f, 0.7f, 8.0f});
+    Rigidbody* c = Crate("C", {0.0f, 0.7f, 12.0f});
+    a->SetUseGravity(false);
+    b->SetUseGravity(false);
+    c->SetUseGravity(false);
+    Frame();
+    LogCapture log;
+    Tie(a, b);
+    Tie(b, c);
+    EXPECT_TRUE(Ropes().empty());
+    EXPECT_EQ(PhysicsWorld::Instance().ConstraintCount(), 0u);
+    int lines = 0;
+    for (const std::string& text : log.Texts(LogLevel::Error)) lines += text.find("rope template") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
