@@ -1,14 +1,18 @@
 // The physics wrapper against raw Bullet: 1,000 boxes falling into a pile over 600 steps (the
 // wrapper's step includes transform sync and event diffing), then 10,000 rays into the pile; and a
-// car on four wheel colliders driving among 100 static crates.
-// Reported counters: "ratio" (wrapper time / raw Bullet time), "us_per_ray" and
-// "wheels_us_per_step" (what the four wheels add to a step).
+// car on four wheel colliders driving among 100 static crates; and 200 crates, 100 of them tied
+// in pairs by spring ropes and 20 held by kinematic hooks on fixed joints that reel them in.
+// Reported counters: "ratio" (wrapper time / raw Bullet time), "us_per_ray",
+// "wheels_us_per_step" (what the four wheels add to a step) and "joints_ratio" with
+// "step_us_with_joints" (the rope scene against the same scene without joints).
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PrimitiveColliders.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SpringJoint.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
 
@@ -215,9 +219,101 @@ void BM_CarOnFourWheels(benchmark::State& state) {
     state.counters["car_speed"] = speed;
 }
 
+// 200 crates in a 20 × 10 grid on the ground, 100 pairs of neighbours tied by ropes, 20 crates held
+// by kinematic hooks without colliders. Resting: the ropes are slack (the pairs lie within their
+// band) and the hooks hold still, so the figure is what the joints cost a settled scene. Pulling:
+// the ropes start stretched past their band and the hooks reel their crates towards the middle,
+// so the tied bodies keep moving where the same scene without joints falls asleep. Without joints
+// the same bodies and hook moves remain.
+struct RopeScene {
+    std::vector<engine::Rigidbody*> Hooks;
+};
+
+RopeScene BuildRopeScene(bool joints, bool pulling) {
+    RopeScene scene;
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -1, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({200, 2, 200});
+    std::vector<engine::Rigidbody*> crates;
+    for (int i = 0; i < 200; ++i) {
+        engine::GameObject* crate = engine::GameObject::Create("Crate");
+        const float across = (i % 2 == 1 && !pulling) ? -1.8f : 0.0f;  // a slack pair lies 1.2 apart
+        crate->GetTransform()->SetPosition(
+            {float(i % 20) * 3.0f - 30.0f + across, 0.5f, float(i / 20) * 3.0f - 15.0f});
+        crate->AddComponent<engine::BoxCollider>();
+        auto* body = crate->AddComponent<engine::Rigidbody>();
+        body->SetMass(10.0f);
+        crates.push_back(body);
+    }
+    for (int r = 0; r < 100 && joints; ++r) {
+        engine::Rigidbody* a = crates[size_t(2 * r)];
+        engine::Rigidbody* b = crates[size_t(2 * r + 1)];
+        auto* rope = a->GetGameObject()->AddComponent<engine::SpringJoint>();
+        rope->connectedBody = engine::ObjRef<engine::Rigidbody>(b);
+        rope->SetConnectedAnchor(glm::vec3(0.0f));
+        rope->spring = 1000.0f;
+        rope->maxDistance = 1.5f;
+        rope->enableCollision = true;
+    }
+    for (int h = 0; h < 20; ++h) {
+        engine::Rigidbody* crate = crates[size_t(10 * h + 5)];
+        engine::GameObject* hook = engine::GameObject::Create("Hook");
+        hook->GetTransform()->SetPosition(crate->GetTransform()->Position() + glm::vec3(0, 1.5f, 0));
+        auto* body = hook->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        if (joints) {
+            auto* joint = hook->AddComponent<engine::FixedJoint>();
+            joint->connectedBody = engine::ObjRef<engine::Rigidbody>(crate);
+        }
+        scene.Hooks.push_back(body);
+    }
+    return scene;
+}
+
+double RopeSteps(RopeScene& scene, bool pulling) {
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
+    double elapsed = 0.0;
+    for (int s = 0; s < kSteps; ++s) {
+        for (engine::Rigidbody* hook : scene.Hooks) {
+            if (!pulling) break;
+            const glm::vec3 p = hook->Position();
+            const glm::vec3 toMiddle = glm::vec3(0, 2.0f, 0) - p;
+            const float d = glm::length(toMiddle);
+            hook->MovePosition(d > 0.5f ? p + toMiddle * (std::min(d, 6.0f * kStep) / d) : p);
+        }
+        const double start = Now();
+        world.Step(kStep);
+        world.DeliverEvents();
+        elapsed += Now() - start;
+    }
+    return elapsed;
+}
+
+void BM_RopesAndHooks(benchmark::State& state) {
+    const bool pulling = state.range(0) != 0;
+    double without = 1e30, with = 1e30;
+    for (auto _ : state) {
+        {
+            engine::EngineLoop loop;
+            engine::Time::SetFixedDeltaTime(kStep);
+            RopeScene plain = BuildRopeScene(false, pulling);
+            without = std::min(without, RopeSteps(plain, pulling));
+        }
+        engine::EngineLoop loop;
+        engine::Time::SetFixedDeltaTime(kStep);
+        RopeScene tied = BuildRopeScene(true, pulling);
+        with = std::min(with, RopeSteps(tied, pulling));
+        state.counters["constraints"] = double(engine::PhysicsWorld::Instance().ConstraintCount());
+    }
+    state.counters["step_us_without_joints"] = without / kSteps * 1e6;
+    state.counters["step_us_with_joints"] = with / kSteps * 1e6;
+    state.counters["joints_ratio"] = with / without;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PileStepWrapperOverRawBullet)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RaysIntoThePile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarOnFourWheels)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_RopesAndHooks)->ArgName("pulling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "engine/destruction/Breakable.h"
 #include "engine/ecs/EcsPackedEntityCodec.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PrimitiveColliders.h"
@@ -85,6 +86,7 @@ void RegisterContentTypes() {
     ENGINE_REGISTER_ROOT(WheelSuspension);
     RegisterComponent<WheelCollider, Component>("WheelCollider");
     RegisterComponent<CharacterJoint, Component>("CharacterJoint");
+    RegisterComponent<FixedJoint, Component>("FixedJoint");
     RegisterComponent<SpringJoint, Component>("SpringJoint");
     RegisterComponent<Breakable, Component>("Breakable");
     RegisterComponent<FragmentFade, Component>("FragmentFade");

@@ -38,52 +38,10 @@ float Radians(float degrees) {
 
 CharacterJoint::CharacterJoint() = default;
 
-CharacterJoint::~CharacterJoint() {
-    detail::WorldImpl& world = detail::WorldImpl::Get();
-    if (_epoch == world.Epoch()) world.RemoveJoint(*this);
-    _constraint.reset();
-}
+CharacterJoint::~CharacterJoint() = default;
 
-Rigidbody* CharacterJoint::OwnBody() const {
-    return GetGameObject() ? GetGameObject()->GetComponent<Rigidbody>() : nullptr;
-}
-
-glm::vec3 CharacterJoint::ConnectedAnchor() {
-    if (autoConfigureConnectedAnchor) {
-        Rigidbody* other = connectedBody.Get();
-        if (other && GetTransform()) {
-            _connectedAnchor =
-                other->GetTransform()->InverseTransformPoint(GetTransform()->TransformPoint(anchor));
-            autoConfigureConnectedAnchor = false;
-            _anchorDirty = true;
-        }
-    }
-    return _connectedAnchor;
-}
-
-void CharacterJoint::SetConnectedAnchor(glm::vec3 value) {
-    autoConfigureConnectedAnchor = false;
-    if (value == _connectedAnchor) return;
-    _connectedAnchor = value;
-    _anchorDirty = true;
-}
-
-void CharacterJoint::OnEnable() {
-    detail::WorldImpl& world = detail::WorldImpl::Get();
-    _epoch = world.Epoch();
-    world.AddJoint(*this);
-}
-
-void CharacterJoint::OnDisable() {
-    detail::WorldImpl& world = detail::WorldImpl::Get();
-    if (_epoch == world.Epoch()) world.RemoveJoint(*this);
-}
-
-void CharacterJoint::Drop(detail::WorldImpl& world) {
-    if (_constraint && _inWorld && world.World()) world.World()->removeConstraint(_constraint.get());
-    _constraint.reset();
-    _boundA = _boundB = nullptr;
-    _inWorld = false;
+btConeTwistConstraint& CharacterJoint::Cone() const {
+    return static_cast<btConeTwistConstraint&>(*_constraint);
 }
 
 void CharacterJoint::Refresh(detail::WorldImpl& world) {
@@ -127,28 +85,15 @@ void CharacterJoint::Refresh(detail::WorldImpl& world) {
     if (!_constraint) {
         _constraint = std::make_unique<btConeTwistConstraint>(*a->Body, *b->Body, frameA, frameB);
         // Bullet's first swing span turns about the frame's z, the second about its y (the swing axis).
-        _constraint->setLimit(Radians(swing2Limit), Radians(swing1Limit),
+        Cone().setLimit(Radians(swing2Limit), Radians(swing1Limit),
                               std::max(Radians(lowTwistLimit), Radians(highTwistLimit)));
         _boundA = a->Body.get();
         _boundB = b->Body.get();
     } else {
-        _constraint->setFrames(frameA, frameB);
+        Cone().setFrames(frameA, frameB);
     }
     _framesSet = true;
     Place(world, a->InBullet && b->InBullet && (!a->Kinematic || !b->Kinematic));
-}
-
-void CharacterJoint::Place(detail::WorldImpl& world, bool needed) {
-    // Between two kinematic bodies the constraint does nothing, yet Bullet's solver would still walk
-    // it for every island each step; a resting ragdoll keeps it built, out of the world, and so
-    // does a joint whose body is out of Bullet.
-    if (needed == _inWorld) return;
-    if (needed) {
-        world.World()->addConstraint(_constraint.get(), true);
-    } else {
-        world.World()->removeConstraint(_constraint.get());
-    }
-    _inWorld = needed;
 }
 
 }  // namespace engine

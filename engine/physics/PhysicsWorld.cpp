@@ -84,6 +84,11 @@ void PhysicsWorld::SetBounceThreshold(float speed) {
     _impl->ApplySettings();
 }
 
+size_t PhysicsWorld::ConstraintCount() const {
+    btDiscreteDynamicsWorld* world = _impl->World();
+    return world ? static_cast<size_t>(world->getNumConstraints()) : 0;
+}
+
 int PhysicsWorld::SolverIterations() const {
     return _impl->SolverIterations;
 }

@@ -85,6 +85,8 @@ public:
     /// Processor time of the calling thread spent in Step so far, in seconds (for benchmarks that
     /// tell the simulation's share of a frame from the rest).
     double StepSeconds() const { return _stepSeconds; }
+    /// Joint constraints now in Bullet's world (a joint whose body is gone or idle holds none).
+    size_t ConstraintCount() const;
 
     detail::WorldImpl& Impl() { return *_impl; }
 

@@ -1,108 +1,117 @@
 #include "engine/physics/SpringJoint.h"
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/detail/Convert.h"
+#include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/Transform.h"
 
-#include <glm/glm.hpp>
-
 #include <algorithm>
-#include <vector>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
 namespace {
 
-std::vector<Collider*> CollidersOf(Rigidbody& body) {
-    std::vector<Collider*> own;
-    for (Collider* c : body.GetGameObject()->GetComponentsInChildren<Collider>(true))
-        if (c->AttachedRigidbody() == &body) own.push_back(c);
-    return own;
-}
+/// One solver row along the line between the two anchors, present only while the distance is
+/// outside the band. Its target speed is that of an implicit spring and damper over the step, so
+/// stiff springs stay stable and the solver needs no explicit force.
+class SpringRowConstraint final : public btTypedConstraint {
+public:
+    SpringRowConstraint(btRigidBody& a, btRigidBody& b) : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, a, b) {}
+    explicit SpringRowConstraint(btRigidBody& a) : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, a) {}
 
-void IgnorePair(Rigidbody& a, Rigidbody& b, bool ignore) {
-    const std::vector<Collider*> first = CollidersOf(a);
-    const std::vector<Collider*> second = CollidersOf(b);
-    for (const Collider* x : first)
-        for (const Collider* y : second) Physics::IgnoreCollision(*x, *y, ignore);
-}
+    btVector3 PivotA{0, 0, 0};  // in A's centre-of-mass frame
+    btVector3 PivotB{0, 0, 0};  // in B's centre-of-mass frame, or the world
+    bool ToWorld = false;
+    float Spring = 10.0f, Damper = 0.2f, Min = 0.0f, Max = 0.0f, Tolerance = 0.025f;
+
+    void getInfo1(btConstraintInfo1* info) override {
+        const float d = Distance();
+        const bool outside = d > Max + Tolerance || d < Min - Tolerance;
+        info->m_numConstraintRows = outside ? 1 : 0;
+        info->nub = outside ? 5 : 6;
+    }
+
+    void getInfo2(btConstraintInfo2* info) override {
+        const btVector3 pa = m_rbA.getCenterOfMassTransform() * PivotA;
+        const btVector3 pb = ToWorld ? PivotB : m_rbB.getCenterOfMassTransform() * PivotB;
+        btVector3 delta = pb - pa;
+        const float d = delta.length();
+        const btVector3 n = d > 1e-6f ? delta / d : btVector3(0, 1, 0);
+        const btVector3 ra = pa - m_rbA.getCenterOfMassPosition();
+        const btVector3 rb = pb - m_rbB.getCenterOfMassPosition();
+        const btVector3 angA = ra.cross(n);
+        const btVector3 angB = rb.cross(n);
+        for (int i = 0; i < 3; ++i) {
+            info->m_J1linearAxis[i] = n[i];
+            info->m_J1angularAxis[i] = angA[i];
+            info->m_J2linearAxis[i] = -n[i];
+            info->m_J2angularAxis[i] = -angB[i];
+        }
+        // Positive error: too far apart, the row may only pull; negative: too close, only push.
+        const float error = d > Max ? d - Max : d - Min;
+        const float h = 1.0f / info->fps;
+        const float k = std::max(0.0f, Spring), c = std::max(0.0f, Damper);
+        float inverseMass = m_rbA.getInvMass() + angA.dot(m_rbA.getInvInertiaTensorWorld() * angA);
+        if (!ToWorld) inverseMass += m_rbB.getInvMass() + angB.dot(m_rbB.getInvInertiaTensorWorld() * angB);
+        // The implicit spring's closing speed after the step (the soft constraint's solution for this
+        // row: error reduction h k / (h k + c), softness 1 / (h (h k + c)) on the effective mass),
+        // given to the solver as the row's target. Bullet's solver does not fold a joint row's
+        // softness into its diagonal, so softness passed as CFM would make the iteration diverge.
+        const float closing = n.dot(m_rbA.getVelocityInLocalPoint(ra)) -
+                              (ToWorld ? 0.0f : n.dot(m_rbB.getVelocityInLocalPoint(rb)));
+        float target = 0.0f;
+        if (inverseMass > 0.0f) {
+            const float m = 1.0f / inverseMass;
+            target = (m * closing + h * k * error) / (m + h * c + h * h * k);
+        }
+        info->m_constraintError[0] = target;
+        info->cfm[0] = 0.0f;
+        const float inf = std::numeric_limits<float>::infinity();
+        info->m_lowerLimit[0] = error > 0.0f ? 0.0f : -inf;
+        info->m_upperLimit[0] = error > 0.0f ? inf : 0.0f;
+    }
+
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0.0f; }
+
+private:
+    float Distance() const {
+        const btVector3 pa = m_rbA.getCenterOfMassTransform() * PivotA;
+        const btVector3 pb = ToWorld ? PivotB : m_rbB.getCenterOfMassTransform() * PivotB;
+        return (pb - pa).length();
+    }
+};
 
 }  // namespace
 
-Rigidbody* SpringJoint::OwnBody() const {
-    return GetComponent<Rigidbody>();
-}
+SpringJoint::SpringJoint() = default;
+SpringJoint::~SpringJoint() = default;
 
-glm::vec3 SpringJoint::ConnectedAnchor() {
-    if (autoConfigureConnectedAnchor && _anchorDirty) {
-        if (Rigidbody* other = connectedBody.Get()) {
-            _connectedAnchor = other->GetTransform()->InverseTransformPoint(GetTransform()->TransformPoint(anchor));
-            _anchorDirty = false;
-        }
+void SpringJoint::Refresh(detail::WorldImpl& world) {
+    detail::BodyRecord* a = nullptr;
+    detail::BodyRecord* b = nullptr;
+    if (!Bodies(world, a, b)) return;
+    if (!_constraint) {
+        _constraint = b ? std::make_unique<SpringRowConstraint>(*a->Body, *b->Body)
+                        : std::make_unique<SpringRowConstraint>(*a->Body);
+        _boundA = a->Body.get();
+        _boundB = b ? b->Body.get() : nullptr;
     }
-    return _connectedAnchor;
-}
-
-void SpringJoint::SetConnectedAnchor(glm::vec3 value) {
-    _connectedAnchor = value;
-    autoConfigureConnectedAnchor = false;
-    _anchorDirty = false;
-}
-
-void SpringJoint::SetConnectedBody(Rigidbody* body) {
-    connectedBody = body;
-    _anchorDirty = true;
-}
-
-bool SpringJoint::WorldAnchors(glm::vec3& own, glm::vec3& connected) {
-    Rigidbody* other = connectedBody.Get();
-    if (!other || !OwnBody()) return false;
-    own = GetTransform()->TransformPoint(anchor);
-    connected = other->GetTransform()->TransformPoint(ConnectedAnchor());
-    return true;
-}
-
-void SpringJoint::ApplyCollisionRule(Rigidbody* own, Rigidbody* other) {
-    const bool samePair = _ignoring && _ignoredOwn.Get() == own && _ignoredOther.Get() == other;
-    if (!enableCollision && samePair) return;
-    if (_ignoring) {
-        // The old pair may touch again: it is no longer tied (or collisions were switched on).
-        if (Rigidbody* a = _ignoredOwn.Get())
-            if (Rigidbody* b = _ignoredOther.Get()) IgnorePair(*a, *b, false);
-        _ignoring = false;
-    }
-    if (!enableCollision && own && other) {
-        IgnorePair(*own, *other, true);
-        _ignoredOwn = own;
-        _ignoredOther = other;
-        _ignoring = true;
-    }
-}
-
-void SpringJoint::FixedUpdate() {
-    Rigidbody* own = OwnBody();
-    Rigidbody* other = connectedBody.Get();
-    ApplyCollisionRule(own, other);
-    glm::vec3 a, b;
-    if (!WorldAnchors(a, b)) return;
-    const glm::vec3 between = b - a;
-    const float distance = glm::length(between);
-    if (distance <= 1e-6f) return;
-    const float low = std::min(minDistance, maxDistance);
-    const float high = std::max(minDistance, maxDistance);
-    float stretch = 0.0f;  // positive: too far apart
-    if (distance > high)
-        stretch = distance - high;
-    else if (distance < low)
-        stretch = distance - low;
-    if (stretch == 0.0f) return;
-    const glm::vec3 dir = between / distance;
-    const float closing = glm::dot(other->GetPointVelocity(b) - own->GetPointVelocity(a), dir);
-    const glm::vec3 force = dir * (spring * stretch + damper * closing);
-    if (!own->IsKinematic()) own->AddForceAtPosition(force, a);
-    if (!other->IsKinematic()) other->AddForceAtPosition(-force, b);
+    auto& row = static_cast<SpringRowConstraint&>(*_constraint);
+    row.PivotA = detail::ToBt(a->Offset.InverseApply(ScaledAnchor()));
+    row.ToWorld = b == nullptr;
+    row.PivotB = detail::ToBt(b ? b->Offset.InverseApply(ScaledConnectedAnchor()) : ScaledConnectedAnchor());
+    row.Spring = spring;
+    row.Damper = damper;
+    row.Min = std::max(0.0f, minDistance);
+    row.Max = std::max(row.Min, maxDistance);
+    row.Tolerance = std::max(0.0f, tolerance);
+    if (a->Idle) world.KeepInBullet(*a);
+    if (b && b->Idle) world.KeepInBullet(*b);
+    const bool anyDynamic = !a->Kinematic || (b && !b->Kinematic);
+    Place(world, a->InBullet && (!b || b->InBullet) && anyDynamic);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "game/combat/CombatSystems.h"
 
+#include "game/combat/harpoon/HarpoonSystem.h"
 #include "game/combat/lifetime/LifeTimeComponentSystem.h"
+#include "game/combat/ropeconnector/PhysicConnectorWeaponSystem.h"
+#include "game/combat/scaler/ScalerWeaponSystem.h"
 #include "game/combat/projectiles/ProjectileCollisionDamageSystem.h"
 #include "game/combat/projectiles/ProjectileMovementSystem.h"
 #include "game/combat/shooting/FiringSystems.h"
@@ -42,6 +45,9 @@ void RegisterCombatSystems() {
     SystemRegistry::Register<VehicleZoneCheckSystem>("VehicleZoneCheckSystem");
     SystemRegistry::Register<VehicleMountSystem>("VehicleMountSystem");
     SystemRegistry::Register<VehicleSoundSystem>("VehicleSoundSystem");
+    SystemRegistry::Register<HarpoonSystem>("HarpoonSystem");
+    SystemRegistry::Register<ScalerWeaponSystem>("ScalerWeaponSystem");
+    SystemRegistry::Register<PhysicConnectorWeaponSystem>("PhysicConnectorWeaponSystem");
 }
 
 }  // namespace game

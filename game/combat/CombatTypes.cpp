@@ -1,3 +1,8 @@
+#include "game/combat/harpoon/Harpoon.h"
+#include "game/combat/harpoon/HarpoonProjectile.h"
+#include "game/combat/ropeconnector/PhysicConnectorWeapon.h"
+#include "game/combat/scaler/ScalerWeapon.h"
+#include "game/combat/scaler/SimpleLaser.h"
 #include "game/combat/CombatTypes.h"
 
 #include "engine/content/ComponentTypes.h"
@@ -67,6 +72,14 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<SwitchWeaponCell>("SwitchWeaponCell");
     engine::RegisterComponent<AimController>("AimController");
     engine::RegisterComponent<Shotgun, engine::ShootableWeapon>("Shotgun");
+    engine::RegisterComponent<Harpoon, AEcsComponent>("Harpoon");
+    engine::RegisterComponent<HarpoonProjectile, AEcsComponent>("HarpoonProjectile");
+    engine::RegisterComponent<ScalerWeapon, AEcsComponent>("ScalerWeapon");
+    engine::RegisterComponent<ScalerComponent, AEcsComponent>("ScalerComponent");
+    engine::RegisterComponent<SimpleLaser>("SimpleLaser");
+    engine::RegisterComponent<PhysicConnectorWeapon, AEcsComponent>("PhysicConnectorWeapon");
+    engine::RegisterComponent<PhysicConnectorDrawer, AEcsComponent>("PhysicConnectorDrawer");
+    engine::RegisterComponent<PhysicConnector, AEcsComponent>("PhysicConnector");
     // Entity components and events with data, so that dumps show their values.
     ENGINE_REGISTER_ROOT(LifeTime);
     ENGINE_REGISTER_ROOT(DrawProjectileTrajectory);

@@ -116,7 +116,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     if (!wasBuilt) b.DrawFrom = b.DrawTo = objectPose;
     b.SyncScale = scale;
     ApplyBodyProperties(b);
-    b.Idle = b.Kinematic && !b.Interpolated && b.Solids.empty() && b.Triggers.empty();
+    b.Idle = b.Kinematic && !b.Interpolated && !b.Held && b.Solids.empty() && b.Triggers.empty();
     if (!b.Idle) AddToBullet(b);
 
     for (ColliderRecord* c : b.Triggers) {

@@ -19,7 +19,7 @@ namespace engine {
 class Rigidbody;
 class Collider;
 class WheelCollider;
-class CharacterJoint;
+class Joint;
 class Transform;
 class GameObject;
 }  // namespace engine
@@ -59,10 +59,9 @@ struct ColliderRecord {
     PhysicMaterial Material;
 };
 
-// Joints, for later: fixed, spring and cone-twist joints become btGeneric6DofSpring2 /
-// btConeTwist constraints between two records' btRigidBody (which lives as long as its record,
-// through rebuilds, so a constraint can hold it), removed with either body. Wheel colliders are
-// rays of their own, stepped by WorldWheels.cpp just before Bullet's step.
+// Joints hold two records' btRigidBody (which lives as long as its record, through rebuilds, so a
+// constraint can hold it) and are removed with either body. Wheel colliders are rays of their
+// own, stepped by WorldWheels.cpp just before Bullet's step.
 struct BodyRecord {
     Rigidbody* Owner = nullptr;
     Transform* T = nullptr;  // the owner's, cached: the step reads it for every body
@@ -84,6 +83,9 @@ struct BodyRecord {
     // stays out of Bullet and the step does not follow its transform; a rebuild reads it again.
     bool Idle = false;
     uint32_t Builds = 0;  // rebuilds so far: the body frame (Offset) may change with each
+    // A fixed or spring joint has held it: it stays in Bullet even when idle, so that the joint can
+    // drag what it holds (a kinematic hook with its collider off). Kept for the record's life.
+    bool Held = false;
     Pose Offset;  // body frame (centre of mass) in the object frame
     bool OffsetIsIdentity = false;
     glm::vec3 SyncPos{0.0f};
@@ -191,8 +193,10 @@ public:
     size_t WheelCount() const { return _wheels.size(); }
 
     // Joints (WorldJoints.cpp), in registration order.
-    void AddJoint(CharacterJoint& j);
-    void RemoveJoint(CharacterJoint& j);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    /// The body must stay in Bullet for a joint: an idle one is rebuilt into it before the next step.
+    void KeepInBullet(BodyRecord& b);
     /// Brings every joint's constraint in line with its bodies just before Bullet's step.
     void StepJoints();
     /// Takes out every constraint that holds this body, before the body is freed.
@@ -315,7 +319,7 @@ private:
     std::vector<BodyRecord*> _bodies;         // dense, write-back order once sorted
     std::vector<BodyRecord*> _dirtyBodies;    // to rebuild before the next step or query
     std::vector<WheelCollider*> _wheels;
-    std::vector<CharacterJoint*> _joints;
+    std::vector<Joint*> _joints;
     std::vector<QueryHit> _wheelHits;  // scratch of the wheels' rays
     bool _bodiesUnsorted = false;
     uint64_t _nextOrder = 0;

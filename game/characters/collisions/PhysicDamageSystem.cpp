@@ -18,6 +18,7 @@ void PhysicDamageSystem::Init(engine::EcsSystems& systems) {
     _healths = &world.GetPool<RefComponent<Health>>();
     _players = &world.GetPool<RefComponent<Player>>();
     _projectiles = &world.GetPool<Projectile>();
+    _hooks = &world.GetPool<RefComponent<HarpoonProjectile>>();
 }
 
 float PhysicDamageSystem::Impact(glm::vec3 firstVel, glm::vec3 otherVel, float firstMass, float otherMass,
@@ -26,7 +27,7 @@ float PhysicDamageSystem::Impact(glm::vec3 firstVel, glm::vec3 otherVel, float f
 }
 
 bool PhysicDamageSystem::StrikerDealsOwnDamage(int entity) const {
-    return _projectiles->Has(entity);  // the harpoon's projectile joins with the harpoon
+    return _projectiles->Has(entity) || _hooks->Has(entity);
 }
 
 float PhysicDamageSystem::MassOf(CollisionCollector& collector) const {

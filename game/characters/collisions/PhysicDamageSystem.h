@@ -10,6 +10,7 @@
 #include "game/characters/damage/DamageComponents.h"
 #include "game/characters/health/Health.h"
 #include "game/characters/player/Player.h"
+#include "game/combat/harpoon/HarpoonProjectile.h"
 #include "game/combat/projectiles/ProjectileComponents.h"
 #include "game/frame/ecs/EcsComponents.h"
 #include "game/frame/entry/ISystemsOrderCheck.h"
@@ -43,6 +44,7 @@ private:
     engine::EcsPool<RefComponent<Health>>* _healths = nullptr;
     engine::EcsPool<RefComponent<Player>>* _players = nullptr;
     engine::EcsPool<Projectile>* _projectiles = nullptr;
+    engine::EcsPool<RefComponent<HarpoonProjectile>>* _hooks = nullptr;
     bool _badMassReported = false;
 };
 

@@ -19,6 +19,31 @@ void PlayerProjectileTrajectorySystem::Init(engine::EcsSystems& systems) {
     _shootables = &_world->GetPool<RefComponent<Shootable>>();
     _trajectories = &_world->GetPool<ProjectileTrajectory>();
     _draws = &_world->GetPool<DrawProjectileTrajectory>();
+    _harpoons = &_world->GetPool<RefComponent<Harpoon>>();
+}
+
+void PlayerProjectileTrajectorySystem::AimHarpoon(int weapon) {
+    Harpoon* harpoon = _harpoons->Get(weapon).Value.Get();
+    const engine::Camera* camera = MainCamera();
+    if (!harpoon || !camera || !harpoon->SpawnProjectileDummy) return;
+    // The hook flies straight: no gravity, no raise, no preview.
+    const engine::GameObject* prefab = harpoon->ProjectilePrefab.Get();
+    const int mask = Helper::CalculateLayerMask(prefab ? prefab->Layer() : 0, false);
+    const engine::Transform* view = camera->GetTransform();
+    const glm::vec3 origin = view->Position();
+    const glm::vec3 forward = view->Forward();
+    engine::RaycastHit hit;
+    const glm::vec3 target = engine::Physics::Raycast(origin, forward, hit, kAimDistance, static_cast<uint32_t>(mask),
+                                                      engine::QueryTriggerInteraction::Ignore)
+                                 ? hit.Point
+                                 : origin + forward * kAimDistance;
+    const glm::vec3 start = harpoon->SpawnProjectileDummy->Position();
+    ProjectileTrajectory& trajectory =
+        _trajectories->Has(weapon) ? _trajectories->Get(weapon) : _trajectories->Add(weapon);
+    trajectory.StartPosition = start;
+    trajectory.StartVelocity = engine::Vec3::Normalized(target - start) * harpoon->ProjectileSpeed;
+    trajectory.Gravity = glm::vec3(0.0f);
+    trajectory.LifeTime = 0.0f;
 }
 
 engine::Camera* PlayerProjectileTrajectorySystem::MainCamera() {
@@ -36,7 +61,11 @@ void PlayerProjectileTrajectorySystem::Run(engine::EcsSystems&) {
     for (int entity : *_aiming) {
         const WeaponHolder* holder = _holders->Get(entity).Value.Get();
         const std::optional<int> weapon = holder ? LiveWeaponEntity(*holder, *_world) : std::nullopt;
-        if (!weapon || !_shootables->Has(*weapon)) continue;  // the harpoon's aim joins with the harpoon
+        if (!weapon) continue;
+        if (!_shootables->Has(*weapon)) {
+            if (_harpoons->Has(*weapon)) AimHarpoon(*weapon);
+            continue;
+        }
         Shootable* shootable = _shootables->Get(*weapon).Value.Get();
         if (!shootable) continue;
         const engine::Camera* camera = MainCamera();

@@ -1,7 +1,6 @@
 #include "game/world/hazards/HazardTypes.h"
 
 #include "engine/content/ComponentTypes.h"
-#include "game/combat/harpoon/HarpoonProjectile.h"
 #include "game/frame/ecs/SystemRegistry.h"
 #include "game/world/hazards/ActivationObstacleSystem.h"
 #include "game/world/hazards/DamageObstacleSystem.h"
@@ -26,7 +25,6 @@ void RegisterHazardTypes() {
     RegisterComponent<DamageZoneTrigger>("DamageZoneTrigger");
     RegisterComponent<DestroySelfByCollision, AEcsComponent>("DestroySelfByCollision");
     // Bare until the harpoon lands; the self-destroy check already tells its hooks apart.
-    RegisterComponent<HarpoonProjectile, AEcsComponent>("HarpoonProjectile");
     RegisterComponent<MovingPlatform>("MovingPlatform");
     RegisterComponent<TriggerArea>("TriggerArea");
     RegisterComponent<ObjectSpawner, AEcsComponent>("ObjectSpawner");
