@@ -28,7 +28,9 @@ public:
 
     void getInfo1(btConstraintInfo1* info) override {
         const float d = Distance();
-        const bool outside = d > Max + Tolerance || d < Min - Tolerance;
+        // A spring of no stiffness and no damping holds nothing (the row would lock the speed).
+        const bool acts = Spring > 0.0f || Damper > 0.0f;
+        const bool outside = acts && (d > Max + Tolerance || d < Min - Tolerance);
         info->m_numConstraintRows = outside ? 1 : 0;
         info->nub = outside ? 5 : 6;
     }
@@ -93,6 +95,11 @@ void SpringJoint::Refresh(detail::WorldImpl& world) {
     detail::BodyRecord* a = nullptr;
     detail::BodyRecord* b = nullptr;
     if (!Bodies(world, a, b)) return;
+    // Untied, a spring holds nothing: a balloon's string hangs free until it is tied to a load.
+    if (!b) {
+        Drop(world);
+        return;
+    }
     if (!_constraint) {
         _constraint = b ? std::make_unique<SpringRowConstraint>(*a->Body, *b->Body)
                         : std::make_unique<SpringRowConstraint>(*a->Body);

@@ -1,6 +1,6 @@
 #pragma once
-/// Pulls the anchors of the rigid body on its object and of `connectedBody` (or a world point)
-/// back into a distance band: nothing acts while their distance stays within [`minDistance`,
+/// Pulls the anchors of the rigid body on its object and of `connectedBody` (untied, it holds
+/// nothing) back into a distance band: nothing acts while their distance stays within [`minDistance`,
 /// `maxDistance`] widened by `tolerance`; outside it a spring of stiffness `spring` (N/m) with
 /// damping `damper` (N·s/m) pulls the distance back to the band's edge. The spring is solved
 /// implicitly, so stiff springs stay stable at the fixed step.

@@ -114,8 +114,12 @@ TEST_F(Joints, AStiffSpringBringsABodyToItsAnchorInAQuarterPeriodWithoutOvershoo
     // 1 kg on 1000 N/m: a quarter period of pi/2 / sqrt(1000) = 0.0497 s, top speed 31.6 m/s.
     PhysicsWorld::Instance().SetGravity(glm::vec3(0.0f));
     Rigidbody* body = Ball("Body", {1.0f, 3.0f, 0.0f}, 0.1f, 1.0f);
+    // Tied to a kinematic post (an untied spring holds nothing), which no solve moves.
+    Rigidbody* post = Box("Post", {0.0f, 3.0f, 0.0f}, 1.0f, true, glm::vec3(0.05f));
     SpringJoint* spring = body->GetGameObject()->AddComponent<SpringJoint>();
-    spring->SetConnectedAnchor({0.0f, 3.0f, 0.0f});
+    spring->connectedBody = ObjRef<Rigidbody>(post);
+    spring->enableCollision = false;
+    spring->SetConnectedAnchor({0.0f, 0.0f, 0.0f});
     spring->spring = 1000.0f;
     float previous = 1.0f;
     float reached = -1.0f;

@@ -77,7 +77,10 @@ TEST_F(SpringJoints, TheDamperSlowsTheBodiesMovingApart) {
         Object::DestroyImmediate(Bottom->GetGameObject());
     }
     EXPECT_LT(speeds[1], speeds[0]);
-    EXPECT_NEAR(speeds[0] - speeds[1], 5.0f * 1.0f / 64, 1e-3f);
+    // Solved implicitly, one step of the damper takes off no more than an explicit step would
+    // (5 N·s/m at 1 m/s for 1/64 s on 1 kg), and clearly something.
+    EXPECT_GT(speeds[0] - speeds[1], 0.01f);
+    EXPECT_LE(speeds[0] - speeds[1], 5.0f * 1.0f / 64 + 1e-3f);
 }
 
 TEST_F(SpringJoints, TheConnectedAnchorIsTakenWhereTheAnchorWasOrAsSet) {
