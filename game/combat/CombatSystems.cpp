@@ -1,6 +1,9 @@
 #include "game/combat/CombatSystems.h"
 
 #include "game/combat/lifetime/LifeTimeComponentSystem.h"
+#include "game/combat/melee/DetonatorSystem.h"
+#include "game/combat/melee/MeleeAttackSystems.h"
+#include "game/combat/melee/MeleeDamageSystem.h"
 #include "game/combat/projectiles/ProjectileCollisionDamageSystem.h"
 #include "game/combat/projectiles/ProjectileMovementSystem.h"
 #include "game/combat/shooting/FiringSystems.h"
@@ -19,6 +22,7 @@
 #include "game/combat/weapons/EquipWeaponSystem.h"
 #include "game/combat/weapons/PlayerEquipWeaponSystem.h"
 #include "game/frame/ecs/SystemRegistry.h"
+#include "game/world/modes/SandboxGame.h"
 
 namespace game {
 
@@ -42,6 +46,15 @@ void RegisterCombatSystems() {
     SystemRegistry::Register<VehicleZoneCheckSystem>("VehicleZoneCheckSystem");
     SystemRegistry::Register<VehicleMountSystem>("VehicleMountSystem");
     SystemRegistry::Register<VehicleSoundSystem>("VehicleSoundSystem");
+    SystemRegistry::Register<PlayerStartMeleeAttackSystem>("PlayerStartMeleeAttackSystem");
+    SystemRegistry::Register<EndMeleeAttackSystem>("EndMeleeAttackSystem");
+    SystemRegistry::Register<PlayerAutomaticStartMeleeAttackSystem>("PlayerAutomaticStartMeleeAttackSystem");
+    // Only the sandbox consumes battle-mode requests; elsewhere they would pile up unread.
+    SystemRegistry::Register("MeleeDamageSystem", [](engine::EcsSystems& systems) -> std::unique_ptr<engine::IEcsSystem> {
+        return std::make_unique<MeleeDamageSystem>(dynamic_cast<SandboxSharedData*>(systems.GetShared<ASharedData>()) !=
+                                                   nullptr);
+    });
+    SystemRegistry::Register<DetonatorSystem>("DetonatorSystem");
 }
 
 }  // namespace game
