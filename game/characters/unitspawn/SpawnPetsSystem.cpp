@@ -1,7 +1,6 @@
 #include "game/characters/unitspawn/SpawnPetsSystem.h"
 
 #include "engine/content/Instantiate.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -28,11 +27,10 @@ constexpr float kDownRayLength = 50.0f;
 void SpawnPetsSystem::Init(engine::EcsSystems& systems) {
     _shared = dynamic_cast<SandboxSharedData*>(systems.GetShared<ASharedData>());
     if (!_shared) throw std::logic_error("SpawnPetsSystem: the shared data is not the sandbox's");
+    // Without a configuration of its own the defaults stand.
     if (const PetSpawnConfig* config = AssetsManager::Settings().PetSpawnConfig.Get()) {
         _radius = config->SpawnPetFromPlayerRadius;
         _attempts = config->FindSpawnPetPositionAttempt;
-    } else {
-        engine::Log::Warning("SpawnPetsSystem: the game settings have no PetSpawnConfig; pets use its defaults");
     }
     engine::EcsWorld& world = systems.GetWorld();
     _players = &world.Filter<RefComponent<Player>>().End();
