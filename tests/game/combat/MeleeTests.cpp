@@ -181,7 +181,7 @@ TEST_F(MeleeStrikes, ABodyIsPushedFromTheWeaponAtItsNearestBoundsPointWhereTheEf
     EXPECT_EQ(Effects[0].Data.Prefab->Name(), "Spark");
 }
 
-TEST_F(MeleeStrikes, TheHitBoxIsCastAtItsObjectPlusItsCentreTurnedWithItsObjectButNeverScaled) {
+TEST_F(MeleeStrikes, TheBoxStandsAtItsObjectPlusItsUnturnedCentreTurnsWithItsObjectAndIsNeverScaled) {
     HoldBat();
     Transform* box = GameObject::Find("HitBox")->GetTransform();
     box->SetLocalScale(glm::vec3(4.0f));
