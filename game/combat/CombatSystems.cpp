@@ -50,10 +50,11 @@ void RegisterCombatSystems() {
     SystemRegistry::Register<EndMeleeAttackSystem>("EndMeleeAttackSystem");
     SystemRegistry::Register<PlayerAutomaticStartMeleeAttackSystem>("PlayerAutomaticStartMeleeAttackSystem");
     // Only the sandbox consumes battle-mode requests; elsewhere they would pile up unread.
-    SystemRegistry::Register("MeleeDamageSystem", [](engine::EcsSystems& systems) -> std::unique_ptr<engine::IEcsSystem> {
-        return std::make_unique<MeleeDamageSystem>(dynamic_cast<SandboxSharedData*>(systems.GetShared<ASharedData>()) !=
-                                                   nullptr);
-    });
+    SystemRegistry::Register(
+        "MeleeDamageSystem", [](engine::EcsSystems& systems) -> std::unique_ptr<engine::IEcsSystem> {
+            return std::make_unique<MeleeDamageSystem>(
+                dynamic_cast<SandboxSharedData*>(systems.GetShared<ASharedData>()) != nullptr);
+        });
     SystemRegistry::Register<DetonatorSystem>("DetonatorSystem");
 }
 

@@ -63,10 +63,10 @@ std::optional<glm::vec3> SpawnPetsSystem::FindSpot(glm::vec3 center) const {
     // The count is compared as a float, as the setting is one: 10.5 allows 11 attempts.
     for (float attempt = 0.0f; attempt < _attempts; attempt += 1.0f) {
         const float angle = engine::Random::Range(0.0f, 360.0f);
-        const glm::vec3 direction = engine::Quat::AngleAxis(angle, engine::Vec3::Up()) * engine::Vec3::Forward();
+        const glm::vec3 direction =
+            engine::Quat::AngleAxis(angle, engine::Vec3::Up()) * engine::Vec3::Forward();
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(center + direction * _radius, -engine::Vec3::Up(), hit,
-                                     kDownRayLength))
+        if (engine::Physics::Raycast(center + direction * _radius, -engine::Vec3::Up(), hit, kDownRayLength))
             return hit.Point;
     }
     return std::nullopt;

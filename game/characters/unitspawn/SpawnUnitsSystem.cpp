@@ -58,7 +58,8 @@ void SpawnUnitsSystem::Run(engine::EcsSystems&) {
         const SpawnUnitData& spawn = _instantiationPool->Get(request);
         const UnitObject* prefab = spawn.Prefab.Get();
         if (!prefab) {
-            engine::Log::Error("SpawnUnitsSystem: a unit spawn request names no UnitObject template; nothing spawns");
+            engine::Log::Error(
+                "SpawnUnitsSystem: a unit spawn request names no UnitObject template; nothing spawns");
             continue;
         }
         engine::Instantiate(prefab, spawn.Position, spawn.Rotation);  // a failure logs why

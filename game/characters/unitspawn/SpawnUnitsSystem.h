@@ -1,7 +1,7 @@
 #pragma once
-/// Instantiates the unit templates asked for by SpawnUnitData, and turns each unit's build request into a full unit: its entity with Unit, ControlledByAIBrain
-/// (and AIBrainRequireBattle for units that fight only in battle), its UnitInfo and its brain.
-/// The brain is started later in the frame by the brain system.
+/// Instantiates the unit templates asked for by SpawnUnitData, and turns each unit's build request into a
+/// full unit: its entity with Unit, ControlledByAIBrain (and AIBrainRequireBattle for units that fight only
+/// in battle), its UnitInfo and its brain. The brain is started later in the frame by the brain system.
 #include "engine/ecs/Ecs.h"
 #include "game/characters/units/ControlledByAIBrain.h"
 #include "game/characters/units/Unit.h"

@@ -29,7 +29,9 @@ public:
 /// Marks an object that the detonator destroys. No fields.
 class DieByDetonator : public AEcsComponent {
 public:
-    void InitEcs(engine::EcsWorld& world, int entity) override { AddRefComponent<DieByDetonator>(world, entity); }
+    void InitEcs(engine::EcsWorld& world, int entity) override {
+        AddRefComponent<DieByDetonator>(world, entity);
+    }
 };
 
 }  // namespace game

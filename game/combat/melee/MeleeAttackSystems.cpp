@@ -15,11 +15,14 @@ namespace game {
 
 namespace {
 
-float Now() { return static_cast<float>(engine::Time::TimeSinceStart()); }
+float Now() {
+    return static_cast<float>(engine::Time::TimeSinceStart());
+}
 
 // The holder's idle melee weapon and its entity; none while it holds something else, nothing, or
 // a weapon in the middle of an attack.
-Melee* IdleMelee(int holderEntity, engine::EcsWorld& world, engine::EcsPool<RefComponent<WeaponHolder>>& holders,
+Melee* IdleMelee(int holderEntity, engine::EcsWorld& world,
+                 engine::EcsPool<RefComponent<WeaponHolder>>& holders,
                  engine::EcsPool<RefComponent<Melee>>& melees, engine::EcsPool<MeleeAttack>& attacks,
                  int& weaponEntity) {
     const WeaponHolder* holder = holders.Get(holderEntity).Value.Get();
@@ -45,10 +48,8 @@ WeaponData* DataOf(int weaponEntity, engine::EcsPool<WeaponDataComponent>& datas
 void PlayerStartMeleeAttackSystem::Init(engine::EcsSystems& systems) {
     _bus = RequireSharedWithBus(systems, "PlayerStartMeleeAttackSystem").EventsBus.get();
     _world = &systems.GetWorld();
-    _players = &_world->Filter<ControlledByPlayer>()
-                    .Inc<RefComponent<WeaponHolder>>()
-                    .Exc<PlayerInVehicle>()
-                    .End();
+    _players =
+        &_world->Filter<ControlledByPlayer>().Inc<RefComponent<WeaponHolder>>().Exc<PlayerInVehicle>().End();
     _holders = &_world->GetPool<RefComponent<WeaponHolder>>();
     _melees = &_world->GetPool<RefComponent<Melee>>();
     _attacks = &_world->GetPool<MeleeAttack>();
@@ -92,10 +93,8 @@ void EndMeleeAttackSystem::Run(engine::EcsSystems&) {
 void PlayerAutomaticStartMeleeAttackSystem::Init(engine::EcsSystems& systems) {
     _bus = RequireSharedWithBus(systems, "PlayerAutomaticStartMeleeAttackSystem").EventsBus.get();
     _world = &systems.GetWorld();
-    _players = &_world->Filter<ControlledByPlayer>()
-                    .Inc<RefComponent<WeaponHolder>>()
-                    .Exc<PlayerInVehicle>()
-                    .End();
+    _players =
+        &_world->Filter<ControlledByPlayer>().Inc<RefComponent<WeaponHolder>>().Exc<PlayerInVehicle>().End();
     _holders = &_world->GetPool<RefComponent<WeaponHolder>>();
     _melees = &_world->GetPool<RefComponent<Melee>>();
     _attacks = &_world->GetPool<MeleeAttack>();
@@ -115,7 +114,8 @@ void PlayerAutomaticStartMeleeAttackSystem::Run(engine::EcsSystems&) {
             const engine::Collider* collider = hit.GetCollider();
             // A unit's colliders sit on its body, below the root that carries its UnitObject.
             const UnitObject* unit =
-                collider ? Helper::GetComponentInParentRecursive<UnitObject>(collider->GetGameObject()) : nullptr;
+                collider ? Helper::GetComponentInParentRecursive<UnitObject>(collider->GetGameObject())
+                         : nullptr;
             if (unit && unit->IsEcsInited) {
                 input->isAttackButton = true;
                 return;

@@ -21,7 +21,8 @@ constexpr float kNoDirectionDistance = 1e-5f;
 
 void MeleeDamageSystem::Init(engine::EcsSystems& systems) {
     _world = &systems.GetWorld();
-    _strikes = &_world->Filter<RefComponent<Melee>>().Inc<MeleeAttack>().Inc<WeaponAttackAnimationEvent>().End();
+    _strikes =
+        &_world->Filter<RefComponent<Melee>>().Inc<MeleeAttack>().Inc<WeaponAttackAnimationEvent>().End();
     _melees = &_world->GetPool<RefComponent<Melee>>();
     _owners = &_world->GetPool<WeaponOwnerData>();
     _targetables = &_world->GetPool<RefComponent<Targetable>>();

@@ -27,7 +27,8 @@ public:
 private:
     void Strike(int weaponEntity, const Melee& melee);
     BattleSide AttackerSide(int weaponEntity) const;
-    void Hit(const Melee& melee, const engine::RaycastHit& hit, BattleSide attacker, std::vector<const Health*>& handled);
+    void Hit(const Melee& melee, const engine::RaycastHit& hit, BattleSide attacker,
+             std::vector<const Health*>& handled);
 
     bool _raiseBattleMode = false;
     engine::EcsWorld* _world = nullptr;

@@ -59,7 +59,8 @@ TEST_F(LaserBeamDraw, ABeamWithoutALineRendererLogsOnceAndDrawsNothing) {
         Frame();
     }
     int lines = 0;
-    for (const std::string& text : capture.Texts(LogLevel::Error)) lines += text.find("Bare") != std::string::npos;
+    for (const std::string& text : capture.Texts(LogLevel::Error))
+        lines += text.find("Bare") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_FALSE(laser->IsLaserOn());
     EXPECT_EQ(LineOf(beam), nullptr);

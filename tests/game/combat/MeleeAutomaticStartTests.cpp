@@ -34,7 +34,8 @@ protected:
         Boot<Kelto_Game>(kKeltoScene);
         Frame();
         GameObject* spawn = GameObject::Create("spawn");
-        Player* player = PlayerFactory::CreatePlayer(*AssetsManager::Settings().PlayerConfig.Get(), spawn->GetTransform());
+        Player* player =
+            PlayerFactory::CreatePlayer(*AssetsManager::Settings().PlayerConfig.Get(), spawn->GetTransform());
         ASSERT_NE(player, nullptr);
         EquipWeapon& equip = EcsFactory::GetOrCreate<EquipWeapon>(player->EcsEntity(), World());
         equip.WeaponConfig = Config("Bat");

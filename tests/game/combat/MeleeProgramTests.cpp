@@ -110,8 +110,8 @@ TEST(MeleeProgram, TappingAttackWithTheBatStrikesTheTrainingUnitUntilItIsGone) {
         SCOPED_TRACE(c.Name);
         std::string script = "[" + Tap(*cells[bat], 5);
         for (int i = 0; i < c.Taps; ++i) script += ", " + Tap(*attack, 12 + 40 * i);
-        const nlohmann::json dump =
-            game::test::RunSceneDump(std::string("bat-") + std::to_string(c.Taps), "Map_AIArena", 180, script + "]");
+        const nlohmann::json dump = game::test::RunSceneDump(std::string("bat-") + std::to_string(c.Taps),
+                                                             "Map_AIArena", 180, script + "]");
         const nlohmann::json* left = Find(dump, "Training Unit");
         EXPECT_EQ(left == nullptr, c.Gone);
         if (left && c.Taps > 0) {

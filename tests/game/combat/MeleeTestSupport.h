@@ -17,8 +17,8 @@
 #include "game/services/audio/AudioComponents.h"
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::test {
@@ -33,10 +33,12 @@ class MeleeModeTest : public WeaponModeTest {
 protected:
     void SetUp() override {
         WeaponModeTest::SetUp();
-        WritePlayer(R"("AttackTriggers": {"$obj": "self", "$comp": "AttackTriggers"})",
-                    R"(, {"$type": "AttackTriggers", "_defaultTrigger": {"$obj": "hitBox", "$comp": "AttackTrigger"}})");
+        WritePlayer(
+            R"("AttackTriggers": {"$obj": "self", "$comp": "AttackTriggers"})",
+            R"(, {"$type": "AttackTriggers", "_defaultTrigger": {"$obj": "hitBox", "$comp": "AttackTrigger"}})");
         _input = std::make_unique<ScopedStandIn>("PlayerInputSystem", [this](engine::EcsSystems& systems) {
-            PlayerInputData& input = systems.GetShared<ASharedData>()->EventsBus->NewEventSingleton<PlayerInputData>();
+            PlayerInputData& input =
+                systems.GetShared<ASharedData>()->EventsBus->NewEventSingleton<PlayerInputData>();
             input = PlayerInputData{};
             input.isAttackButton = std::exchange(PressAttack, false);
             input.isDetonatorButton = std::exchange(PressDetonator, false);
@@ -52,7 +54,8 @@ protected:
         _sounds = std::make_unique<ScopedStandIn>("AudioSystem", [this](engine::EcsSystems& systems) {
             engine::EcsWorld& world = systems.GetWorld();
             auto& pool = world.GetPool<Audio::SpawnSound>();
-            for (int entity : world.Filter<Audio::SpawnSound>().End()) Sounds.push_back(pool.Get(entity).DataType.value);
+            for (int entity : world.Filter<Audio::SpawnSound>().End())
+                Sounds.push_back(pool.Get(entity).DataType.value);
         });
         _effects = std::make_unique<ScopedStandIn>("SpawnEffectSystem", [this](engine::EcsSystems& systems) {
             engine::EcsWorld& world = systems.GetWorld();
@@ -106,12 +109,11 @@ protected:
     Melee* HeldMelee() { return World().GetPool<RefComponent<Melee>>().Get(WeaponEntity()).Value.Get(); }
     bool Attacking() { return World().GetPool<MeleeAttack>().Has(WeaponEntity()); }
     // The attack animation reaches its hit moment in the next frame.
-    void HitEvent() {
-        HeldMelee()->GetGameObject()->GetComponent<WeaponAnimationEventHandler>()->Attack();
-    }
+    void HitEvent() { HeldMelee()->GetGameObject()->GetComponent<WeaponAnimationEventHandler>()->Attack(); }
     // A registered body with health: a 1-unit box with a rigid body that floats (no gravity, no
     // drag), optionally with a side.
-    engine::GameObject* Body(const std::string& name, glm::vec3 at, std::optional<BattleSide> side = std::nullopt) {
+    engine::GameObject* Body(const std::string& name, glm::vec3 at,
+                             std::optional<BattleSide> side = std::nullopt) {
         engine::GameObject* body = engine::GameObject::Create(name);
         body->GetTransform()->SetPosition(at);
         auto* rb = body->AddComponent<engine::Rigidbody>();
@@ -124,7 +126,9 @@ protected:
         EcsFactory::RegisterInEcs(body, World());
         return body;
     }
-    static int EntityOf(const engine::GameObject* object) { return object->GetComponent<Health>()->EcsEntity(); }
+    static int EntityOf(const engine::GameObject* object) {
+        return object->GetComponent<Health>()->EcsEntity();
+    }
     int Uses() { return World().GetPool<WeaponDataComponent>().Get(WeaponEntity()).WeaponData->AmmoCount; }
     int BattleRequests() { return static_cast<int>(World().GetPool<TryStartBattleMode>().Count()); }
 

@@ -134,9 +134,11 @@ TEST_F(MeleeStrikes, ACharacterOnTheAttackersSideIsNeitherDamagedNorPushedNorMar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.OwnerTargetable);
-        WritePlayer(R"("AttackTriggers": {"$obj": "self", "$comp": "AttackTriggers"})",
-                    std::string(R"(, {"$type": "AttackTriggers", "_defaultTrigger": {"$obj": "hitBox", "$comp": "AttackTrigger"}})") +
-                        c.OwnerTargetable);
+        WritePlayer(
+            R"("AttackTriggers": {"$obj": "self", "$comp": "AttackTriggers"})",
+            std::string(
+                R"(, {"$type": "AttackTriggers", "_defaultTrigger": {"$obj": "hitBox", "$comp": "AttackTrigger"}})") +
+                c.OwnerTargetable);
         WriteBat(R"("Force": 2, "ForceMode": 3)");
         BootAndSpawn();
         GameObject* pal = Body("Pal", {-0.6f, 0.5f, 1.5f}, c.Friend);
@@ -157,8 +159,8 @@ TEST_F(MeleeStrikes, ABodyIsPushedFromTheWeaponAtItsNearestBoundsPointWhereTheEf
     HoldBat(R"("Force": 3, "ForceMode": 3)");
     GameObject* crate = Body("Crate", {0.7f, 0.3f, 1.8f});
     const glm::vec3 centre = crate->GetComponent<BoxCollider>()->GetBounds().Center;
-    const glm::vec3 point = crate->GetComponent<BoxCollider>()->GetBounds().ClosestPoint(
-        HeldMelee()->GetTransform()->Position());
+    const glm::vec3 point =
+        crate->GetComponent<BoxCollider>()->GetBounds().ClosestPoint(HeldMelee()->GetTransform()->Position());
     const glm::vec3 weapon = HeldMelee()->GetTransform()->Position();
     Swing();
     Strike();

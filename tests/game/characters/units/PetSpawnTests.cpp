@@ -81,8 +81,8 @@ protected:
         Write("GameSettings.json", R"({"$type": "GameSettings", "MapsConfig": {"$asset": "Maps"},
             "PlayerConfig": {"$asset": "PlayerConfig"}, "ContentsConfig": {"$asset": "Contents"},
             "PetSpawnConfig": {"$type": "PetSpawnConfig", "SpawnPetFromPlayerRadius": )" +
-                                          std::to_string(radius) + R"(, "FindSpawnPetPositionAttempt": )" +
-                                          std::to_string(attempts) + "}}");
+                                       std::to_string(radius) + R"(, "FindSpawnPetPositionAttempt": )" +
+                                       std::to_string(attempts) + "}}");
         Content::ClearCache();
         AssetsManager::Reset();
     }
@@ -154,7 +154,8 @@ TEST_F(PetSpawn, ThePetsLandOnTheFirstSurfaceWithinFortyBelowThePlayer) {
         EXPECT_TRUE(Shared().WasSpawnPets);
         const auto pets = Pets();
         EXPECT_EQ(pets.size(), c.Lands ? 2u : 0u);
-        for (const auto& [name, pet] : pets) EXPECT_NEAR(pet->GetTransform()->Position().y, c.Top, 1e-4f) << name;
+        for (const auto& [name, pet] : pets)
+            EXPECT_NEAR(pet->GetTransform()->Position().y, c.Top, 1e-4f) << name;
     }
 }
 
@@ -216,7 +217,9 @@ TEST_F(PetSpawn, WithoutGroundOrWithoutPetsNoneComesAndTheSceneStillRemembersIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         WriteSettings(10, 10, c.Catalogue);
-        Ground = c.Ground ? std::function<void(Scene&)>([](Scene& s) { Slab(s, 0.0f, {-100, -100}, {100, 100}); })
+        Ground = c.Ground ? std::function<void(Scene&)>([](Scene& s) {
+            Slab(s, 0.0f, {-100, -100}, {100, 100});
+        })
                           : std::function<void(Scene&)>();
         Boot<SandboxGame>(kPetMap);
         EXPECT_FALSE(Shared().WasSpawnPets);
@@ -236,10 +239,13 @@ TEST_F(PetSpawn, APlayerWhoDiesAndComesBackGetsNoNewPets) {
     Frame();
     Player* player = Object::FindObjectOfType<Player>();
     ASSERT_NE(player, nullptr);
-    EcsFactory::CreateDamageComponent(player->EcsEntity(), *Facade::SharedData->World, 500, DamageReason::Unit);
+    EcsFactory::CreateDamageComponent(player->EcsEntity(), *Facade::SharedData->World, 500,
+                                      DamageReason::Unit);
     Frame(3);
     GameObject* spawn = GameObject::Create("respawn");
-    ASSERT_NE(PlayerFactory::CreatePlayer(*AssetsManager::Settings().PlayerConfig.Get(), spawn->GetTransform()), nullptr);
+    ASSERT_NE(
+        PlayerFactory::CreatePlayer(*AssetsManager::Settings().PlayerConfig.Get(), spawn->GetTransform()),
+        nullptr);
     Frame(5);
     ASSERT_NE(Object::FindObjectOfType<Player>(), nullptr);
     for (const auto& [name, pet] : Pets()) EXPECT_TRUE(first.count(pet)) << name << " is new";
