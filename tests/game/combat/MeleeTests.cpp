@@ -229,3 +229,29 @@ TEST_F(MeleeStrikes, AHolderWithoutAnyHitBoxLogsOnceAndItsStrikesHitNothing) {
     EXPECT_TRUE(Strike().empty());
     EXPECT_EQ(BattleRequests(), 1);
 }
+
+TEST_F(MeleeStrikes, TheContentCheckWantsAnAnimatorAndASpeedAboveZero) {
+    Boot<SandboxGame>(kSandboxScene);
+    struct Case {
+        bool Animator;
+        float Speed;
+        const char* Line;  // the expected error, or none
+    };
+    const Case cases[] = {{true, 2.0f, nullptr},
+                          {false, 2.0f, "Bat Melee missing Animator"},
+                          {true, 0.0f, "Bat Melee's AttackSpeed is not above 0"},
+                          {true, -3.0f, "Bat Melee's AttackSpeed is not above 0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Speed);
+        GameObject* object = GameObject::Create("Bat");
+        auto* melee = object->AddComponent<Melee>();
+        if (c.Animator) melee->Animator = object->AddComponent<Animator>();
+        melee->AttackSpeed = c.Speed;
+        LogCapture capture;
+        EXPECT_EQ(melee->Validate("Bat", IValidate::Mode::Prefab), c.Line == nullptr);
+        if (c.Line)
+            EXPECT_TRUE(capture.Has(LogLevel::Error, c.Line));
+        else
+            EXPECT_TRUE(capture.Texts(LogLevel::Error).empty());
+    }
+}
