@@ -17,6 +17,7 @@
 #include "game/characters/swimming/SwimmingRegistration.h"
 #include "game/characters/units/Pet.h"
 #include "game/characters/units/Unit.h"
+#include "game/characters/units/ControlledByAIBrain.h"
 #include "game/characters/units/UnitTypes.h"
 #include "game/characters/unitspawn/UnitSpawnComponents.h"
 
@@ -40,6 +41,7 @@ void RegisterCharacterTypes() {
     RegisterDeathTypes();
     // Entity components with fields worth reading in dumps.
     ENGINE_REGISTER_ROOT(Unit);
+    ENGINE_REGISTER_ROOT(ControlledByAIBrain);
     ENGINE_REGISTER_ROOT(DamageComponent);
     ENGINE_REGISTER_ROOT(LastDamageReason);
     ENGINE_REGISTER_ROOT(SpawnEffect);

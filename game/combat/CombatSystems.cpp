@@ -4,6 +4,9 @@
 #include "game/combat/lifetime/LifeTimeComponentSystem.h"
 #include "game/combat/ropeconnector/PhysicConnectorWeaponSystem.h"
 #include "game/combat/scaler/ScalerWeaponSystem.h"
+#include "game/combat/melee/DetonatorSystem.h"
+#include "game/combat/melee/MeleeAttackSystems.h"
+#include "game/combat/melee/MeleeDamageSystem.h"
 #include "game/combat/projectiles/ProjectileCollisionDamageSystem.h"
 #include "game/combat/projectiles/ProjectileMovementSystem.h"
 #include "game/combat/shooting/FiringSystems.h"
@@ -22,6 +25,7 @@
 #include "game/combat/weapons/EquipWeaponSystem.h"
 #include "game/combat/weapons/PlayerEquipWeaponSystem.h"
 #include "game/frame/ecs/SystemRegistry.h"
+#include "game/world/modes/SandboxGame.h"
 
 namespace game {
 
@@ -48,6 +52,16 @@ void RegisterCombatSystems() {
     SystemRegistry::Register<HarpoonSystem>("HarpoonSystem");
     SystemRegistry::Register<ScalerWeaponSystem>("ScalerWeaponSystem");
     SystemRegistry::Register<PhysicConnectorWeaponSystem>("PhysicConnectorWeaponSystem");
+    SystemRegistry::Register<PlayerStartMeleeAttackSystem>("PlayerStartMeleeAttackSystem");
+    SystemRegistry::Register<EndMeleeAttackSystem>("EndMeleeAttackSystem");
+    SystemRegistry::Register<PlayerAutomaticStartMeleeAttackSystem>("PlayerAutomaticStartMeleeAttackSystem");
+    // Only the sandbox consumes battle-mode requests; elsewhere they would pile up unread.
+    SystemRegistry::Register(
+        "MeleeDamageSystem", [](engine::EcsSystems& systems) -> std::unique_ptr<engine::IEcsSystem> {
+            return std::make_unique<MeleeDamageSystem>(
+                dynamic_cast<SandboxSharedData*>(systems.GetShared<ASharedData>()) != nullptr);
+        });
+    SystemRegistry::Register<DetonatorSystem>("DetonatorSystem");
 }
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "game/combat/kitweapons/AimController.h"
 #include "game/combat/kitweapons/Shotgun.h"
 #include "game/combat/lifetime/LifeTime.h"
+#include "game/combat/melee/Detonator.h"
 #include "game/combat/melee/Laser.h"
+#include "game/combat/melee/Melee.h"
 #include "game/combat/projectiles/ProjectileComponents.h"
 #include "game/combat/shooting/Shootable.h"
 #include "game/combat/shooting/ShootingComponents.h"
@@ -67,6 +69,9 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<LifeTimeComponent, AEcsComponent>("LifeTimeComponent");
     engine::RegisterComponent<ProjectileTrajectoryDrawer, AEcsComponent>("ProjectileTrajectoryDrawer");
     engine::RegisterComponent<Laser>("Laser");
+    engine::RegisterComponent<Melee, AEcsComponent>("Melee");
+    engine::RegisterComponent<Detonator, AEcsComponent>("Detonator");
+    engine::RegisterComponent<DieByDetonator, AEcsComponent>("DieByDetonator");
     engine::RegisterComponent<WeaponsHud>("WeaponsHud");
     engine::RegisterComponent<WeaponCell>("WeaponCell");
     engine::RegisterComponent<SwitchWeaponCell>("SwitchWeaponCell");

@@ -10,6 +10,13 @@ class AIBrain;
 struct ControlledByAIBrain {
     /// Empty only where a test or a tool tags an entity by hand; the systems pass over it then.
     std::shared_ptr<AIBrain> Brain;
+
+    // Whether there is a brain, so that dumps show the unit's entity as fully built.
+    template <class V>
+    void Visit(V& v) {
+        bool hasBrain = Brain != nullptr;
+        v("HasBrain", hasBrain);
+    }
 };
 
 }  // namespace game

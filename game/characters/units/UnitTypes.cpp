@@ -19,6 +19,7 @@
 #include "game/characters/units/UnitPhysics.h"
 #include "game/characters/units/UnitTargetSystems.h"
 #include "game/characters/units/UnitView.h"
+#include "game/characters/unitspawn/SpawnPetsSystem.h"
 #include "game/characters/unitspawn/SpawnUnitsSystem.h"
 #include "game/characters/unitspawn/UnitObject.h"
 #include "game/frame/ecs/SystemRegistry.h"
@@ -52,6 +53,7 @@ void RegisterUnitTypes() {
 void RegisterUnitSystems() {
     SystemRegistry::Register<BattleModeSystem>("BattleModeSystem");
     SystemRegistry::Register<SpawnUnitsSystem>("SpawnUnitsSystem");
+    SystemRegistry::Register<SpawnPetsSystem>("SpawnPetsSystem");
     SystemRegistry::Register<UnitBattleModeSystem>("UnitBattleModeSystem");
     SystemRegistry::Register<UnitAttackTargetsSystem>("UnitAttackTargetsSystem");
     SystemRegistry::Register<UnitCanAttackSystem>("UnitCanAttackSystem");

@@ -1,5 +1,6 @@
 #include "game/characters/unitspawn/SpawnUnitsSystem.h"
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -45,11 +46,24 @@ void SpawnUnitsSystem::Init(engine::EcsSystems& systems) {
     _world = systems.GetWorldPtr();
     _requests = &_world->Filter<SpawnUnitObjectData>().End();
     _requestPool = &_world->GetPool<SpawnUnitObjectData>();
+    _instantiations = &_world->Filter<SpawnUnitData>().End();
+    _instantiationPool = &_world->GetPool<SpawnUnitData>();
     _units = &_world->GetPool<Unit>();
     _brains = &_world->GetPool<ControlledByAIBrain>();
 }
 
 void SpawnUnitsSystem::Run(engine::EcsSystems&) {
+    // Each new unit starts in a later frame and then asks to be built like any other.
+    for (int request : *_instantiations) {
+        const SpawnUnitData& spawn = _instantiationPool->Get(request);
+        const UnitObject* prefab = spawn.Prefab.Get();
+        if (!prefab) {
+            engine::Log::Error(
+                "SpawnUnitsSystem: a unit spawn request names no UnitObject template; nothing spawns");
+            continue;
+        }
+        engine::Instantiate(prefab, spawn.Position, spawn.Rotation);  // a failure logs why
+    }
     for (int request : *_requests) {
         // A unit destroyed between its start and this run has nothing left to build.
         if (UnitObject* unitObject = _requestPool->Get(request).UnitObject.Get()) Build(*unitObject);

@@ -1,5 +1,6 @@
 #include "game/combat/melee/Laser.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/frame/utils/ParticleSystemsUnder.h"
 
@@ -8,7 +9,13 @@ namespace game {
 engine::LineRenderer* Laser::Line() {
     if (!_lineRenderer)
         _lineRenderer = engine::ObjRef<engine::LineRenderer>(GetComponent<engine::LineRenderer>());
-    return _lineRenderer.Get();
+    engine::LineRenderer* line = _lineRenderer.Get();
+    if (!line && !_wasNoLineLogged) {
+        engine::Log::Error("Laser: " + GetGameObject()->Name() +
+                           " has no LineRenderer of its own and names none; its beam is not drawn");
+        _wasNoLineLogged = true;
+    }
+    return line;
 }
 
 void Laser::UpdateLaser(bool enable) {
@@ -20,6 +27,10 @@ void Laser::UpdateLaser(bool enable) {
     const float length = glm::length(EndPoint - origin);
     _length.x = length * _mainTextureLength;
     _length.z = length * _noiseTextureLength;
+    // The beam's textures repeat along its length instead of stretching with it.
+    engine::Material* material = line->GetMaterial();
+    material->SetTextureScale(kMainTexture, {_length.x, _length.y});
+    material->SetTextureScale(kNoiseTexture, {_length.z, _length.w});
     line->UseWorldSpace = true;
     line->SetPositionCount(2);
     line->SetPosition(0, origin);

@@ -17,6 +17,10 @@ namespace game {
 
 class Laser : public engine::Component {
 public:
+    /// The material properties whose texture scales follow the beam's length.
+    static constexpr const char* kMainTexture = "_MainTex";
+    static constexpr const char* kNoiseTexture = "_Noise";
+
     /// The hit-effect object.
     engine::ObjRef<engine::Transform> _hitEffect;
     float _mainTextureLength = 1.0f;
@@ -31,7 +35,8 @@ public:
 
     /// The beam's origin.
     engine::Transform* Transform() const { return GetTransform(); }
-    /// Switches the line; switched on, it runs from the origin to EndPoint.
+    /// Switches the line; switched on, it runs from the origin to EndPoint and its textures scale
+    /// with its length. Without a line renderer: one error line, and nothing is drawn.
     void UpdateLaser(bool enable);
     /// Puts the hit effect just off the surface at `endPoint`, looking along `normal`.
     void UpdateHitEffect(glm::vec3 endPoint, glm::vec3 normal);
@@ -55,6 +60,7 @@ private:
     engine::LineRenderer* Line();
     static void SetPlaying(const std::vector<engine::ObjRef<engine::ParticleSystem>>& systems, bool active);
 
+    bool _wasNoLineLogged = false;
     bool _effectsFound = false;
     std::vector<engine::ObjRef<engine::ParticleSystem>> _effects;
     bool _hitFound = false;

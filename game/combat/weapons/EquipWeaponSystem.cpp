@@ -3,6 +3,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Math.h"
+#include "game/combat/melee/Melee.h"
 #include "game/combat/shooting/Shootable.h"
 #include "game/combat/trajectory/ProjectileTrajectoryDrawer.h"
 #include "game/combat/weapons/ProxyWeapon.h"
@@ -27,6 +28,17 @@ void ShowSprite(WeaponView& view, const engine::Sprite& sprite) {
     if (engine::Image* image = view.UiIcon.Get()) image->SetSprite(sprite);
     if (engine::MeshRenderer* icon = view.Icon.Get())
         icon->GetMaterial()->SetTexture(engine::Material::MainTextureProperty, engine::Texture{sprite.path});
+}
+
+// Without any hit box of the holder the weapon still swings, but its strikes meet nothing.
+void GiveHitBox(const WeaponHolder& holder, Melee& melee, const std::string& weaponId) {
+    const AttackTriggers* triggers = holder.AttackTriggers.Get();
+    AttackTrigger* trigger = triggers ? triggers->GetAttackTrigger(melee.AttackTriggerId) : nullptr;
+    melee.AttackTrigger = engine::ObjRef<AttackTrigger>(trigger);
+    if (!trigger || !trigger->BoxCollider)
+        engine::Log::Error("EquipWeaponSystem: " + holder.GetGameObject()->Name() +
+                           " offers the melee weapon \"" + weaponId + "\" no hit box (AttackTriggerId \"" +
+                           melee.AttackTriggerId + "\"); its strikes hit nothing");
 }
 
 }  // namespace
@@ -175,9 +187,12 @@ void EquipWeaponSystem::Equip(int holderEntity, WeaponHolder& holder, const Equi
     EcsFactory::GetOrCreate<WeaponDataComponent>(weaponEntity, *_world).WeaponData = data;
     data->AmmoCount = request.IsForceSetAmmo ? request.AmmoCount : data->AmmoCount + request.AmmoCount;
 
-    // The melee weapon's hit box joins with its own kind.
+    // A melee weapon strikes with the holder's hit box; a shootable may bring an aim preview.
+    auto& melees = _world->GetPool<RefComponent<Melee>>();
     auto& shootables = _world->GetPool<RefComponent<Shootable>>();
-    if (shootables.Has(weaponEntity))
+    if (melees.Has(weaponEntity)) {
+        if (Melee* melee = melees.Get(weaponEntity).Value.Get()) GiveHitBox(holder, *melee, config->Id);
+    } else if (shootables.Has(weaponEntity))
         if (const Shootable* shootable = shootables.Get(weaponEntity).Value.Get())
             CreateTrajectoryDrawer(weaponEntity, *shootable);
 

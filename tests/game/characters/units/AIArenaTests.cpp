@@ -133,5 +133,5 @@ TEST(AIArena, WithoutQNothingIsInBattle) {
         EXPECT_FALSE(HasComponent(entity, "AttackTarget")) << entity.at("id");
         units += HasComponent(entity, "ControlledByAIBrain");
     }
-    EXPECT_EQ(units, 8);  // the seven fighters and turrets, and the spider
+    EXPECT_EQ(units, 10);  // the seven fighters and turrets, the spider, the training unit and the pet
 }

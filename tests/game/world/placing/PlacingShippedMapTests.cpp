@@ -102,7 +102,8 @@ TEST_F(ShippedCatalogue, HoldsAFreeDefaultCrateAnAdLockedBallAndAnInventoryOffer
 }
 
 // The sandbox map's crates, ball and pillars are placed copies of catalogue entries, registered
-// as placeable objects; the player carries a placing tool that passes its check.
+// as placeable objects, and so is the pet the scene puts beside the player; the player carries a
+// placing tool that passes its check.
 TEST_F(ShippedCatalogue, TheSandboxMapsObjectsAreCatalogueCopies) {
     Loop->Boot("Map_Sandbox");
     Frame(2);
@@ -115,7 +116,7 @@ TEST_F(ShippedCatalogue, TheSandboxMapsObjectsAreCatalogueCopies) {
         EXPECT_EQ(entries.Get(helper->EcsEntity()).Value.Get(), helper->GetContentComponent());
         ++byId[helper->ContentId()];
     }
-    EXPECT_EQ(byId, (std::map<std::string, int>{{"Ball", 1}, {"Crate", 3}, {"Pillar", 2}}));
+    EXPECT_EQ(byId, (std::map<std::string, int>{{"Ball", 1}, {"Crate", 3}, {"Dog", 1}, {"Pillar", 2}}));
     const auto tools = Object::FindObjectsOfType<PlayerObjectPlaceHelper>();
     ASSERT_EQ(tools.size(), 1u);
     EXPECT_TRUE(tools[0]->Validate("Player", IValidate::Mode::Prefab));
