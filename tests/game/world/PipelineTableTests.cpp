@@ -391,8 +391,8 @@ TEST_F(PipelineTables, PendingRowCountsInTheStartLine) {
                                                 std::to_string(pipeline->PendingCount()) + " pending"));
 }
 
-// Turn on once the last system of the three pipelines has landed.
-TEST_P(ModePipeline, DISABLED_NoRowIsPending) {
+// Every row of the three pipelines has its system.
+TEST_P(ModePipeline, NoRowIsPending) {
     const ModeCase& mode = GetParam();
     {
         auto [pipeline, systems] = BootMode(mode.Scene);

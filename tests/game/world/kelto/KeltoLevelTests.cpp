@@ -1,7 +1,8 @@
 // The shipped Kelto level played headless: its fighters need no battle mode, so their brains start
-// in the first frame they are built and they walk up to the player over the navigation mesh; a
-// fighter that dies leaves its ragdoll for a while; the player's death leaves a ragdoll that no
-// camera turns to; the goal's marker stands over the goal straight ahead of the player.
+// in the first frame they are built and they walk up to the player over the navigation mesh; the
+// player's bat strikes by itself when one is in reach; a fighter that dies leaves its ragdoll for a
+// while; the player's death leaves a ragdoll that no camera turns to; the goal's marker stands over
+// the goal straight ahead of the player.
 #include "engine/app/Application.h"
 #include "engine/content/Content.h"
 #include "engine/render/VirtualCamera.h"
@@ -12,6 +13,7 @@
 #include "game/ShippedScenes.h"
 #include "game/characters/ai/AIBrain.h"
 #include "game/characters/damage/DamageComponents.h"
+#include "game/characters/health/Health.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/ragdoll/RagdollHolder.h"
 #include "game/characters/units/BattleModeComponents.h"
@@ -26,6 +28,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,7 +66,8 @@ TEST_F(ShippedKelto, FightersStartTheirBrainsInTheirFirstFrameWithoutBattleAndWa
     ASSERT_EQ(Fighters().size(), 3u);
     Player* player = ThePlayer();
     ASSERT_NE(player, nullptr);
-    std::map<const UnitObject*, float> start;
+    std::map<std::string, float> nearest;
+    std::vector<ObjRef<UnitObject>> fighters;
     for (UnitObject* unit : Fighters()) {
         SCOPED_TRACE(unit->Name());
         EcsWorld& world = *unit->GetEcsWorld();
@@ -74,16 +78,45 @@ TEST_F(ShippedKelto, FightersStartTheirBrainsInTheirFirstFrameWithoutBattleAndWa
         const auto& brain = world.GetPool<ControlledByAIBrain>().Get(entity).Brain;
         ASSERT_NE(brain, nullptr);
         EXPECT_TRUE(brain->IsStart()) << "started in the frame the unit was built";
-        start[unit] = GroundDistance(unit->UnitPhysics()->GetTransform()->Position(), player->GetTransform()->Position());
+        nearest[unit->Name()] =
+            GroundDistance(unit->UnitPhysics()->GetTransform()->Position(), player->GetTransform()->Position());
+        EXPECT_GT(nearest[unit->Name()], 15.0f);
+        fighters.emplace_back(unit);
     }
-    Frame(8 * 64);
-    for (UnitObject* unit : Fighters()) {
-        SCOPED_TRACE(unit->Name());
-        const float now = GroundDistance(unit->UnitPhysics()->GetTransform()->Position(), player->GetTransform()->Position());
-        EXPECT_GT(start[unit], 15.0f);
-        EXPECT_LT(now, 4.5f) << "came up to the player";
+    // The closest each comes before the player's bat fells it.
+    for (int i = 0; i < 8 * 64; ++i) {
+        Frame();
+        for (const ObjRef<UnitObject>& unit : fighters)
+            if (unit && unit->UnitPhysics())
+                nearest[unit->Name()] = std::min(
+                    nearest[unit->Name()],
+                    GroundDistance(unit->UnitPhysics()->GetTransform()->Position(), player->GetTransform()->Position()));
     }
+    for (const auto& [name, distance] : nearest) EXPECT_LT(distance, 4.0f) << name << " came up to the player";
     EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>{});
+}
+
+TEST_F(ShippedKelto, ThePlayersBatStrikesByItselfAFighterInReach) {
+    Loop->Boot("Kelto");
+    Frame(2);
+    Player* player = ThePlayer();
+    ASSERT_NE(player, nullptr);
+    // One fighter is brought within the bat's reach, straight ahead of the player; the others stay away.
+    UnitObject* fighter = Fighters().front();
+    for (UnitObject* other : Fighters())
+        if (other != fighter) Object::Destroy(other->GetGameObject());
+    fighter->UnitPhysics()->GetTransform()->SetPosition(player->GetTransform()->Position() +
+                                                        glm::vec3(0.0f, -1.0f, 1.2f));
+    const Health* health = fighter->GetComponent<Health>();
+    ASSERT_NE(health, nullptr);
+    const float full = health->CurrentHp();
+    int struckAt = -1;
+    for (int i = 0; i < 64 && struckAt < 0; ++i) {
+        Frame();
+        if (health->CurrentHp() < full) struckAt = i;
+    }
+    ASSERT_GE(struckAt, 0) << "no strike within a second";
+    EXPECT_FLOAT_EQ(full - health->CurrentHp(), 10.0f) << "the bat's damage";
 }
 
 TEST_F(ShippedKelto, ADyingFighterLeavesARagdollThatGoesAfterThreeSeconds) {

@@ -1,27 +1,22 @@
 // The shipped Kelto level through the program: ten seconds headless print no error line, and the
-// fighters have come from across the yard to the player.
+// fighters have come across the yard to the player and fallen to the bat.
 #include "../../ProgramRunSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 using game::test::FindDumpedObject;
 
-TEST(KeltoProgram, SixHundredFramesPrintNoErrorAndTheFightersReachThePlayer) {
+TEST(KeltoProgram, SixHundredFramesPrintNoErrorAndTheFightersFallToThePlayersBat) {
     if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
     const game::test::ProgramResult run = game::test::RunProgram("kelto-level", {"Kelto", 600, ""});
     EXPECT_EQ(run.Output.find("[error]"), std::string::npos) << run.Output;
     ASSERT_FALSE(run.Dump.is_null());
-    const nlohmann::json* player = FindDumpedObject(run.Dump, "KeltoPlayer(Clone)");
-    ASSERT_NE(player, nullptr);
-    for (const char* name : {"Fighter 1/Physics", "Fighter 2/Physics", "Fighter 3/Physics"}) {
+    ASSERT_NE(FindDumpedObject(run.Dump, "KeltoPlayer(Clone)/CameraPivot/WeaponDummy/Bat(Clone)"), nullptr);
+    // They came across the yard to the player, who stood still, and the bat struck them down.
+    for (const char* name : {"Fighter 1", "Fighter 2", "Fighter 3"}) {
         SCOPED_TRACE(name);
-        const nlohmann::json* fighter = FindDumpedObject(run.Dump, name);
-        ASSERT_NE(fighter, nullptr);
-        const double dx = (*fighter)["position"][0].get<double>() - (*player)["position"][0].get<double>();
-        const double dz = (*fighter)["position"][2].get<double>() - (*player)["position"][2].get<double>();
-        EXPECT_LT(std::sqrt(dx * dx + dz * dz), 4.5);
+        EXPECT_EQ(game::test::DumpedObjectAt(run.Dump, name), nullptr);
     }
 }
