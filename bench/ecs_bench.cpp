@@ -1,7 +1,16 @@
 // Entity-world speed on 2^20 entities; the "per_entity" counter is the time per entity (e.g. 1.9ns).
+// BM_IterateAfterChurn_VersusFresh: the pass after random deletion and re-creation of half the
+// entities against the pass over a freshly filled world ("ratio"; the aim is at most 1.3).
 #include "engine/ecs/EcsWorld.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <random>
+#include <stdexcept>
+#include <vector>
 
 using namespace engine;
 
@@ -118,8 +127,71 @@ void BM_AddRemoveOneComponent(benchmark::State& state) {
     ReportPerEntity(state, kEntities);
 }
 
+// The movers' pass, as BM_IterateTwoComponents times it.
+void MoveAll(EcsFilter& movers, EcsPool<Position>& positions, EcsPool<Velocity>& velocities) {
+    for (int e : movers) {
+        Position& p = positions.Get(e);
+        const Velocity& v = velocities.Get(e);
+        p.X += v.X;
+        p.Y += v.Y;
+        p.Z += v.Z;
+    }
+}
+
+// A world of `count` movers as play leaves it: half of them, picked at random, deleted, and as
+// many new ones made in their place.
+std::shared_ptr<EcsWorld> MakeChurnedMovers(int count) {
+    auto world = MakeMovers(count);
+    auto& positions = world->GetPool<Position>();
+    auto& velocities = world->GetPool<Velocity>();
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(12345));
+    for (int i = 0; i < count / 2; ++i) world->DelEntity(order[static_cast<size_t>(i)]);
+    for (int i = 0; i < count / 2; ++i) {
+        const int e = world->NewEntity();
+        positions.Add(e);
+        velocities.Add(e);
+    }
+    return world;
+}
+
+// The pass over a churned world beside the pass over a freshly filled one of the same size, timed
+// in turns (the machine is shared): "ratio" is the median churned pass over the median fresh one.
+void BM_IterateAfterChurn_VersusFresh(benchmark::State& state) {
+    auto fresh = MakeMovers(kEntities);
+    auto churned = MakeChurnedMovers(kEntities);
+    struct Side {
+        EcsFilter& Movers;
+        EcsPool<Position>& Positions;
+        EcsPool<Velocity>& Velocities;
+        std::vector<double> Times;
+    };
+    auto side = [](EcsWorld& w) {
+        return Side{w.Filter<Position>().Inc<Velocity>().End(), w.GetPool<Position>(), w.GetPool<Velocity>(), {}};
+    };
+    Side sides[2] = {side(*fresh), side(*churned)};
+    if (sides[0].Movers.GetEntitiesCount() != sides[1].Movers.GetEntitiesCount())
+        throw std::runtime_error("the churned world lost movers");
+    for (auto _ : state) {
+        for (Side& s : sides) {
+            const auto start = std::chrono::steady_clock::now();
+            MoveAll(s.Movers, s.Positions, s.Velocities);
+            s.Times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["fresh_ms"] = median(sides[0].Times);
+    state.counters["churned_ms"] = median(sides[1].Times);
+    state.counters["ratio"] = median(sides[1].Times) / median(sides[0].Times);
+}
+
 }  // namespace
 
+BENCHMARK(BM_IterateAfterChurn_VersusFresh)->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_IterateTwoComponents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateWithTwoComponents_FreshWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateWithTwoComponents_ReusedSlots)->Unit(benchmark::kMillisecond);

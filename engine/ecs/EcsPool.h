@@ -127,12 +127,23 @@ public:
     }
     /// The entity's component; throws (naming T) when it has none or is not alive.
     T& Get(int entity) {
+        if constexpr (!std::is_empty_v<T>) {
+            // Passes mostly ask for the entities in storage order (a filter's members join and
+            // leave in step with the pool's), so the place after the last one found is tried
+            // first: read in order, it spares the entity's scattered sparse entry.
+            const uint32_t next = _next;
+            if (next < _denseEntities.size() && _denseEntities[next] == entity) [[likely]] {
+                _next = next + 1;
+                return _dense[next];
+            }
+        }
         if (static_cast<uint32_t>(entity) < _sparseSize) {
             const uint32_t index = _sparse[entity];
             if (index != kAbsent) {
                 if constexpr (std::is_empty_v<T>) {
                     return _tag;
                 } else {
+                    _next = index + 1;
                     return _dense[index];
                 }
             }
@@ -182,6 +193,7 @@ private:
 
     struct Empty {};
     EcsVector<std::conditional_t<std::is_empty_v<T>, Empty, T>> _dense;
+    uint32_t _next = 0;  // the dense place after the one Get found last; only a guess, always checked
     [[no_unique_address]] std::conditional_t<std::is_empty_v<T>, T, Empty> _tag{};
 };
 

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -67,6 +68,18 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 
 void PlayerPrefs::SetString(std::string_view key, std::string value) {
     Set(key, std::move(value));
+}
+void PlayerPrefs::ExchangeString(std::string_view key, std::string& value) {
+    PrefsMap& values = State().Values;
+    auto it = values.find(key);
+    std::string* held = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (!held) {
+        Set(key, std::exchange(value, std::string()));
+        return;
+    }
+    if (*held == value) return;
+    held->swap(value);
+    MarkDirty(key);
 }
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
     Set(key, value);

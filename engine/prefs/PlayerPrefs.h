@@ -27,6 +27,10 @@ public:
     static void SetString(std::string_view key, std::string value);
     static void SetInt(std::string_view key, int32_t value);
     static void SetFloat(std::string_view key, float value);
+    /// As SetString, taking the text from `value`, which receives in exchange the key's previous
+    /// string (or an empty one): a caller that stores a large text again and again reuses the memory
+    /// of the one it replaces. When the key already holds this text, nothing changes, `value` included.
+    static void ExchangeString(std::string_view key, std::string& value);
     /// Sets a value of any type, e.g. one copied from another key with Find.
     static void SetValue(std::string_view key, PrefsValue value);
 

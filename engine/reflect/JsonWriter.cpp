@@ -1,5 +1,6 @@
-// Writes reflected fields as order-keeping JSON. Floats go through their shortest decimal
-// form, so 0.1f is written as 0.1 rather than the double nearest to the float.
+// Writes reflected fields as an order-keeping JSON tree (ToJson). Floats go through their shortest
+// decimal form, so 0.1f is written as 0.1 rather than the double nearest to the float. The text
+// writers stream instead (JsonStreamWriter.cpp) and give the text this tree dumps to.
 #include "engine/core/Log.h"
 #include "engine/reflect/CustomLeaf.h"
 #include "engine/reflect/Json.h"
@@ -206,11 +207,6 @@ nlohmann::ordered_json WriteParsed(RootVisit visit, const void* value, const Wri
     JsonWriter writer(options);
     visit(const_cast<void*>(value), writer);  // writers only read what they visit
     return std::move(writer.Result());
-}
-
-std::string WriteJsonText(RootVisit visit, const void* value, const WriteOptions& options) {
-    return WriteParsed(visit, value, options)
-        .dump(options.Indent, ' ', false, ojson::error_handler_t::replace);
 }
 
 }  // namespace engine::detail

@@ -48,6 +48,7 @@ using RootVisit = void (*)(void* value, FieldVisitor& v);
 
 bool ReadJsonText(std::string_view text, RootVisit visit, void* value, ReadContext& ctx);
 std::string WriteJsonText(RootVisit visit, const void* value, const WriteOptions& options);
+void WriteJsonText(RootVisit visit, const void* value, const WriteOptions& options, std::string& out);
 void CopyRecord(const RecordOps& ops, const void* from, void* to);
 
 /// The registered dynamic type of a polymorphic object whose dynamic type is not T; null
@@ -97,6 +98,13 @@ std::string WriteJson(const T& value, const WriteOptions& options) {
 template <class T>
 std::string WriteJson(const T& value, int indent = -1) {
     return WriteJson(value, WriteOptions{indent});
+}
+/// As WriteJson, into `out`, replacing its text but keeping its memory: a caller that writes
+/// large texts again and again (the save) allocates nothing once `out` has grown. When a field
+/// cannot be written (the std::logic_error above), `out` holds a partial text.
+template <class T>
+void WriteJsonInto(std::string& out, const T& value, const WriteOptions& options = {}) {
+    detail::WriteJsonText(&detail::VisitRoot<T>, &value, options, out);
 }
 /// JSON text of an object of a registered type, given by its most-derived address.
 std::string WriteJson(const TypeInfo& type, const void* object, const WriteOptions& options = {});

@@ -24,7 +24,10 @@ public:
     /// error line when it has not.
     template <class T>
     static bool SaveToPlayerPrefs(const T& obj, std::string_view key) {
-        engine::PlayerPrefs::SetString(key, engine::WriteJson(obj));
+        // The text is written into the memory of the one stored before (handed back by the store),
+        // so a save of a large state allocates nothing once the first has been made.
+        engine::WriteJsonInto(_text, obj);
+        engine::PlayerPrefs::ExchangeString(key, _text);
         if (!engine::PlayerPrefs::Save()) {
             engine::Log::Error(
                 "Save {} by path = {} failed: the save stays in memory and the next save retries it",
@@ -34,6 +37,10 @@ public:
         engine::Log::Info("Save {} by path = {}", T::SaveTypeName, key);
         return true;
     }
+
+private:
+    // The memory of the previous save's text (main loop only, as the store is).
+    static inline std::string _text;
 };
 
 }  // namespace game
