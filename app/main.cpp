@@ -157,7 +157,12 @@ Platform MakePlatform(const engine::CommandLineOptions& options) {
         }
         if (!p.Backend) engine::Log::Warning("sandbox: no window ({}); running headless", reason);
     }
-    if (!p.Backend) p.Backend = std::make_unique<engine::HeadlessRenderBackend>();
+    if (!p.Backend) {
+        // No one reads a headless program's frames (the scene dump reads the scene itself).
+        auto headless = std::make_unique<engine::HeadlessRenderBackend>();
+        headless->SetReadsFrames(false);
+        p.Backend = std::move(headless);
+    }
     return p;
 }
 

@@ -167,7 +167,7 @@ void BM_LobbyShopPreview(benchmark::State& state) {
 BENCHMARK(BM_LobbyShopPreview)->ArgNames({"preview"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPrimitives)
     ->ArgNames({"objects", "shadows", "inside"})
-    ->ArgsProduct({{0, 500, 2000}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 500, 2000, 5000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_MAIN();

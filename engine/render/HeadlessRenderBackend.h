@@ -1,6 +1,7 @@
 #pragma once
 /// The back end for tests and runs without a display: draws nothing, keeps what would have been
-/// drawn (the last frame, and the passes drawn on demand since the last frame).
+/// drawn (the last frame, and the passes drawn on demand since the last frame). A program run that
+/// reads none of it turns the frames off, and the renderer then builds none.
 #include "engine/render/IRenderBackend.h"
 
 namespace engine {
@@ -9,6 +10,9 @@ class HeadlessRenderBackend : public IRenderBackend {
 public:
     const char* Name() const override { return "headless"; }
     bool IsHeadless() const override { return true; }
+    bool ReadsFrames() const override { return _readsFrames; }
+    /// Whether frames are built and kept (on by default: tests read them).
+    void SetReadsFrames(bool reads) { _readsFrames = reads; }
     void DrawFrame(const FrameDrawList& frame) override;
     void DrawPass(const CameraPass& pass) override { _onDemand.push_back(pass); }
     void KeepPictures(bool) override {}
@@ -24,6 +28,7 @@ private:
     FrameDrawList _last;
     std::vector<CameraPass> _onDemand;
     int64_t _framesDrawn = 0;
+    bool _readsFrames = true;
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@ public:
     virtual ~IRenderBackend() = default;
     virtual const char* Name() const = 0;
     virtual bool IsHeadless() const = 0;
+    /// False when nothing reads the frames handed to DrawFrame, so the renderer need not build them.
+    virtual bool ReadsFrames() const { return true; }
     /// Draws the frame (passes, then the UI) and shows it.
     virtual void DrawFrame(const FrameDrawList& frame) = 0;
     /// Draws one pass now, outside the frame (a camera drawn on demand).

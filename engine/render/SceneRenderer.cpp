@@ -14,6 +14,7 @@
 #include "engine/render/ShadowVolume.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UICanvasRenderer.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -174,7 +175,29 @@ DynamicDraw ParticleQuads(ParticleSystem& system, glm::vec3 right, glm::vec3 up)
     return draw;
 }
 
+// A cached mesh is dropped after this many frames without use.
+constexpr int64_t kMeshBoundsKeptFrames = 600;
+
 }  // namespace
+
+const Bounds& MeshBoundsCache::Of(const std::shared_ptr<const Mesh>& mesh) {
+    Entry& entry = _entries[mesh.get()];
+    // The address may be a newer mesh's than the one cached: a living cached mesh owns it.
+    if (entry.MeshRef.lock() != mesh || entry.Version != mesh->Version()) {
+        entry.MeshRef = mesh;
+        entry.Version = mesh->Version();
+        entry.Local = mesh->GetBounds();
+    }
+    entry.LastUse = Time::FrameCount();
+    return entry.Local;
+}
+
+void MeshBoundsCache::DropUnused() {
+    const int64_t now = Time::FrameCount();
+    std::erase_if(_entries, [now](const auto& item) {
+        return item.second.MeshRef.expired() || now - item.second.LastUse > kMeshBoundsKeptFrames;
+    });
+}
 
 bool ShadowState::Casts(const GameObject* object) const {
     if (!object) return false;
@@ -259,14 +282,6 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
     for (const Outline* outline : Outline::AllEnabled())
         for (MeshRenderer* r : outline->GetComponentsInChildren<MeshRenderer>()) outlined.emplace(r, outline);
 
-    // Bounds walk every vertex: each mesh's are found once per pass, not once per object.
-    std::unordered_map<const Mesh*, Bounds> meshBounds;
-    const auto boundsOf = [&meshBounds](const Mesh& mesh) -> const Bounds& {
-        const auto [it, added] = meshBounds.try_emplace(&mesh);
-        if (added) it->second = mesh.GetBounds();
-        return it->second;
-    };
-
     const glm::mat4 viewProjection = pass.Projection * pass.View;
     const glm::vec3 forward = eye->Forward();
     const glm::vec3 right = eye->Right(), up = eye->Up();
@@ -279,34 +294,45 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
                          pass.Light.Direction, sunShines ? shadowDistance : 0.0f,
                          QualitySettings::ShadowResolution());
     const int64_t frame = Time::FrameCount();
+    _candidates.clear();
     for (Renderer* renderer : Renderer::AllEnabled()) {
         GameObject* object = renderer->GetGameObject();
         if (!camera.CullingMask.Contains(object->Layer())) continue;
-        if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
+        if (auto* line = ComponentAs<LineRenderer>(renderer)) {
             DynamicDraw draw = LineRibbon(*line, pass.CameraPosition);
             if (!draw.Vertices.empty()) pass.Dynamic.push_back(std::move(draw));
             renderer->MarkDrawn(frame);
             continue;
         }
-        if (auto* trail = dynamic_cast<TrailRenderer*>(renderer)) {
+        if (auto* trail = ComponentAs<TrailRenderer>(renderer)) {
             DynamicDraw draw = TrailRibbon(*trail, pass.CameraPosition, Time::TimeSinceStart());
             if (!draw.Vertices.empty()) pass.Dynamic.push_back(std::move(draw));
             renderer->MarkDrawn(frame);
             continue;
         }
-        if (auto* particles = dynamic_cast<ParticleSystem*>(renderer)) {
+        if (auto* particles = ComponentAs<ParticleSystem>(renderer)) {
             DynamicDraw draw = ParticleQuads(*particles, right, up);
             if (!draw.Vertices.empty()) pass.Dynamic.push_back(std::move(draw));
             renderer->MarkDrawn(frame);
             continue;
         }
-        const MeshFilter* filter = object->GetComponent<MeshFilter>();
+        const MeshFilter* filter = FirstComponentAs<MeshFilter>(*object);
         if (!filter) continue;
         std::shared_ptr<const Mesh> mesh = filter->SharedMesh();
         if (!mesh || mesh->triangles.empty()) continue;
+        const Bounds bounds = _meshBounds.Of(mesh);
+        _candidates.push_back({renderer, filter, std::move(mesh), renderer->GetTransform()->LocalToWorldMatrix(),
+                               bounds});
+    }
+    // Culling runs over one flat array of what the pass may draw, in the renderers' order.
+    for (MeshCandidate& candidate : _candidates) {
+        Renderer* renderer = candidate.Source;
+        const MeshFilter* filter = candidate.Filter;
+        const GameObject* object = renderer->GetGameObject();
+        std::shared_ptr<const Mesh> mesh = std::move(candidate.MeshData);
+        const Bounds& bounds = candidate.Local;
         MeshDraw draw;
-        draw.Model = renderer->GetTransform()->LocalToWorldMatrix();
-        const Bounds& bounds = boundsOf(*mesh);
+        draw.Model = candidate.Model;
         const std::shared_ptr<Material>& material = renderer->SharedMaterial();
         const bool opaque = !(material->GetColor().a < 1.0f);
         if (opaque && material->CastShadows && shadows.Catch(bounds, draw.Model)) {
@@ -336,6 +362,7 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
         renderer->MarkDrawn(frame);
         (opaque ? pass.Opaque : pass.Transparent).push_back(std::move(draw));
     }
+    _candidates.clear();
     if (!pass.Shadows.Casters.empty()) {
         pass.Shadows.Enabled = true;
         pass.Shadows.Resolution = QualitySettings::ShadowResolution();
@@ -362,7 +389,14 @@ void SceneRenderer::RenderCameraNow(Camera& camera) {
 }
 
 void SceneRenderer::RenderFrame() {
-    _frame.Frame = Time::FrameCount();
+    const int64_t frame = Time::FrameCount();
+    if (frame % 600 == 0) _meshBounds.DropUnused();
+    if (!_backend->ReadsFrames()) {
+        // Nothing would read the passes or the UI list: none is built.
+        if (frame % 600 == 0) Material::TrimShared();
+        return;
+    }
+    _frame.Frame = frame;
     _frame.ScreenWidth = Screen::Width();
     _frame.ScreenHeight = Screen::Height();
     _frame.Passes.clear();

@@ -9,11 +9,34 @@
 #include "engine/scene/ListenerList.h"
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
 class Camera;
 class EngineLoop;
+class MeshFilter;
+class Renderer;
+
+/// Local bounds of the meshes drawn, kept from frame to frame until a mesh's Version changes
+/// (Mesh::MarkChanged), so the culling does not walk every vertex of every mesh each frame.
+class MeshBoundsCache {
+public:
+    const Bounds& Of(const std::shared_ptr<const Mesh>& mesh);
+    /// Forgets meshes that are gone or have not been drawn for a while.
+    void DropUnused();
+    size_t Size() const { return _entries.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Mesh> MeshRef;
+        uint64_t Version = 0;
+        int64_t LastUse = 0;
+        Bounds Local;
+    };
+    std::unordered_map<const Mesh*, Entry> _entries;
+};
 
 class SceneRenderer {
 public:
@@ -26,6 +49,8 @@ public:
     /// The renderer alive now, or null.
     static SceneRenderer* Current();
 
+    /// Builds the frame and hands it to the back end; builds nothing (and calls no DrawUI
+    /// listener) while the back end reads no frames.
     void RenderFrame();
     /// Builds and draws one camera's pass now (Camera::Render).
     void RenderCameraNow(Camera& camera);
@@ -44,6 +69,16 @@ private:
     EngineLoop* _loop;
     uint64_t _renderToken = 0;
     FrameDrawList _frame;
+    MeshBoundsCache _meshBounds;
+    /// A mesh renderer the pass being built may draw (kept between passes for its storage).
+    struct MeshCandidate {
+        Renderer* Source = nullptr;
+        const MeshFilter* Filter = nullptr;
+        std::shared_ptr<const Mesh> MeshData;
+        glm::mat4 Model{1.0f};
+        Bounds Local;
+    };
+    std::vector<MeshCandidate> _candidates;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/render/FontAtlas.h"
 #include "engine/render/UIDrawList.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -226,9 +227,9 @@ void UICanvasRenderer::AddCanvases(UIDrawList& list) {
             UIQuad style;
             style.Tint = item.color;
             Frame f = FrameOf(item);
-            if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            if (const auto* text = ComponentAs<Text>(item.graphic)) {
                 EmitText(list, item, *text);
-            } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+            } else if (const auto* raw = ComponentAs<RawImage>(item.graphic)) {
                 if (raw->renderTexture) {
                     style.From = UIQuad::Source::RenderTexture;
                     style.Render = raw->renderTexture;
@@ -239,7 +240,7 @@ void UICanvasRenderer::AddCanvases(UIDrawList& list) {
                 f.Uv0 = {raw->uvRect.x, raw->uvRect.y};
                 f.Uv1 = {raw->uvRect.x + raw->uvRect.width, raw->uvRect.y + raw->uvRect.height};
                 Emit(list, style, f, {0, 0}, {1, 0}, {1, 1}, {0, 1});
-            } else if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            } else if (const auto* image = ComponentAs<Image>(item.graphic)) {
                 if (!image->sprite.IsEmpty()) {
                     style.From = UIQuad::Source::Image;
                     style.Image.path = image->sprite.path;

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/app/Application.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -17,7 +18,7 @@ std::vector<Canvas*>& EnabledCanvases() {
 
 bool HasCanvasAbove(const GameObject& object) {
     for (const GameObject* o = object.ParentObject(); o; o = o->ParentObject())
-        if (o->GetComponent<Canvas>()) return true;
+        if (FirstComponentAs<Canvas>(*o)) return true;
     return false;
 }
 
@@ -27,10 +28,10 @@ void Walk(const GameObject& object, Canvas::WalkState state, float scale,
     if (!object.ActiveInHierarchy()) return;
     for (Component* c : object.Components()) {
         if (!c->Enabled()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        if (auto* group = ComponentAs<CanvasGroup>(c)) {
             state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
             if (!group->blocksRaycasts) state.blocksRaycasts = false;
-        } else if (dynamic_cast<RectMask2D*>(c)) {
+        } else if (ComponentAs<RectMask2D>(c)) {
             const auto corners = ui::Corners(state.rect, state.toCanvas, scale);
             const UIRect own = UIRect::Bounds(corners.data(), corners.size());
             state.clip = state.clipped ? state.clip.Intersect(own) : own;
@@ -38,7 +39,7 @@ void Walk(const GameObject& object, Canvas::WalkState state, float scale,
         }
     }
     for (Component* c : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && graphic->Enabled()) visit(*graphic, state);
+        if (auto* graphic = ComponentAs<Graphic>(c); graphic && graphic->Enabled()) visit(*graphic, state);
     const UIRect rect = state.rect;
     const glm::mat3 toCanvas = state.toCanvas;
     for (const Transform* child : object.GetTransform()->Children()) {
@@ -147,7 +148,7 @@ bool CanvasGroup::InteractableAt(const GameObject& object) {
 bool RectMask2D::ClipAt(const GameObject& object, UIRect& clip) {
     bool clipped = false;
     for (const GameObject* o = &object; o; o = o->ParentObject()) {
-        const RectMask2D* mask = o->GetComponent<RectMask2D>();
+        const RectMask2D* mask = FirstComponentAs<RectMask2D>(*o);
         if (!mask || !mask->Enabled()) continue;
         const auto corners = ui::ScreenCorners(*o);
         const UIRect own = UIRect::Bounds(corners.data(), corners.size());

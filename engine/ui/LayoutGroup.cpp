@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,7 +14,7 @@ void LayoutGroup::Rebuild() {
     for (const Transform* child : self->GetTransform()->Children()) {
         GameObject* o = child->GetGameObject();
         if (!o->ActiveSelf()) continue;
-        if (RectTransform* rt = o->GetComponent<RectTransform>()) cells.push_back(rt);
+        if (RectTransform* rt = FirstComponentAs<RectTransform>(*o)) cells.push_back(rt);
     }
     const bool horizontal = axis == LayoutAxis::Horizontal;
     // Cells keep their own sizes; anchoring them to the top-left corner makes that size exact.
@@ -32,7 +33,7 @@ void LayoutGroup::Rebuild() {
         along += horizontal ? size.x : size.y;
     }
     if (!fitContent) return;
-    RectTransform* own = GetComponent<RectTransform>();
+    RectTransform* own = FirstComponentAs<RectTransform>(*self);
     if (!own) return;
     glm::vec2 size = own->Size();
     if (horizontal)

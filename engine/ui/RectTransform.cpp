@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -37,17 +38,17 @@ struct Layout {
 
 // An object without a RectTransform fills its parent.
 Layout LayoutOf(const GameObject& object) {
-    if (const RectTransform* rt = object.GetComponent<RectTransform>())
+    if (const RectTransform* rt = FirstComponentAs<RectTransform>(object))
         return {rt->anchorMin, rt->anchorMax, rt->pivot, rt->sizeDelta};
     return {};
 }
 
 // The canvas whose rectangle this object is: a canvas with no canvas above it.
 const Canvas* RootCanvasOn(const GameObject& object) {
-    const Canvas* canvas = object.GetComponent<Canvas>();
+    const Canvas* canvas = FirstComponentAs<Canvas>(object);
     if (!canvas) return nullptr;
     for (const GameObject* o = object.ParentObject(); o; o = o->ParentObject())
-        if (o->GetComponent<Canvas>()) return nullptr;
+        if (FirstComponentAs<Canvas>(*o)) return nullptr;
     return canvas;
 }
 
@@ -119,7 +120,7 @@ glm::mat3 LocalToCanvas(const GameObject& object) {
 Canvas* RootCanvasOf(const GameObject& object) {
     Canvas* found = nullptr;
     for (const GameObject* o = &object; o; o = o->ParentObject())
-        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+        if (Canvas* c = FirstComponentAs<Canvas>(*o)) found = c;
     return found;
 }
 
