@@ -63,7 +63,8 @@ engine::Routine RateUsManager::ReviewRoutine() {
     }
     _playReviewInfo = request->Info();
     if (!_playReviewInfo) co_await engine::WaitUntil{[this] { return _playReviewInfo.has_value(); }};
-    const std::shared_ptr<engine::ReviewOperation> launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
+    const std::shared_ptr<engine::ReviewOperation> launch =
+        _reviewManager->LaunchReviewFlow(*_playReviewInfo);
     co_await launch->Wait();
     _playReviewInfo.reset();
     _reviewRoutine = {};

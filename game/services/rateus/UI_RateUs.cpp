@@ -24,11 +24,13 @@ void UI_RateUs::Awake() {
         }
     }
     UpdateStars();
-    if (engine::Button* rate = _rateButton.Get()) _rateToken = rate->onClick.AddListener([this] { OnRateClicked(); });
+    if (engine::Button* rate = _rateButton.Get())
+        _rateToken = rate->onClick.AddListener([this] { OnRateClicked(); });
 }
 
 void UI_RateUs::OnDestroy() {
-    if (engine::Button* rate = _rateButton.Get(); rate && _rateToken != 0) rate->onClick.RemoveListener(_rateToken);
+    if (engine::Button* rate = _rateButton.Get(); rate && _rateToken != 0)
+        rate->onClick.RemoveListener(_rateToken);
 }
 
 void UI_RateUs::OnStarClicked(int index) {

@@ -38,7 +38,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(Folder, ec);
     }
-    void WriteSettings(const std::string& text) { std::ofstream(Folder / LocalReviewSettings::FileName) << text; }
+    void WriteSettings(const std::string& text) {
+        std::ofstream(Folder / LocalReviewSettings::FileName) << text;
+    }
     std::vector<nlohmann::json> Records() const {
         std::vector<nlohmann::json> lines;
         std::ifstream in(Folder / LocalStoreReview::RecordFileName);
@@ -110,7 +112,9 @@ TEST_F(LocalReview, EveryCallIsOneRecordLineAndOneInfoLineAndARunStartsANewFile)
     review->LaunchReviewFlow(ReviewInfo{"never given"});
     const std::vector<nlohmann::json> records = Records();
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].dump(), nlohmann::json({{"time", requestedAt}, {"call", "RequestReviewFlow"}, {"result", "ok"}}).dump());
+    EXPECT_EQ(
+        records[0].dump(),
+        nlohmann::json({{"time", requestedAt}, {"call", "RequestReviewFlow"}, {"result", "ok"}}).dump());
     EXPECT_EQ(records[1].at("call"), "LaunchReviewFlow");
     EXPECT_EQ(records[1].at("result"), "ok");
     EXPECT_DOUBLE_EQ(records[1].at("time").get<double>(), launchedAt);

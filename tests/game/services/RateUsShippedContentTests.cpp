@@ -52,9 +52,9 @@ protected:
 }  // namespace
 
 TEST_F(ShippedRateUs, EverySandboxMapAndTheLobbyOpenTheWindowWithFiveStarsThatLightInOrder) {
-    for (const char* scene : {"Lobby", "Map_Sandbox", "Map_MovementTest", "Map_DamageTest", "Map_ShootingRange",
-                              "Map_AIArena", "Map_Vehicles", "Map_WaterTest", "Map_DestructionTest",
-                              "Map_KitDemo"}) {
+    for (const char* scene :
+         {"Lobby", "Map_Sandbox", "Map_MovementTest", "Map_DamageTest", "Map_ShootingRange", "Map_AIArena",
+          "Map_Vehicles", "Map_WaterTest", "Map_DestructionTest", "Map_KitDemo"}) {
         SCOPED_TRACE(scene);
         Loop->Boot(scene);
         Frame(2);

@@ -79,9 +79,7 @@ protected:
         const auto windows = OpenWindows();
         return windows.size() == 1 ? windows[0] : nullptr;
     }
-    static void ClickStar(UI_RateUs& window, int number) {
-        window._stars.at(number - 1)->_button->Press();
-    }
+    static void ClickStar(UI_RateUs& window, int number) { window._stars.at(number - 1)->_button->Press(); }
     static std::vector<bool> Lit(const UI_RateUs& window) {
         std::vector<bool> lit;
         for (const auto& star : window._stars) lit.push_back(star->_selectView->ActiveSelf());
@@ -105,7 +103,8 @@ protected:
         std::ifstream in(DataDir / "review.jsonl");
         for (std::string line; std::getline(in, line);) {
             const nlohmann::json record = nlohmann::json::parse(line);
-            calls.push_back(record.at("call").get<std::string>() + " " + record.at("result").get<std::string>());
+            calls.push_back(record.at("call").get<std::string>() + " " +
+                            record.at("result").get<std::string>());
         }
         return calls;
     }
@@ -202,9 +201,13 @@ TEST_F(RateUs, AStoreErrorLogsItsLineLeavesTheFlagUnsetAndTheNextRewardOffersThe
         const char* Line;
     };
     const Case cases[] = {
-        {R"({"RequestError": "NetworkError"})", 4, {"RequestReviewFlow NetworkError"},
+        {R"({"RequestError": "NetworkError"})",
+         4,
+         {"RequestReviewFlow NetworkError"},
          "RateUs requestError NetworkError"},
-        {R"({"LaunchError": "StoreNotFound"})", 5, {"RequestReviewFlow ok", "LaunchReviewFlow StoreNotFound"},
+        {R"({"LaunchError": "StoreNotFound"})",
+         5,
+         {"RequestReviewFlow ok", "LaunchReviewFlow StoreNotFound"},
          "RateUs launchError StoreNotFound"},
     };
     Boot();
