@@ -10,6 +10,7 @@
 #include "game/frame/startup/Startup.h"
 #include "game/frame/utils/PhysicsLayers.h"
 #include "game/meta/MetaTypes.h"
+#include "game/services/rateus/RateUsTypes.h"
 #include "game/world/modes/ModeTypes.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
     RegisterCombatTypes();
     RegisterMetaTypes();
     RegisterModeTypes();
+    RegisterRateUsTypes();
 }
 
 void LoadContentTables() {

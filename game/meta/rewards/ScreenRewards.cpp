@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/frame/Facade.h"
 #include "game/frame/save/GameState.h"
+#include "game/services/rateus/RateUsManager.h"
 
 namespace game {
 
@@ -23,6 +24,10 @@ bool OpenLootBoxesUI::Has() const {
     }
     if (const UI_LootBoxes* prefab = _lootBoxesPrefab.Get()) return !prefab->HasAvailableLootBoxes();
     return true;
+}
+
+void ShowRateUs::GiveReward() {
+    RateUsManager::Instance()->TryShow();
 }
 
 bool ShowRateUs::Has() const {

@@ -30,8 +30,8 @@ public:
     }
 };
 
-/// Opens the rate-us window; that window arrives with the rate-us feature, so until then it
-/// does nothing.
+/// Opens the rate-us window through the scene's rate-us manager; held once the store review is
+/// done.
 class ShowRateUs : public RewardData {
 public:
     std::string ItemId() const override { return "ShowRateUs"; }
@@ -39,7 +39,7 @@ public:
     std::string Tag1() const override { return {}; }
     std::string Tag2() const override { return {}; }
     std::vector<engine::Sprite> Icons() const override { return {}; }
-    void GiveReward() override {}
+    void GiveReward() override;
     bool Has() const override;
 };
 
