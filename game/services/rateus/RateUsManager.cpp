@@ -39,10 +39,8 @@ void RateUsManager::TryShow() {
 }
 
 void RateUsManager::ReportRating(int rating) {
-    StatisticState& statistics = Facade::State().StatisticState;
-    ++statistics.RateUsReviewCount;
-    ProxyAnalytics::AddEvent("RateUsResult",
-                             {{"starsCount", rating}, {"reviewCount", statistics.RateUsReviewCount}});
+    // The analytics facade counts the rating in the saved statistics and reports it.
+    ProxyAnalytics::RateUsResult(rating);
 }
 
 void RateUsManager::OnCustomWindowRated(int rating) {

@@ -51,6 +51,10 @@ protected:
         Write("UI/RateUs.json", WindowText(true, true));
         Write("UI/RateUsBare.json", WindowText(false, true));
         Write("UI/RateUsNoHolder.json", WindowText(true, false));
+        // A rating is reported, which starts the analytics providers; the mobile one needs its object.
+        Write("GameSettings.json", R"({"$type": "GameSettings", "AnalyticsSettings": {"$asset": "Analytics"}})");
+        Write("Analytics.json", R"({"$type": "AnalyticsSettings", "AppMetricaPrefab": {"$template": "AppMetrica"}})");
+        Write("AppMetrica.json", R"({"name": "AppMetrica", "components": []})");
         DataDir = Root / "data";
         std::filesystem::create_directories(DataDir);
         Application::SetPersistentDataPath(DataDir.string());
