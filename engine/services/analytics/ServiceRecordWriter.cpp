@@ -90,8 +90,10 @@ ServiceRecordWriter::~ServiceRecordWriter() {
 
 nlohmann::ordered_json ServiceRecordWriter::ToJson(const ServiceProperties& properties) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : properties)
-        std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+    for (const auto& property : properties) {
+        const auto& key = property.first;  // a plain name: clang lets no lambda capture a structured binding
+        std::visit([&object, &key](const auto& v) { object[key] = v; }, property.second);
+    }
     return object;
 }
 
