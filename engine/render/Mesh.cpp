@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace engine {
@@ -63,9 +64,11 @@ bool Mesh::IsValid() const {
 namespace {
 
 // Round shapes are cut into this many slices (and a quarter as many rings per half sphere):
-// smooth enough lit per vertex, cheap in software GL. The low-detail ones serve small, far objects.
+// smooth enough lit per vertex, cheap in software GL. The low-detail ones serve small, far
+// objects; the tiny ones, a few pixels across, have as few corners as keep their size.
 constexpr int kSlices = 16;
 constexpr int kLowSlices = 8;
+constexpr int kTinySlices = 8;
 
 // Appends a triangle and turns it so that it faces `outward`.
 void AddTriangle(Mesh& m, int32_t a, int32_t b, int32_t c, glm::vec3 outward) {
@@ -186,6 +189,72 @@ Mesh MakeCylinder(int slices) {
     return m;
 }
 
+// The tiny shapes: rings of `kTinySlices` corners with no seam and single points at the poles,
+// since at a few pixels no texture seam or pole shading shows and every corner costs. Each ring
+// is (radius, y, normal); consecutive rings are joined by a band, and the ends close on a point at
+// the given heights, if any.
+void AddTinyRevolution(Mesh& m, const std::vector<Ring>& rings, std::optional<float> bottomPole,
+                       std::optional<float> topPole) {
+    const auto first = static_cast<int32_t>(m.vertices.size());
+    for (const Ring& ring : rings)
+        for (int s = 0; s < kTinySlices; ++s) {
+            const float angle = glm::two_pi<float>() * static_cast<float>(s) / kTinySlices;
+            const glm::vec3 radial{std::cos(angle), 0.0f, std::sin(angle)};
+            AddVertex(m, radial * ring.Radius + glm::vec3(0, ring.Y, 0),
+                      glm::normalize(radial * ring.Normal.x + glm::vec3(0, ring.Normal.y, 0)),
+                      {static_cast<float>(s) / kTinySlices, ring.V});
+        }
+    const auto corner = [&](size_t ring, int s) {
+        return first + static_cast<int32_t>(ring) * kTinySlices + (s % kTinySlices);
+    };
+    for (size_t r = 0; r + 1 < rings.size(); ++r)
+        for (int s = 0; s < kTinySlices; ++s) {
+            const int32_t a = corner(r, s), b = corner(r, s + 1), c = corner(r + 1, s), d = corner(r + 1, s + 1);
+            const glm::vec3 outward = m.normals[a] + m.normals[b] + m.normals[c] + m.normals[d];
+            AddTriangle(m, a, b, d, outward);
+            AddTriangle(m, a, d, c, outward);
+        }
+    const auto pole = [&](float y, size_t ring, float v) {
+        const glm::vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
+        const int32_t tip = AddVertex(m, {0, y, 0}, n, {0.5f, v});
+        for (int s = 0; s < kTinySlices; ++s) {
+            const int32_t a = corner(ring, s), b = corner(ring, s + 1);
+            AddTriangle(m, tip, a, b, m.normals[a] + m.normals[b] + n);
+        }
+    };
+    if (bottomPole) pole(*bottomPole, 0, 0.0f);
+    if (topPole) pole(*topPole, rings.size() - 1, 1.0f);
+}
+
+Mesh MakeTinySphere() {
+    Mesh m;
+    AddTinyRevolution(m, {{0.5f, 0.0f, {1, 0}, 0.5f}}, -0.5f, 0.5f);
+    return m;
+}
+
+Mesh MakeTinyCapsule() {
+    Mesh m;
+    AddTinyRevolution(m, {{0.5f, -0.5f, {1, 0}, 0.25f}, {0.5f, 0.5f, {1, 0}, 0.75f}}, -1.0f, 1.0f);
+    return m;
+}
+
+Mesh MakeTinyCylinder() {
+    Mesh m;
+    AddTinyRevolution(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, std::nullopt, std::nullopt);
+    // Flat caps with their own normals, fanned from one corner.
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 n{0, side, 0};
+        const auto first = static_cast<int32_t>(m.vertices.size());
+        for (int s = 0; s < kTinySlices; ++s) {
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / kTinySlices;
+            AddVertex(m, {0.5f * std::cos(a), side, 0.5f * std::sin(a)}, n,
+                      {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        }
+        for (int s = 1; s + 1 < kTinySlices; ++s) AddTriangle(m, first, first + s, first + s + 1, n);
+    }
+    return m;
+}
+
 Mesh MakePlane() {
     Mesh m;
     AddQuad(m, {-5, 0, -5}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0});
@@ -200,12 +269,13 @@ Mesh MakeQuad() {
 
 }  // namespace
 
-std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, bool lowDetail) {
+std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, PrimitiveDetail detail) {
     using Shapes = std::array<std::shared_ptr<const Mesh>, 7>;
+    static const auto box = std::make_shared<const Mesh>(MakeBox());
+    static const auto plane = std::make_shared<const Mesh>(MakePlane());
+    static const auto quad = std::make_shared<const Mesh>(MakeQuad());
+    // Flat shapes have no fewer triangles to give: every detail shares them.
     auto make = [](int slices) {
-        auto box = std::make_shared<const Mesh>(MakeBox());
-        auto plane = std::make_shared<const Mesh>(MakePlane());
-        auto quad = std::make_shared<const Mesh>(MakeQuad());
         return Shapes{nullptr,
                       box,
                       std::make_shared<const Mesh>(MakeSphere(slices)),
@@ -214,18 +284,16 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, bool lowDetail) 
                       plane,
                       quad};
     };
-    static const Shapes full = make(kSlices);
-    static const Shapes low = [&] {
-        // Flat shapes have no fewer triangles to give: the low set shares them.
-        Shapes shapes = make(kLowSlices);
-        shapes[static_cast<size_t>(PrimitiveType::Box)] = full[static_cast<size_t>(PrimitiveType::Box)];
-        shapes[static_cast<size_t>(PrimitiveType::Plane)] = full[static_cast<size_t>(PrimitiveType::Plane)];
-        shapes[static_cast<size_t>(PrimitiveType::Quad)] = full[static_cast<size_t>(PrimitiveType::Quad)];
-        return shapes;
-    }();
+    static const std::array<Shapes, 3> details{
+        make(kSlices), make(kLowSlices),
+        Shapes{nullptr, box, std::make_shared<const Mesh>(MakeTinySphere()),
+               std::make_shared<const Mesh>(MakeTinyCapsule()), std::make_shared<const Mesh>(MakeTinyCylinder()),
+               plane, quad}};
     const auto index = static_cast<size_t>(type);
-    if (index >= full.size()) throw std::out_of_range("Mesh::Primitive: unknown primitive type");
-    return (lowDetail ? low : full)[index];
+    const auto level = static_cast<size_t>(detail);
+    if (index >= details[0].size()) throw std::out_of_range("Mesh::Primitive: unknown primitive type");
+    if (level >= details.size()) throw std::out_of_range("Mesh::Primitive: unknown detail");
+    return details[level][index];
 }
 
 }  // namespace engine

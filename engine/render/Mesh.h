@@ -23,6 +23,10 @@ ENGINE_ENUM_NAMES(PrimitiveType, {{PrimitiveType::None, "None"},
                                   {PrimitiveType::Plane, "Plane"},
                                   {PrimitiveType::Quad, "Quad"}});
 
+/// How finely a round primitive is cut: full near, fewer slices as it covers fewer pixels. Flat
+/// shapes are the same at every detail.
+enum class PrimitiveDetail { Full, Low, Tiny };
+
 class Mesh {
 public:
     std::vector<glm::vec3> vertices;
@@ -45,9 +49,10 @@ public:
     bool IsValid() const;
 
     /// The shared unit-sized primitive (box 1 m, sphere diameter 1, capsule 2 m tall, cylinder 2 m
-    /// tall, plane 10 m facing up, quad 1 m facing -Z); null for None. The low-detail round shapes
+    /// tall, plane 10 m facing up, quad 1 m facing -Z); null for None. The coarser round shapes
     /// have fewer slices, for objects that cover few pixels.
-    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, bool lowDetail = false);
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type,
+                                                 PrimitiveDetail detail = PrimitiveDetail::Full);
 
 private:
     uint64_t _version = 1;

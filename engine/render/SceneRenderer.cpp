@@ -28,8 +28,16 @@ namespace {
 
 SceneRenderer* g_current = nullptr;
 
-// Below this many pixels across, round primitives use their low-detail mesh.
+// Below this many pixels across, round primitives use their low-detail mesh, and below the
+// second their tiny one.
 constexpr float kLowDetailPixels = 48.0f;
+constexpr float kTinyDetailPixels = 16.0f;
+
+PrimitiveDetail DetailFor(const PixelRect& onScreen) {
+    const float across = std::max(onScreen.Width, onScreen.Height);
+    if (across < kTinyDetailPixels) return PrimitiveDetail::Tiny;
+    return across < kLowDetailPixels ? PrimitiveDetail::Low : PrimitiveDetail::Full;
+}
 
 glm::vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
@@ -335,21 +343,24 @@ CameraPass SceneRenderer::BuildPass(Camera& camera) {
         draw.Model = candidate.Model;
         const std::shared_ptr<Material>& material = renderer->SharedMaterial();
         const bool opaque = !(material->GetColor().a < 1.0f);
+        float nearest = 0.0f;
+        const bool visible = Visible(bounds, viewProjection * draw.Model, pass.Viewport, draw.ScreenRect, nearest);
+        // A primitive that covers few pixels draws with fewer triangles.
+        const PrimitiveDetail detail = visible ? DetailFor(draw.ScreenRect) : PrimitiveDetail::Low;
         if (opaque && material->CastShadows && shadows.Catch(bounds, draw.Model)) {
             // Round primitives cast with fewer triangles; their facets lie inside the drawn
-            // surface, so the surface never shades itself.
+            // surface (or are the drawn one), so the surface never shades itself.
             std::shared_ptr<const Mesh> caster =
-                filter->UsesPrimitive() ? Mesh::Primitive(filter->Primitive, true) : mesh;
+                filter->UsesPrimitive()
+                    ? Mesh::Primitive(filter->Primitive, std::max(detail, PrimitiveDetail::Low))
+                    : mesh;
             pass.Shadows.Casters.push_back({std::move(caster), draw.Model, object->Id()});
         }
-        float nearest = 0.0f;
-        if (!Visible(bounds, viewProjection * draw.Model, pass.Viewport, draw.ScreenRect, nearest)) continue;
+        if (!visible) continue;
         // Past the shadow distance a surface is never shaded: it skips reading the map.
         draw.ReceivesShadows = !shadows.IsEmpty() && nearest <= shadows.Distance();
-        // A primitive that covers few pixels draws with fewer triangles.
-        if (filter->UsesPrimitive() &&
-            std::max(draw.ScreenRect.Width, draw.ScreenRect.Height) < kLowDetailPixels)
-            mesh = Mesh::Primitive(filter->Primitive, true);
+        if (filter->UsesPrimitive() && detail != PrimitiveDetail::Full)
+            mesh = Mesh::Primitive(filter->Primitive, detail);
         draw.MeshData = std::move(mesh);
         draw.MaterialData = material;
         draw.Object = object->Id();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -72,12 +73,22 @@ bool ShadowVolume::Catch(const Bounds& local, const glm::mat4& model) {
     // The world box round the object, then its reach along each of the light's axes.
     const glm::vec3 half = glm::abs(linear[0]) * local.Extents.x + glm::abs(linear[1]) * local.Extents.y +
                            glm::abs(linear[2]) * local.Extents.z;
-    // Its shadow is the box swept along the light: it misses the view when the box is outside
-    // one side and the light leads away from that side.
+    // Its shadow is the box swept along the light, from where it stands onwards. Against each side
+    // the sweep is inside over one stretch of its length; it can reach the view only if those
+    // stretches overlap (a box off to the side whose shadow would enter across that side has
+    // gone under the view's floor long before).
+    float enter = 0.0f, leave = std::numeric_limits<float>::max();
     for (const glm::vec4& p : _planes) {
         const glm::vec3 normal(p);
         const float inside = glm::dot(normal, center) + p.w + glm::dot(glm::abs(normal), half);
-        if (inside < 0.0f && glm::dot(normal, _light) <= 0.0f) return false;
+        const float rate = glm::dot(normal, _light);
+        if (rate > 0.0f)
+            enter = std::max(enter, -inside / rate);
+        else if (rate < 0.0f)
+            leave = std::min(leave, inside / -rate);
+        else if (inside < 0.0f)
+            return false;
+        if (enter > leave) return false;
     }
     const glm::vec3 at = _axes * center;
     const glm::vec3 reach =

@@ -9,7 +9,7 @@ namespace {
 struct PrimitiveCase {
     PrimitiveType Type;
     glm::vec3 Size;
-    bool LowDetail = false;
+    PrimitiveDetail Detail = PrimitiveDetail::Full;
 };
 
 class Primitives : public ::testing::TestWithParam<PrimitiveCase> {};
@@ -17,7 +17,7 @@ class Primitives : public ::testing::TestWithParam<PrimitiveCase> {};
 // Every triangle faces outward (front faces wind clockwise seen from outside), the arrays agree,
 // and the shape has the size content expects.
 TEST_P(Primitives, AreCompleteOutwardFacingAndSized) {
-    const auto mesh = Mesh::Primitive(GetParam().Type, GetParam().LowDetail);
+    const auto mesh = Mesh::Primitive(GetParam().Type, GetParam().Detail);
     ASSERT_TRUE(mesh);
     EXPECT_TRUE(mesh->IsValid());
     EXPECT_EQ(mesh->normals.size(), mesh->vertices.size());
@@ -45,9 +45,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Primitives,
                                            PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}},
                                            PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}},
                                            PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}},
-                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, true}));
+                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, PrimitiveDetail::Low},
+                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, PrimitiveDetail::Low},
+                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, PrimitiveDetail::Low},
+                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, PrimitiveDetail::Tiny},
+                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, PrimitiveDetail::Tiny},
+                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, PrimitiveDetail::Tiny}));
 
 TEST(Mesh, RecalculatedNormalsFollowTheWindingAndBadArraysAreInvalid) {
     Mesh m;

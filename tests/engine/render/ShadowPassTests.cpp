@@ -77,7 +77,7 @@ TEST_F(ShadowPass, OpaqueMeshesCastUnlessTheirMaterialOptsOutOrTheirShadowCannot
     // Round primitives cast in their low-detail shape; equal meshes sit together for one batch.
     for (const ShadowCaster& caster : pass.Shadows.Casters) {
         if (caster.Object == cases[3].Object->Id()) {
-            EXPECT_EQ(caster.MeshData, Mesh::Primitive(PrimitiveType::Sphere, true));
+            EXPECT_EQ(caster.MeshData, Mesh::Primitive(PrimitiveType::Sphere, PrimitiveDetail::Low));
         }
     }
     std::vector<const Mesh*> runs;
@@ -85,6 +85,36 @@ TEST_F(ShadowPass, OpaqueMeshesCastUnlessTheirMaterialOptsOutOrTheirShadowCannot
         if (runs.empty() || runs.back() != caster.MeshData.get()) runs.push_back(caster.MeshData.get());
     std::sort(runs.begin(), runs.end());
     EXPECT_EQ(std::adjacent_find(runs.begin(), runs.end()), runs.end());
+}
+
+// Round primitives draw coarser as they cover fewer pixels (320x180 here: a 1 m ball is about 48
+// px across at 3.2 m and 16 px at 9.7 m); they cast no finer than the low shape, and a tiny one
+// casts the very shape it draws.
+TEST_F(ShadowPass, RoundPrimitivesDrawAndCastCoarserAsTheyCoverFewerPixels) {
+    struct Case {
+        const char* Name;
+        float Depth;
+        PrimitiveDetail Drawn;
+        PrimitiveDetail Cast;
+    };
+    const Case cases[] = {
+        {"Near", 2.5f, PrimitiveDetail::Full, PrimitiveDetail::Low},
+        {"Middle", 6.0f, PrimitiveDetail::Low, PrimitiveDetail::Low},
+        {"Far", 20.0f, PrimitiveDetail::Tiny, PrimitiveDetail::Tiny},
+    };
+    std::vector<GameObject*> balls;
+    for (const Case& c : cases) balls.push_back(MakeLit(c.Name, PrimitiveType::Sphere, {0, 1.7f, c.Depth}));
+    Frame();
+    const CameraPass& pass = Pass("Eye");
+    for (size_t i = 0; i < balls.size(); ++i) {
+        const MeshDraw* draw = pass.Find(balls[i]);
+        ASSERT_NE(draw, nullptr) << cases[i].Name;
+        EXPECT_EQ(draw->MeshData, Mesh::Primitive(PrimitiveType::Sphere, cases[i].Drawn)) << cases[i].Name;
+        const auto caster = std::find_if(pass.Shadows.Casters.begin(), pass.Shadows.Casters.end(),
+                                         [&](const ShadowCaster& c) { return c.Object == balls[i]->Id(); });
+        ASSERT_NE(caster, pass.Shadows.Casters.end()) << cases[i].Name;
+        EXPECT_EQ(caster->MeshData, Mesh::Primitive(PrimitiveType::Sphere, cases[i].Cast)) << cases[i].Name;
+    }
 }
 
 TEST_F(ShadowPass, OnlyDrawsThatReachIntoTheShadowDistanceReadTheMap) {

@@ -98,6 +98,11 @@ TEST(ShadowVolume, CastersAreWhatCanThrowShadowIntoTheViewWithinTheDistance) {
          false},
         {"a crate beyond the distance, its shadow going farther", {0, 0.5f, 60}, glm::vec3(1), false},
         {"a crate far off to the side", {300, 0.5f, 10}, glm::vec3(1), false},
+        {"a crate on the ground off to the side, whose shadow goes under the view's floor first",
+         {40, 0.5f, 10},
+         glm::vec3(1),
+         false},
+        {"a tall tower off to the side whose shadow reaches in", {12, 20, 10}, {1, 40, 1}, true},
         {"a wide ground under everything", {0, -0.5f, 0}, {200, 1, 200}, true},
     };
     for (const Case& c : cases) {
