@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -65,10 +66,12 @@ namespace {
 
 // Round shapes are cut into this many slices (and a quarter as many rings per half sphere):
 // smooth enough lit per vertex, cheap in software GL. The low-detail ones serve small, far
-// objects; the tiny ones, a few pixels across, have as few corners as keep their size.
+// objects; the tiny ones and the dots, a few pixels across, have as few corners as keep their
+// size (one on each axis): software GL pays for every triangle facing the eye.
 constexpr int kSlices = 16;
 constexpr int kLowSlices = 8;
 constexpr int kTinySlices = 8;
+constexpr int kDotSlices = 4;
 
 // Appends a triangle and turns it so that it faces `outward`.
 void AddTriangle(Mesh& m, int32_t a, int32_t b, int32_t c, glm::vec3 outward) {
@@ -189,26 +192,26 @@ Mesh MakeCylinder(int slices) {
     return m;
 }
 
-// The tiny shapes: rings of `kTinySlices` corners with no seam and single points at the poles,
+// The tiny shapes and dots: rings of `slices` corners with no seam and single points at the poles,
 // since at a few pixels no texture seam or pole shading shows and every corner costs. Each ring
 // is (radius, y, normal); consecutive rings are joined by a band, and the ends close on a point at
 // the given heights, if any.
-void AddTinyRevolution(Mesh& m, const std::vector<Ring>& rings, std::optional<float> bottomPole,
-                       std::optional<float> topPole) {
+void AddTinyRevolution(Mesh& m, int slices, const std::vector<Ring>& rings,
+                       std::optional<float> bottomPole, std::optional<float> topPole) {
     const auto first = static_cast<int32_t>(m.vertices.size());
     for (const Ring& ring : rings)
-        for (int s = 0; s < kTinySlices; ++s) {
-            const float angle = glm::two_pi<float>() * static_cast<float>(s) / kTinySlices;
+        for (int s = 0; s < slices; ++s) {
+            const float angle = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
             const glm::vec3 radial{std::cos(angle), 0.0f, std::sin(angle)};
             AddVertex(m, radial * ring.Radius + glm::vec3(0, ring.Y, 0),
                       glm::normalize(radial * ring.Normal.x + glm::vec3(0, ring.Normal.y, 0)),
-                      {static_cast<float>(s) / kTinySlices, ring.V});
+                      {static_cast<float>(s) / static_cast<float>(slices), ring.V});
         }
     const auto corner = [&](size_t ring, int s) {
-        return first + static_cast<int32_t>(ring) * kTinySlices + (s % kTinySlices);
+        return first + static_cast<int32_t>(ring) * slices + (s % slices);
     };
     for (size_t r = 0; r + 1 < rings.size(); ++r)
-        for (int s = 0; s < kTinySlices; ++s) {
+        for (int s = 0; s < slices; ++s) {
             const int32_t a = corner(r, s), b = corner(r, s + 1), c = corner(r + 1, s), d = corner(r + 1, s + 1);
             const glm::vec3 outward = m.normals[a] + m.normals[b] + m.normals[c] + m.normals[d];
             AddTriangle(m, a, b, d, outward);
@@ -217,7 +220,7 @@ void AddTinyRevolution(Mesh& m, const std::vector<Ring>& rings, std::optional<fl
     const auto pole = [&](float y, size_t ring, float v) {
         const glm::vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
         const int32_t tip = AddVertex(m, {0, y, 0}, n, {0.5f, v});
-        for (int s = 0; s < kTinySlices; ++s) {
+        for (int s = 0; s < slices; ++s) {
             const int32_t a = corner(ring, s), b = corner(ring, s + 1);
             AddTriangle(m, tip, a, b, m.normals[a] + m.normals[b] + n);
         }
@@ -226,31 +229,32 @@ void AddTinyRevolution(Mesh& m, const std::vector<Ring>& rings, std::optional<fl
     if (topPole) pole(*topPole, rings.size() - 1, 1.0f);
 }
 
-Mesh MakeTinySphere() {
+Mesh MakeTinySphere(int slices) {
     Mesh m;
-    AddTinyRevolution(m, {{0.5f, 0.0f, {1, 0}, 0.5f}}, -0.5f, 0.5f);
+    AddTinyRevolution(m, slices, {{0.5f, 0.0f, {1, 0}, 0.5f}}, -0.5f, 0.5f);
     return m;
 }
 
-Mesh MakeTinyCapsule() {
+Mesh MakeTinyCapsule(int slices) {
     Mesh m;
-    AddTinyRevolution(m, {{0.5f, -0.5f, {1, 0}, 0.25f}, {0.5f, 0.5f, {1, 0}, 0.75f}}, -1.0f, 1.0f);
+    AddTinyRevolution(m, slices, {{0.5f, -0.5f, {1, 0}, 0.25f}, {0.5f, 0.5f, {1, 0}, 0.75f}}, -1.0f, 1.0f);
     return m;
 }
 
-Mesh MakeTinyCylinder() {
+Mesh MakeTinyCylinder(int slices) {
     Mesh m;
-    AddTinyRevolution(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, std::nullopt, std::nullopt);
+    AddTinyRevolution(m, slices, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, std::nullopt,
+                      std::nullopt);
     // Flat caps with their own normals, fanned from one corner.
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 n{0, side, 0};
         const auto first = static_cast<int32_t>(m.vertices.size());
-        for (int s = 0; s < kTinySlices; ++s) {
-            const float a = glm::two_pi<float>() * static_cast<float>(s) / kTinySlices;
+        for (int s = 0; s < slices; ++s) {
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
             AddVertex(m, {0.5f * std::cos(a), side, 0.5f * std::sin(a)}, n,
                       {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
         }
-        for (int s = 1; s + 1 < kTinySlices; ++s) AddTriangle(m, first, first + s, first + s + 1, n);
+        for (int s = 1; s + 1 < slices; ++s) AddTriangle(m, first, first + s, first + s + 1, n);
     }
     return m;
 }
@@ -275,20 +279,20 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, PrimitiveDetail 
     static const auto plane = std::make_shared<const Mesh>(MakePlane());
     static const auto quad = std::make_shared<const Mesh>(MakeQuad());
     // Flat shapes have no fewer triangles to give: every detail shares them.
-    auto make = [](int slices) {
+    auto shapes = [](Mesh sphere, Mesh capsule, Mesh cylinder) {
         return Shapes{nullptr,
                       box,
-                      std::make_shared<const Mesh>(MakeSphere(slices)),
-                      std::make_shared<const Mesh>(MakeCapsule(slices)),
-                      std::make_shared<const Mesh>(MakeCylinder(slices)),
+                      std::make_shared<const Mesh>(std::move(sphere)),
+                      std::make_shared<const Mesh>(std::move(capsule)),
+                      std::make_shared<const Mesh>(std::move(cylinder)),
                       plane,
                       quad};
     };
-    static const std::array<Shapes, 3> details{
-        make(kSlices), make(kLowSlices),
-        Shapes{nullptr, box, std::make_shared<const Mesh>(MakeTinySphere()),
-               std::make_shared<const Mesh>(MakeTinyCapsule()), std::make_shared<const Mesh>(MakeTinyCylinder()),
-               plane, quad}};
+    static const std::array<Shapes, 4> details{
+        shapes(MakeSphere(kSlices), MakeCapsule(kSlices), MakeCylinder(kSlices)),
+        shapes(MakeSphere(kLowSlices), MakeCapsule(kLowSlices), MakeCylinder(kLowSlices)),
+        shapes(MakeTinySphere(kTinySlices), MakeTinyCapsule(kTinySlices), MakeTinyCylinder(kTinySlices)),
+        shapes(MakeTinySphere(kDotSlices), MakeTinyCapsule(kDotSlices), MakeTinyCylinder(kDotSlices))};
     const auto index = static_cast<size_t>(type);
     const auto level = static_cast<size_t>(detail);
     if (index >= details[0].size()) throw std::out_of_range("Mesh::Primitive: unknown primitive type");

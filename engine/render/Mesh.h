@@ -25,7 +25,7 @@ ENGINE_ENUM_NAMES(PrimitiveType, {{PrimitiveType::None, "None"},
 
 /// How finely a round primitive is cut: full near, fewer slices as it covers fewer pixels. Flat
 /// shapes are the same at every detail.
-enum class PrimitiveDetail { Full, Low, Tiny };
+enum class PrimitiveDetail { Full, Low, Tiny, Dot };
 
 class Mesh {
 public:

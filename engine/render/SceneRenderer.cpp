@@ -28,13 +28,15 @@ namespace {
 
 SceneRenderer* g_current = nullptr;
 
-// Below this many pixels across, round primitives use their low-detail mesh, and below the
-// second their tiny one.
+// Below this many pixels across, round primitives use their low-detail mesh, below the second
+// their tiny one and below the third a dot.
 constexpr float kLowDetailPixels = 48.0f;
 constexpr float kTinyDetailPixels = 16.0f;
+constexpr float kDotDetailPixels = 12.0f;
 
 PrimitiveDetail DetailFor(const PixelRect& onScreen) {
     const float across = std::max(onScreen.Width, onScreen.Height);
+    if (across < kDotDetailPixels) return PrimitiveDetail::Dot;
     if (across < kTinyDetailPixels) return PrimitiveDetail::Tiny;
     return across < kLowDetailPixels ? PrimitiveDetail::Low : PrimitiveDetail::Full;
 }

@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Primitives,
                                            PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, PrimitiveDetail::Low},
                                            PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, PrimitiveDetail::Tiny},
                                            PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, PrimitiveDetail::Tiny},
-                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, PrimitiveDetail::Tiny}));
+                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, PrimitiveDetail::Tiny},
+                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, PrimitiveDetail::Dot},
+                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, PrimitiveDetail::Dot},
+                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, PrimitiveDetail::Dot}));
 
 TEST(Mesh, RecalculatedNormalsFollowTheWindingAndBadArraysAreInvalid) {
     Mesh m;

@@ -88,22 +88,23 @@ TEST_F(ShadowPass, OpaqueMeshesCastUnlessTheirMaterialOptsOutOrTheirShadowCannot
 }
 
 // Round primitives draw coarser as they cover fewer pixels (320x180 here: a 1 m ball is about 48
-// px across at 3.2 m and 16 px at 9.7 m); they cast no finer than the low shape, and a tiny one
-// casts the very shape it draws.
+// px across at 3.2 m, 16 px at 9.7 m and 12 px at 13 m); they cast no finer than the low shape,
+// and a tiny one or a dot casts the very shape it draws.
 TEST_F(ShadowPass, RoundPrimitivesDrawAndCastCoarserAsTheyCoverFewerPixels) {
     struct Case {
         const char* Name;
-        float Depth;
+        glm::vec3 At;
         PrimitiveDetail Drawn;
         PrimitiveDetail Cast;
     };
     const Case cases[] = {
-        {"Near", 2.5f, PrimitiveDetail::Full, PrimitiveDetail::Low},
-        {"Middle", 6.0f, PrimitiveDetail::Low, PrimitiveDetail::Low},
-        {"Far", 20.0f, PrimitiveDetail::Tiny, PrimitiveDetail::Tiny},
+        {"Near", {-1, 1.7f, 2.5f}, PrimitiveDetail::Full, PrimitiveDetail::Low},
+        {"Middle", {1, 1.7f, 6.0f}, PrimitiveDetail::Low, PrimitiveDetail::Low},
+        {"Far", {0, 1.7f, 11.0f}, PrimitiveDetail::Tiny, PrimitiveDetail::Tiny},
+        {"Farthest", {0.5f, 1.7f, 25.0f}, PrimitiveDetail::Dot, PrimitiveDetail::Dot},
     };
     std::vector<GameObject*> balls;
-    for (const Case& c : cases) balls.push_back(MakeLit(c.Name, PrimitiveType::Sphere, {0, 1.7f, c.Depth}));
+    for (const Case& c : cases) balls.push_back(MakeLit(c.Name, PrimitiveType::Sphere, c.At));
     Frame();
     const CameraPass& pass = Pass("Eye");
     for (size_t i = 0; i < balls.size(); ++i) {
