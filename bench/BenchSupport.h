@@ -9,11 +9,28 @@
 #include "game/GameSystems.h"
 #include "game/frame/settings/AssetsManager.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace bench {
+
+/// CPU seconds this thread has used: what a timing on a shared, noisy machine should read.
+inline double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// The middle value (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
 
 /// Settings from a content root of the benchmark's own: the code defaults.
 inline void UseDefaultSettings(const std::string& name) {

@@ -61,12 +61,6 @@ namespace {
 constexpr float kFrame = 1.0f / 64;
 
 // This thread's processor time: the figure is the cost on one core, whatever else the machine runs.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The shipped AI arena, booted headless, and its navigation settings.
 class ArenaScene {
 public:
@@ -140,14 +134,14 @@ void BM_AgentsAndCrowd(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         const float angle = frame++ * kFrame * 1.5f;
-        const double start = ThreadSeconds();
+        const double start = bench::ThreadSeconds();
         for (int i = 0; i < count; ++i) {
             const float a = angle + i;
             agents[i]->SetTargetPosition(homes[i] + glm::vec3(std::cos(a) * 3.0f, 0.0f, std::sin(a) * 3.0f));
             agents[i]->MoveToTargetPosition();
         }
         nav.LateUpdate();
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(bench::ThreadSeconds() - start);
         arena.Frames(1);
     }
     int walking = 0;
@@ -250,10 +244,10 @@ void BM_BrainsAgentsAndCrowd(benchmark::State& state) {
     }
     for (auto _ : state) {
         place();
-        const double start = ThreadSeconds();
+        const double start = bench::ThreadSeconds();
         systems.Run();
         nav.LateUpdate();
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(bench::ThreadSeconds() - start);
         arena.Frames(1);
     }
     int pursuing = 0, attacking = 0;

@@ -2,6 +2,7 @@
 // BM_IterateAfterChurn_VersusFresh: the pass after random deletion and re-creation of half the
 // entities against the pass over a freshly filled world ("ratio"; the aim is at most 1.3).
 #include "engine/ecs/EcsWorld.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,13 +181,9 @@ void BM_IterateAfterChurn_VersusFresh(benchmark::State& state) {
             s.Times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["fresh_ms"] = median(sides[0].Times);
-    state.counters["churned_ms"] = median(sides[1].Times);
-    state.counters["ratio"] = median(sides[1].Times) / median(sides[0].Times);
+    state.counters["fresh_ms"] = bench::Median(sides[0].Times);
+    state.counters["churned_ms"] = bench::Median(sides[1].Times);
+    state.counters["ratio"] = bench::Median(sides[1].Times) / bench::Median(sides[0].Times);
 }
 
 }  // namespace

@@ -24,17 +24,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 64;
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 void BM_SandboxHeadlessFrame(benchmark::State& state) {
     const int blockFrames = static_cast<int>(state.range(0));
     engine::EngineLoop loop;
@@ -52,12 +41,12 @@ void BM_SandboxHeadlessFrame(benchmark::State& state) {
     for (auto _ : state) {
         for (const bool reads : {true, false}) {
             headless->SetReadsFrames(reads);
-            const double start = ThreadSeconds();
+            const double start = bench::ThreadSeconds();
             for (int i = 0; i < blockFrames; ++i) loop.RunFrame(kFrame);
-            (reads ? kept : unread).push_back((ThreadSeconds() - start) / blockFrames);
+            (reads ? kept : unread).push_back((bench::ThreadSeconds() - start) / blockFrames);
         }
     }
-    const double keptFrame = Median(kept), unreadFrame = Median(unread);
+    const double keptFrame = bench::Median(kept), unreadFrame = bench::Median(unread);
     state.counters["kept_frame_us"] = keptFrame * 1e6;
     state.counters["unread_frame_us"] = unreadFrame * 1e6;
     state.counters["unread_to_kept"] = keptFrame > 0.0 ? unreadFrame / keptFrame : 0.0;

@@ -15,6 +15,7 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -38,12 +39,6 @@ glm::vec3 Slot(int i) {
 }
 
 // Thread CPU time: the figures stay comparable on a machine busy with other work.
-double Now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The same bodies in a plain Bullet world: same shapes, masses, friction (Bullet multiplies the
 // two coefficients; the wrapper averages 0.6 and 0.6), angular drag (0.05 per second as Bullet's
 // damping), sleep thresholds and step.
@@ -75,9 +70,9 @@ double RawBulletPile() {
         world.addRigidBody(body.get());
         boxes.push_back(std::move(body));
     }
-    const double start = Now();
+    const double start = bench::ThreadSeconds();
     for (int s = 0; s < kSteps; ++s) world.stepSimulation(kStep, 0, kStep);
-    const double elapsed = Now() - start;
+    const double elapsed = bench::ThreadSeconds() - start;
     for (auto& b : boxes) world.removeRigidBody(b.get());
     world.removeRigidBody(&ground);
     return elapsed;
@@ -97,12 +92,12 @@ void BuildWrapperPile() {
 
 double WrapperPile() {
     engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
-    const double start = Now();
+    const double start = bench::ThreadSeconds();
     for (int s = 0; s < kSteps; ++s) {
         world.Step(kStep);
         world.DeliverEvents();
     }
-    return Now() - start;
+    return bench::ThreadSeconds() - start;
 }
 
 void BM_PileStepWrapperOverRawBullet(benchmark::State& state) {
@@ -140,11 +135,11 @@ void BM_RaysIntoThePile(benchmark::State& state) {
     int hits = 0;
     double elapsed = 0.0;
     for (auto _ : state) {
-        const double start = Now();
+        const double start = bench::ThreadSeconds();
         engine::RaycastHit hit;
         for (int i = 0; i < kRays; ++i)
             hits += engine::Physics::Raycast(origins[size_t(i)], directions[size_t(i)], hit);
-        elapsed += Now() - start;
+        elapsed += bench::ThreadSeconds() - start;
     }
     benchmark::DoNotOptimize(hits);
     state.counters["us_per_ray"] = elapsed / double(state.iterations()) / kRays * 1e6;
@@ -189,12 +184,12 @@ engine::Rigidbody* BuildCarScene(bool wheels) {
 
 double CarSteps() {
     engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
-    const double start = Now();
+    const double start = bench::ThreadSeconds();
     for (int s = 0; s < kSteps; ++s) {
         world.Step(kStep);
         world.DeliverEvents();
     }
-    return Now() - start;
+    return bench::ThreadSeconds() - start;
 }
 
 void BM_CarOnFourWheels(benchmark::State& state) {
@@ -281,10 +276,10 @@ double RopeSteps(RopeScene& scene, bool pulling) {
             const float d = glm::length(toMiddle);
             hook->MovePosition(d > 0.5f ? p + toMiddle * (std::min(d, 6.0f * kStep) / d) : p);
         }
-        const double start = Now();
+        const double start = bench::ThreadSeconds();
         world.Step(kStep);
         world.DeliverEvents();
-        elapsed += Now() - start;
+        elapsed += bench::ThreadSeconds() - start;
     }
     return elapsed;
 }

@@ -18,6 +18,7 @@
 #include "game/frame/ecs/EcsFactory.h"
 #include "game/frame/entry/SharedData.h"
 #include "game/frame/settings/AssetsManager.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,12 +30,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 64;
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Fixture {
     Fixture() {
@@ -99,9 +94,9 @@ void BM_TwentyRagdollsDownAndUp(benchmark::State& state) {
             }
             ++cycles;
         }
-        const double start = ThreadSeconds();
+        const double start = bench::ThreadSeconds();
         frame();
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(bench::ThreadSeconds() - start);
     }
     state.counters["cycles"] = cycles;
     state.counters["bodies"] =
@@ -119,9 +114,9 @@ void BM_BreakCrateIntoThirty(benchmark::State& state) {
         crate->AddComponent<engine::Rigidbody>();
         game::Destroyable* destroyable = crate->AddComponent<game::Destroyable>();
         game::EcsFactory::RegisterInEcs(crate, world);
-        const double start = ThreadSeconds();
+        const double start = bench::ThreadSeconds();
         destroyable->Destroy();
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(bench::ThreadSeconds() - start);
         f.Loop.RunFrame(kFrame);  // the fragments' first step and the crate's destroy
         for (engine::Rigidbody* body : engine::Object::FindObjectsOfType<engine::Rigidbody>())
             engine::Object::DestroyImmediate(body->GetGameObject());

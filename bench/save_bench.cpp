@@ -17,6 +17,7 @@
 #include "engine/reflect/Reflect.h"
 #include "game/frame/save/GameStateManager.h"
 #include "game/frame/save/SaveManager.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,11 +123,6 @@ BENCHMARK(BM_LoadGameStateWithStoreOpen)->Unit(benchmark::kMillisecond)->UseReal
 
 constexpr int kManyObjects = 10000;
 
-double Median(std::vector<double> times) {
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    return times[times.size() / 2];
-}
-
 template <class F>
 double TimeMs(F&& f) {
     const auto start = std::chrono::steady_clock::now();
@@ -153,10 +149,10 @@ void BM_SaveTextOf10000Objects(benchmark::State& bench) {
             benchmark::DoNotOptimize(out.data());
         }));
     }
-    bench.counters["save_ms"] = Median(save);
-    bench.counters["library_dump_ms"] = Median(dump);
-    bench.counters["tree_writer_ms"] = Median(treeWriter);
-    bench.counters["ratio"] = Median(save) / Median(dump);
+    bench.counters["save_ms"] = bench::Median(save);
+    bench.counters["library_dump_ms"] = bench::Median(dump);
+    bench.counters["tree_writer_ms"] = bench::Median(treeWriter);
+    bench.counters["ratio"] = bench::Median(save) / bench::Median(dump);
     bench.counters["text_KB"] = static_cast<double>(text.size()) / 1024;
 }
 BENCHMARK(BM_SaveTextOf10000Objects)->Unit(benchmark::kMillisecond)->Iterations(31);
@@ -183,9 +179,9 @@ void BM_LoadOf10000Objects(benchmark::State& bench) {
                 throw std::runtime_error("copy lost objects");
         }));
     }
-    bench.counters["load_ms"] = Median(load);
-    bench.counters["parse_and_copy_ms"] = Median(parseAndCopy);
-    bench.counters["ratio"] = Median(load) / Median(parseAndCopy);
+    bench.counters["load_ms"] = bench::Median(load);
+    bench.counters["parse_and_copy_ms"] = bench::Median(parseAndCopy);
+    bench.counters["ratio"] = bench::Median(load) / bench::Median(parseAndCopy);
     PlayerPrefs::Reset();
     GameStateManager::Reset();
     Log::SetConsoleEnabled(true);

@@ -41,12 +41,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 64;
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 std::map<std::string, double> g_systemSeconds;
 int g_systemFrames = 0;
 
@@ -110,9 +104,9 @@ public:
         for (const game::BuiltPipelineRow& row : Game->Pipeline().Rows()) {
             auto* run = dynamic_cast<engine::IEcsRunSystem*>(row.System);
             if (!run || row.Pending) continue;
-            const double start = ThreadSeconds();
+            const double start = bench::ThreadSeconds();
             run->Run(*systems);
-            g_systemSeconds[row.Name] += ThreadSeconds() - start;
+            g_systemSeconds[row.Name] += bench::ThreadSeconds() - start;
         }
         ++g_systemFrames;
     }
@@ -142,9 +136,9 @@ void BM_StressFrame(benchmark::State& state) {
         starts.emplace_back(engine::ObjRef<game::MoveAgent>(agent), agent->GetTransform()->Position());
     const double physicsBefore = engine::PhysicsWorld::Instance().StepSeconds();
     for (auto _ : state) {
-        const double start = ThreadSeconds();
+        const double start = bench::ThreadSeconds();
         scene.Frame();
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(bench::ThreadSeconds() - start);
     }
     // The physics step's share of the timed frames, to hold the rest of the frame against it.
     state.counters["physicsStepMs"] = (engine::PhysicsWorld::Instance().StepSeconds() - physicsBefore) * 1000.0 /

@@ -19,15 +19,13 @@ namespace {
 class SpringRowConstraint final : public btTypedConstraint {
 public:
     SpringRowConstraint(btRigidBody& a, btRigidBody& b) : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, a, b) {}
-    explicit SpringRowConstraint(btRigidBody& a) : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, a) {}
 
     btVector3 PivotA{0, 0, 0};  // in A's centre-of-mass frame
-    btVector3 PivotB{0, 0, 0};  // in B's centre-of-mass frame, or the world
-    bool ToWorld = false;
+    btVector3 PivotB{0, 0, 0};  // in B's centre-of-mass frame
     float Spring = 10.0f, Damper = 0.2f, Min = 0.0f, Max = 0.0f, Tolerance = 0.025f;
 
     void getInfo1(btConstraintInfo1* info) override {
-        const float d = Distance();
+        const float d = (PointB() - PointA()).length();
         // A spring of no stiffness and no damping holds nothing (the row would lock the speed).
         const bool acts = Spring > 0.0f || Damper > 0.0f;
         const bool outside = acts && (d > Max + Tolerance || d < Min - Tolerance);
@@ -36,8 +34,7 @@ public:
     }
 
     void getInfo2(btConstraintInfo2* info) override {
-        const btVector3 pa = m_rbA.getCenterOfMassTransform() * PivotA;
-        const btVector3 pb = ToWorld ? PivotB : m_rbB.getCenterOfMassTransform() * PivotB;
+        const btVector3 pa = PointA(), pb = PointB();
         btVector3 delta = pb - pa;
         const float d = delta.length();
         const btVector3 n = d > 1e-6f ? delta / d : btVector3(0, 1, 0);
@@ -56,13 +53,12 @@ public:
         const float h = 1.0f / info->fps;
         const float k = std::max(0.0f, Spring), c = std::max(0.0f, Damper);
         float inverseMass = m_rbA.getInvMass() + angA.dot(m_rbA.getInvInertiaTensorWorld() * angA);
-        if (!ToWorld) inverseMass += m_rbB.getInvMass() + angB.dot(m_rbB.getInvInertiaTensorWorld() * angB);
+        inverseMass += m_rbB.getInvMass() + angB.dot(m_rbB.getInvInertiaTensorWorld() * angB);
         // The implicit spring's closing speed after the step (the soft constraint's solution for this
         // row: error reduction h k / (h k + c), softness 1 / (h (h k + c)) on the effective mass),
         // given to the solver as the row's target. Bullet's solver does not fold a joint row's
         // softness into its diagonal, so softness passed as CFM would make the iteration diverge.
-        const float closing = n.dot(m_rbA.getVelocityInLocalPoint(ra)) -
-                              (ToWorld ? 0.0f : n.dot(m_rbB.getVelocityInLocalPoint(rb)));
+        const float closing = n.dot(m_rbA.getVelocityInLocalPoint(ra)) - n.dot(m_rbB.getVelocityInLocalPoint(rb));
         float target = 0.0f;
         if (inverseMass > 0.0f) {
             const float m = 1.0f / inverseMass;
@@ -79,11 +75,8 @@ public:
     btScalar getParam(int, int) const override { return 0.0f; }
 
 private:
-    float Distance() const {
-        const btVector3 pa = m_rbA.getCenterOfMassTransform() * PivotA;
-        const btVector3 pb = ToWorld ? PivotB : m_rbB.getCenterOfMassTransform() * PivotB;
-        return (pb - pa).length();
-    }
+    btVector3 PointA() const { return m_rbA.getCenterOfMassTransform() * PivotA; }
+    btVector3 PointB() const { return m_rbB.getCenterOfMassTransform() * PivotB; }
 };
 
 }  // namespace
@@ -101,24 +94,22 @@ void SpringJoint::Refresh(detail::WorldImpl& world) {
         return;
     }
     if (!_constraint) {
-        _constraint = b ? std::make_unique<SpringRowConstraint>(*a->Body, *b->Body)
-                        : std::make_unique<SpringRowConstraint>(*a->Body);
+        _constraint = std::make_unique<SpringRowConstraint>(*a->Body, *b->Body);
         _boundA = a->Body.get();
-        _boundB = b ? b->Body.get() : nullptr;
+        _boundB = b->Body.get();
     }
     auto& row = static_cast<SpringRowConstraint&>(*_constraint);
     row.PivotA = detail::ToBt(a->Offset.InverseApply(ScaledAnchor()));
-    row.ToWorld = b == nullptr;
-    row.PivotB = detail::ToBt(b ? b->Offset.InverseApply(ScaledConnectedAnchor()) : ScaledConnectedAnchor());
+    row.PivotB = detail::ToBt(b->Offset.InverseApply(ScaledConnectedAnchor()));
     row.Spring = spring;
     row.Damper = damper;
     row.Min = std::max(0.0f, minDistance);
     row.Max = std::max(row.Min, maxDistance);
     row.Tolerance = std::max(0.0f, tolerance);
     if (a->Idle) world.KeepInBullet(*a);
-    if (b && b->Idle) world.KeepInBullet(*b);
-    const bool anyDynamic = !a->Kinematic || (b && !b->Kinematic);
-    Place(world, a->InBullet && (!b || b->InBullet) && anyDynamic);
+    if (b->Idle) world.KeepInBullet(*b);
+    const bool anyDynamic = !a->Kinematic || !b->Kinematic;
+    Place(world, a->InBullet && b->InBullet && anyDynamic);
 }
 
 }  // namespace engine

@@ -184,7 +184,6 @@ public:
 
 private:
     struct Level {
-        char Close;
         bool Empty;
     };
 
@@ -206,7 +205,7 @@ private:
 
     void Open(char bracket, const FieldKey& key) {
         _out += bracket;
-        _levels.push_back({bracket == '{' ? '}' : ']', true});
+        _levels.push_back({true});
         _keys.push_back(key);
     }
 

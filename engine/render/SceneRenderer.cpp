@@ -187,6 +187,8 @@ DynamicDraw ParticleQuads(ParticleSystem& system, glm::vec3 right, glm::vec3 up)
 
 // A cached mesh is dropped after this many frames without use.
 constexpr int64_t kMeshBoundsKeptFrames = 600;
+// Every this many frames the caches let go of what is no longer drawn.
+constexpr int64_t kTidyEveryFrames = 600;
 
 }  // namespace
 
@@ -403,10 +405,11 @@ void SceneRenderer::RenderCameraNow(Camera& camera) {
 
 void SceneRenderer::RenderFrame() {
     const int64_t frame = Time::FrameCount();
-    if (frame % 600 == 0) _meshBounds.DropUnused();
+    const bool tidy = frame % kTidyEveryFrames == 0;
+    if (tidy) _meshBounds.DropUnused();
     if (!_backend->ReadsFrames()) {
         // Nothing would read the passes or the UI list: none is built.
-        if (frame % 600 == 0) Material::TrimShared();
+        if (tidy) Material::TrimShared();
         return;
     }
     _frame.Frame = frame;
@@ -425,7 +428,7 @@ void SceneRenderer::RenderFrame() {
     DrawUI.Invoke(_frame.UI);
     _backend->DrawFrame(_frame);
     // Shared materials of renderers gone long ago are dropped now and then.
-    if (_frame.Frame % 600 == 0) Material::TrimShared();
+    if (tidy) Material::TrimShared();
 }
 
 }  // namespace engine
