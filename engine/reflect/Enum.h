@@ -64,6 +64,21 @@ const EnumInfo& EnumInfoOf() {
     }
 }
 
+/// The declared name of an enum value ("" for an undeclared one).
+template <class E>
+std::string EnumName(E value) {
+    const char* name = EnumInfoOf<E>().NameOf(static_cast<std::int64_t>(value));
+    return name ? name : "";
+}
+
+/// The value of a declared name, or none.
+template <class E>
+std::optional<E> EnumNamed(std::string_view name) {
+    const std::optional<std::int64_t> value = EnumInfoOf<E>().ValueOf(name);
+    if (!value) return std::nullopt;
+    return static_cast<E>(*value);
+}
+
 }  // namespace engine
 
 #define ENGINE_DETAIL_ENUM_NAMES(E, writeNames, ...)                                                   \

@@ -16,8 +16,7 @@ ENGINE_ENUM_NAMES(ConsentDialogState, {{ConsentDialogState::Unknown, "Unknown"},
 /// The declared name of an enum value ("" for an undeclared one).
 template <class E>
 std::string AdsEnumName(E value) {
-    const char* name = EnumInfoOf<E>().NameOf(static_cast<std::int64_t>(value));
-    return name ? name : "";
+    return EnumName(value);
 }
 
 /// Where the banner sits on the screen.

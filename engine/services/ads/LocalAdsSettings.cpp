@@ -10,17 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-template <class E>
-std::optional<E> EnumNamed(const std::string& name) {
-    const std::optional<std::int64_t> value = EnumInfoOf<E>().ValueOf(name);
-    if (!value) return std::nullopt;
-    return static_cast<E>(*value);
-}
-
-}  // namespace
-
 LocalAdsSettings LocalAdsSettings::Read(const std::string& folder) {
     if (folder.empty()) return {};
     const std::filesystem::path path = std::filesystem::path(folder) / FileName;

@@ -7,14 +7,11 @@
 namespace engine {
 
 std::string ReviewErrorName(ReviewErrorCode code) {
-    const char* name = EnumInfoOf<ReviewErrorCode>().NameOf(static_cast<std::int64_t>(code));
-    return name ? name : "";
+    return EnumName(code);
 }
 
 std::optional<ReviewErrorCode> ReviewErrorNamed(const std::string& name) {
-    const std::optional<std::int64_t> value = EnumInfoOf<ReviewErrorCode>().ValueOf(name);
-    if (!value) return std::nullopt;
-    return static_cast<ReviewErrorCode>(*value);
+    return EnumNamed<ReviewErrorCode>(name);
 }
 
 ReviewOperation::ReviewOperation(int64_t callFrame, std::optional<ReviewErrorCode> error,

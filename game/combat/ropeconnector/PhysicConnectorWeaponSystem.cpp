@@ -9,15 +9,6 @@
 
 namespace game {
 
-namespace {
-
-bool SameEntity(const std::shared_ptr<CustomPackedEntityWithWorld>& a, const engine::EcsPackedEntityWithWorld& b) {
-    return a && a->PackedEntity.Id == b.Id && a->PackedEntity.Gen == b.Gen &&
-           !a->PackedEntity.World.owner_before(b.World) && !b.World.owner_before(a->PackedEntity.World);
-}
-
-}  // namespace
-
 void PhysicConnectorWeaponSystem::Init(engine::EcsSystems& systems) {
     _world = &systems.GetWorld();
     _aiming =
@@ -113,7 +104,7 @@ void PhysicConnectorWeaponSystem::RegisterRaycast(const engine::RaycastHit& hit,
     if (!collector->IsRegistered()) return;
     const engine::EcsPackedEntityWithWorld& packed = collector->PackedEcsEntity();
     if (_movements->Has(packed.Id)) return;
-    if (second && SameEntity(setup.FirstEntity, packed)) return;
+    if (second && setup.FirstEntity && setup.FirstEntity->PackedEntity == packed) return;
     slot = std::make_shared<CustomPackedEntityWithWorld>(packed);
     (second ? setup.SecondLocalPoint : setup.FirstLocalPoint) =
         collector->GetTransform()->InverseTransformPoint(hit.Point);

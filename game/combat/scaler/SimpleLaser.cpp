@@ -4,29 +4,19 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Transform.h"
+#include "game/frame/utils/ParticleSystemsUnder.h"
 
 #include <glm/geometric.hpp>
 
 namespace game {
-
-namespace {
-
-void Gather(engine::GameObject* root, std::vector<engine::ObjRef<engine::ParticleSystem>>& out) {
-    out.clear();
-    if (!root) return;
-    for (engine::ParticleSystem* system : root->GetComponentsInChildren<engine::ParticleSystem>(true))
-        out.emplace_back(system);
-}
-
-}  // namespace
 
 engine::GameObject* SimpleLaser::Target() const {
     return GetGameObject() && GetGameObject()->ActiveInHierarchy() ? _target.Get() : nullptr;
 }
 
 void SimpleLaser::Start() {
-    Gather(GetGameObject(), _effects);
-    Gather(hitEffect.Get(), _hit);
+    _effects = ParticleSystemsUnder(GetGameObject());
+    _hit = ParticleSystemsUnder(hitEffect.Get());
 }
 
 void SimpleLaser::OnDisable() {

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
+#include "game/combat/vehicles/VehicleZoneCheckSystem.h"
 #include "game/frame/ecs/EcsFactory.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ void MeatGrinderSystem::Capture(const PhysicTriggerData& data) {
     MeatGrinder* grinder = _grinderRefs->Get(grinderEntity).Value.Get();
     if (!grinder || _inGrinder->Has(bodyEntity)) return;
     if (_busy->Has(grinderEntity) || _busy->Has(bodyEntity)) return;
-    if (bodyCollider->CompareTag(VehicleEnterZoneTag)) return;
+    if (bodyCollider->CompareTag(VehicleZoneCheckSystem::vehicleEnterZoneTag)) return;
     if (rb->GetGameObject()->GetComponent<IgnoreMeatGrinder>()) return;
 
     grinder->InsideEntities.push_back(_world->PackEntityWithWorld(bodyEntity));
@@ -68,6 +69,7 @@ void MeatGrinderSystem::Attract(MeatGrinder& grinder, float dt) {
     const glm::vec3 target = point->Position();
     const float radius = grinder.AttractionDestroyRadius;
     auto& inside = grinder.InsideEntities;
+    _attracted.clear();
     for (int i = static_cast<int>(inside.size()) - 1; i >= 0; --i) {
         const engine::EcsPackedEntityWithWorld packed = inside[static_cast<size_t>(i)];
         CollisionCollector* collector = nullptr;
@@ -83,15 +85,20 @@ void MeatGrinderSystem::Attract(MeatGrinder& grinder, float dt) {
         moved->SetPosition(engine::Vec3::MoveTowards(moved->Position(), target, grinder.AttractionMoveSpeed * dt));
         moved->SetLocalScale(engine::Vec3::LerpUnclamped(moved->LocalScale(), glm::vec3(MinScale),
                                                          std::clamp(grinder.AttractionScaleSpeed * dt, 0.0f, 1.0f)));
-        // The written transform reaches the body only at the next step unless pushed now.
-        engine::Physics::SyncTransforms();
+        _attracted.emplace_back(packed.Id, rb);
+    }
+    if (_attracted.empty()) return;
+    // The written transforms reach the bodies only at the next step unless pushed now: once for all.
+    engine::Physics::SyncTransforms();
+    for (const auto& [entity, rb] : _attracted) {
         const glm::vec3 offset = rb->Position() - target;
         if (glm::dot(offset, offset) <= radius * radius) {
-            EcsFactory::GetOrCreate<GameObjectDestroy>(packed.Id, *_world);
-            EcsFactory::GetOrCreate<DieWithoutRagdoll>(packed.Id, *_world);
+            EcsFactory::GetOrCreate<GameObjectDestroy>(entity, *_world);
+            EcsFactory::GetOrCreate<DieWithoutRagdoll>(entity, *_world);
             grinder.WaitEffects.push_back(MeatGrinderWaitEffect{grinder.DelaySpawnEffect});
         }
     }
+    _attracted.clear();
 }
 
 void MeatGrinderSystem::PlayWaitEffects(MeatGrinder& grinder, int grinderEntity, float dt) {

@@ -10,13 +10,14 @@
 #include "game/world/hazards/MeatGrinder.h"
 #include "game/world/placing/PlacingComponents.h"
 
+#include <utility>
+#include <vector>
+
 namespace game {
 
 class MeatGrinderSystem final : public engine::IEcsInitSystem, public engine::IEcsRunSystem {
 public:
     static constexpr float MinScale = 0.1f;
-    /// A vehicle's enter zone carries this tag; it never pulls its vehicle in.
-    static constexpr const char* VehicleEnterZoneTag = "VehicleEnterZone";
 
     void Init(engine::EcsSystems& systems) override;
     void Run(engine::EcsSystems& systems) override;
@@ -35,6 +36,7 @@ private:
     engine::EcsPool<InMeatGrinder>* _inGrinder = nullptr;
     engine::EcsPool<IsBusy>* _busy = nullptr;
     engine::EcsPool<RefComponent<CollisionCollector>>* _collectors = nullptr;
+    std::vector<std::pair<int, engine::Rigidbody*>> _attracted;  // this grinder's bodies moved this frame
 };
 
 }  // namespace game

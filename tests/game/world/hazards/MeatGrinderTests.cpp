@@ -4,6 +4,7 @@
 #include "HazardTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/combat/vehicles/VehicleZoneCheckSystem.h"
 #include "game/characters/damage/DieWithoutTags.h"
 #include "game/world/hazards/MeatGrinderSystem.h"
 #include "game/world/placing/PlacingComponents.h"
@@ -88,7 +89,9 @@ TEST_F(MeatGrinders, TakesOnlyFreeBodiesAndNothingWhileCarried) {
         {"a carried body",
          [this](CollisionCollector& c, MeatGrinder&) { World().GetPool<IsBusy>().Add(c.EcsEntity()); }, false},
         {"a vehicle's enter zone",
-         [](CollisionCollector& c, MeatGrinder&) { c.GetGameObject()->SetTag(MeatGrinderSystem::VehicleEnterZoneTag); },
+         [](CollisionCollector& c, MeatGrinder&) {
+             c.GetGameObject()->SetTag(VehicleZoneCheckSystem::vehicleEnterZoneTag);
+         },
          false},
         {"while the grinder is carried",
          [this](CollisionCollector&, MeatGrinder& g) { World().GetPool<IsBusy>().Add(g.EcsEntity()); }, false},
