@@ -1,5 +1,7 @@
 #pragma once
 // The built program run headless from a test, at exact 1/64 s frames, with its scene dump read back.
+#include "engine/prefs/SqlitePrefsBackend.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -9,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace game::test {
 
@@ -90,6 +94,21 @@ inline const nlohmann::json* DumpedObjectAt(const nlohmann::json& dump, const st
     return nullptr;
 }
 
+/// The field block of component `type` in a dumped object, or null when it has none.
+inline const nlohmann::json* DumpedFieldsOf(const nlohmann::json& object, const std::string& type) {
+    const auto& components = object.at("components");
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i] == type) return &object.at("fields")[i];
+    return nullptr;
+}
+
+/// Every dumped object by its path.
+inline std::map<std::string, nlohmann::json> DumpedObjectsByPath(const nlohmann::json& dump) {
+    std::map<std::string, nlohmann::json> objects;
+    for (const nlohmann::json& o : dump.at("objects")) objects[o.at("path").get<std::string>()] = o;
+    return objects;
+}
+
 /// The centre of a dumped object's screen rectangle, in the pointer pixels of an input script; a
 /// test failure and (0, 0) when it has none.
 inline std::pair<int, int> ScreenCentreOf(const nlohmann::json& dump, const std::string& path) {
@@ -125,6 +144,14 @@ inline std::filesystem::path ContentWithOnlyChapter(const std::filesystem::path&
     text["ChapterConfigs"] = nlohmann::json::array({{{"$asset", chapter}}});
     std::ofstream(config) << text.dump(2);
     return content;
+}
+
+/// The game state the run saved in its data folder: null when it saved none, a discarded value
+/// when the saved text does not parse.
+inline nlohmann::json SavedGameState(const ProgramResult& run) {
+    const engine::PrefsMap stored = engine::SqlitePrefsBackend((run.DataDir() / "prefs.db").string()).Load();
+    if (!stored.count("game_state_save")) return nullptr;
+    return nlohmann::json::parse(std::get<std::string>(stored.at("game_state_save")), nullptr, false);
 }
 
 /// A path of the tests' data, from the source tree.

@@ -28,6 +28,13 @@ protected:
         Base::TearDown();
     }
     engine::EcsWorld& World() { return *Shared->World; }
+    /// `frames` frames of the scene, each followed by one run of the test's systems.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            this->Frame();
+            Systems->Run();
+        }
+    }
 
     std::shared_ptr<ASharedData> Shared;
     std::unique_ptr<engine::EcsSystems> Systems;

@@ -2,6 +2,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/services/analytics/DeviceLocale.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,8 @@ TEST(DeviceLocale, TheRegionIsTheLocaleNamesTwoLetterPart) {
 }
 
 TEST(DeviceLocale, ATestOverrideThenTheLocalSettingThenTheSystemLocale) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("sandbox-locale-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const engine::test::TempDir scratch;
+    const std::filesystem::path& folder = scratch.Path();
     Application::SetPersistentDataPath(folder.string());
     const char* before = std::getenv("LC_ALL");
     const std::string kept = before ? before : "";
@@ -59,5 +59,4 @@ TEST(DeviceLocale, ATestOverrideThenTheLocalSettingThenTheSystemLocale) {
     else
         ::unsetenv("LC_ALL");
     Application::SetPersistentDataPath("");
-    std::filesystem::remove_all(folder);
 }

@@ -6,12 +6,12 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneTestSupport.h"
 #include "engine/services/review/LocalStoreReview.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -24,10 +24,6 @@ class LocalReview : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        static int counter = 0;
-        Folder = std::filesystem::temp_directory_path() /
-                 ("sandbox-local-review-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(Folder);
         Application::SetPersistentDataPath(Folder.string());
         BootEmpty();
     }
@@ -35,8 +31,6 @@ protected:
         SceneTest::TearDown();
         Time::SetTimeScale(1.0f);
         Application::SetPersistentDataPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(Folder, ec);
     }
     void WriteSettings(const std::string& text) {
         std::ofstream(Folder / LocalReviewSettings::FileName) << text;
@@ -47,7 +41,8 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
-    std::filesystem::path Folder;
+    TempDir Scratch;
+    const std::filesystem::path Folder = Scratch.Path();
 };
 
 // Waits on a request, then launches with its ticket and waits again, writing what it saw.

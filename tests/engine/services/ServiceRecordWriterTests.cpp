@@ -3,10 +3,9 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/services/analytics/ServiceRecordWriter.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,23 +16,16 @@ namespace {
 
 class ServiceRecordWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Folder = std::filesystem::temp_directory_path() / ("sandbox-records-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
-        Application::SetPersistentDataPath(Folder.string());
-    }
-    void TearDown() override {
-        Application::SetPersistentDataPath("");
-        std::filesystem::remove_all(Folder);
-    }
+    void SetUp() override { Application::SetPersistentDataPath(Folder.string()); }
+    void TearDown() override { Application::SetPersistentDataPath(""); }
     std::vector<std::string> FileLines(const std::string& relative) const {
         std::vector<std::string> lines;
         std::ifstream in(Folder / relative);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    std::filesystem::path Folder;
+    engine::test::TempDir Scratch;
+    const std::filesystem::path Folder = Scratch.Path();
 };
 
 }  // namespace

@@ -48,12 +48,6 @@ protected:
         EcsFactory::RegisterInEcs(walker, World());
     }
     void TearDown() override { GameSystemsTest::TearDown(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-            Systems->Run();
-        }
-    }
     static std::vector<FootstepEffect*> Prints() { return Object::FindObjectsOfType<FootstepEffect>(); }
     int EntityOf(const GameObject* object) {
         auto& objects = World().GetPool<GameObjectComponent>();

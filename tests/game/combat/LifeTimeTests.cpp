@@ -41,12 +41,6 @@ protected:
         World().GetPool<LifeTime>().Add(entity) = LifeTime{total, 0.0f, Label, Fill};
         return entity;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-            Systems->Run();
-        }
-    }
     bool Marked(int entity) { return World().GetPool<GameObjectDestroy>().Has(entity); }
     bool HasLifeTime(int entity) { return World().GetPool<LifeTime>().Has(entity); }
 

@@ -14,6 +14,9 @@
 
 namespace {
 
+using game::test::DumpedFieldsOf;
+using game::test::DumpedObjectAt;
+
 const std::string kContent = std::string(SANDBOX_SOURCE_DIR) + "/content/";
 
 nlohmann::json ReadContent(const std::string& relative) {
@@ -30,20 +33,6 @@ std::vector<std::string> CataloguePets() {
             if (component.at("$type") == "Pet") pets.push_back(object.at("name").get<std::string>());
     }
     return pets;
-}
-
-const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& object : dump.at("objects"))
-        if (object.at("path") == path) return &object;
-    return nullptr;
-}
-
-// The object's field block of a component, or null.
-const nlohmann::json* Fields(const nlohmann::json& object, const std::string& type) {
-    const auto& components = object.at("components");
-    for (size_t i = 0; i < components.size(); ++i)
-        if (components[i] == type) return &object.at("fields")[i];
-    return nullptr;
 }
 
 // A pointer tap on the centre of the object's screen rectangle over two frames.
@@ -65,12 +54,12 @@ TEST(PetsProgram, AfterTwoFramesEveryCataloguePetStandsOnTheFloorTenFromThePlaye
     const std::vector<std::string> pets = CataloguePets();
     ASSERT_FALSE(pets.empty());
     const nlohmann::json dump = game::test::RunSceneDump("pets", "Map_Sandbox", 2);
-    const nlohmann::json* player = Find(dump, "Player(Clone)");
+    const nlohmann::json* player = DumpedObjectAt(dump, "Player(Clone)");
     ASSERT_NE(player, nullptr);
     const auto& at = player->at("position");
     for (const std::string& name : pets) {
         SCOPED_TRACE(name);
-        const nlohmann::json* pet = Find(dump, name + "(Clone)");
+        const nlohmann::json* pet = DumpedObjectAt(dump, name + "(Clone)");
         ASSERT_NE(pet, nullptr);
         const auto& p = pet->at("position");
         const float dx = p[0].get<float>() - at[0].get<float>();
@@ -96,9 +85,10 @@ TEST(MeleeProgram, TappingAttackWithTheBatStrikesTheTrainingUnitUntilItIsGone) {
     }
     ASSERT_GE(bat, 0);
     ASSERT_LT(bat, static_cast<int>(cells.size()));
-    const nlohmann::json* attack = Find(first, "Canvas/UI/UI_Ingame(Clone)/WeaponControls/AttackButton");
+    const nlohmann::json* attack =
+        DumpedObjectAt(first, "Canvas/UI/UI_Ingame(Clone)/WeaponControls/AttackButton");
     ASSERT_NE(attack, nullptr);
-    const nlohmann::json* unit = Find(first, "Training Unit");
+    const nlohmann::json* unit = DumpedObjectAt(first, "Training Unit");
     ASSERT_NE(unit, nullptr);
 
     struct Case {
@@ -112,10 +102,10 @@ TEST(MeleeProgram, TappingAttackWithTheBatStrikesTheTrainingUnitUntilItIsGone) {
         for (int i = 0; i < c.Taps; ++i) script += ", " + Tap(*attack, 12 + 40 * i);
         const nlohmann::json dump = game::test::RunSceneDump(std::string("bat-") + std::to_string(c.Taps),
                                                              "Map_AIArena", 180, script + "]");
-        const nlohmann::json* left = Find(dump, "Training Unit");
+        const nlohmann::json* left = DumpedObjectAt(dump, "Training Unit");
         EXPECT_EQ(left == nullptr, c.Gone);
         if (left && c.Taps > 0) {
-            const nlohmann::json* health = Fields(*left, "Health");
+            const nlohmann::json* health = DumpedFieldsOf(*left, "Health");
             ASSERT_NE(health, nullptr);
             EXPECT_LT(health->at("_currentHp").get<float>(), health->at("_maxHp").get<float>());
         }

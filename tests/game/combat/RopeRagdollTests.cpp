@@ -57,12 +57,6 @@ protected:
         Facade::SharedData.reset();
         WithSystems<ShippedContentTest>::TearDown();
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-            Systems->Run();
-        }
-    }
 };
 
 }  // namespace

@@ -11,11 +11,7 @@
 
 namespace {
 
-const nlohmann::json* ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& object : dump.at("objects"))
-        if (object.at("path") == path) return &object;
-    return nullptr;
-}
+using game::test::DumpedObjectAt;
 
 float Distance(const nlohmann::json& a, const nlohmann::json& b) {
     float squared = 0.0f;
@@ -43,8 +39,8 @@ TEST(ToolRangeProgram, ThePedestalCrateIsReeledInByTheHarpoonAndTheHookIsBackOnT
             {"Map_ToolRange", 256, c.Script[0] ? game::test::TestData(std::string("combat/data/") + c.Script) : ""});
         ASSERT_EQ(run.Status, 0) << run.Output;
         EXPECT_EQ(run.Output.find("[error]"), std::string::npos) << run.Output;
-        const nlohmann::json* crate = ObjectAt(run.Dump, "PedestalCrate");
-        const nlohmann::json* player = ObjectAt(run.Dump, "Player(Clone)");
+        const nlohmann::json* crate = DumpedObjectAt(run.Dump, "PedestalCrate");
+        const nlohmann::json* player = DumpedObjectAt(run.Dump, "Player(Clone)");
         ASSERT_NE(crate, nullptr);
         ASSERT_NE(player, nullptr);
         if (c.Pulled) {
@@ -54,7 +50,9 @@ TEST(ToolRangeProgram, ThePedestalCrateIsReeledInByTheHarpoonAndTheHookIsBackOnT
             EXPECT_NEAR(crate->at("position")[1].get<float>(), 1.7f, 0.05f);
         }
         // The hook sits on its seat on the harpoon in hand.
-        EXPECT_NE(ObjectAt(run.Dump, "Player(Clone)/CameraPivot/WeaponDummy/Harpoon(Clone)/HookSeat/HarpoonHook(Clone)"),
-                  nullptr);
+        EXPECT_NE(
+            DumpedObjectAt(
+                run.Dump, "Player(Clone)/CameraPivot/WeaponDummy/Harpoon(Clone)/HookSeat/HarpoonHook(Clone)"),
+            nullptr);
     }
 }

@@ -2,13 +2,11 @@
 // into the star pick-up opens the rate-us window; five stars and Rate go through the store
 // review stand-in, after which a second run walking the same way opens no window.
 #include "game/ProgramRunSupport.h"
-
-#include "engine/prefs/SqlitePrefsBackend.h"
+#include "game/services/ReviewStandInSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,33 +28,10 @@ const char* kScript = R"([
   {"frame": 202, "pointer": {"id": 0, "x": 960, "y": 360, "phase": "up"}}
 ])";
 
-/// The game state the run saved, or null.
-nlohmann::json SavedState(const std::filesystem::path& data) {
-    const engine::PrefsMap stored = engine::SqlitePrefsBackend((data / "prefs.db").string()).Load();
-    if (!stored.count("game_state_save")) return nullptr;
-    return nlohmann::json::parse(std::get<std::string>(stored.at("game_state_save")), nullptr, false);
-}
-
-std::vector<std::string> ReviewCalls(const std::filesystem::path& data) {
-    std::vector<std::string> calls;
-    std::ifstream in(data / "review.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        const nlohmann::json record = nlohmann::json::parse(line);
-        calls.push_back(record.at("call").get<std::string>() + " " + record.at("result").get<std::string>());
-    }
-    return calls;
-}
-
 bool HasObjectNamed(const nlohmann::json& dump, const std::string& part) {
     for (const auto& object : dump.at("objects"))
         if (object.at("path").get<std::string>().find(part) != std::string::npos) return true;
     return false;
-}
-
-const nlohmann::json* ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& object : dump.at("objects"))
-        if (object.at("path") == path) return &object;
-    return nullptr;
 }
 
 }  // namespace
@@ -72,11 +47,11 @@ TEST(RateUsProgram, FiveStarsInTheSandboxGoThroughTheReviewAndTheWindowNeverCome
     const std::filesystem::path chosenFolder = FreshRunFolder("rateus-program-chosen");
     const nlohmann::json chosen = RunProgramIn(chosenFolder, {"Map_Sandbox", 190, script}).Dump;
     ASSERT_TRUE(chosen.is_object());
-    const nlohmann::json* window = ObjectAt(chosen, "Canvas/Popups/UI_RateUs(Clone)");
+    const nlohmann::json* window = DumpedObjectAt(chosen, "Canvas/Popups/UI_RateUs(Clone)");
     ASSERT_NE(window, nullptr) << "the star pick-up opened the window";
-    const auto& components = window->at("components");
-    const auto at = std::find(components.begin(), components.end(), "UI_RateUs") - components.begin();
-    EXPECT_EQ(window->at("fields").at(at).at("CurrentRating").get<int>(), 5);
+    const nlohmann::json* rateUs = DumpedFieldsOf(*window, "UI_RateUs");
+    ASSERT_NE(rateUs, nullptr);
+    EXPECT_EQ(rateUs->at("CurrentRating").get<int>(), 5);
     int lit = 0;
     for (const auto& object : chosen.at("objects"))
         if (object.at("path").get<std::string>().starts_with("Canvas/Popups/UI_RateUs(Clone)/Panel/Stars/") &&
@@ -88,12 +63,12 @@ TEST(RateUsProgram, FiveStarsInTheSandboxGoThroughTheReviewAndTheWindowNeverCome
     ASSERT_TRUE(first.Dump.is_object());
     EXPECT_EQ(ReviewCalls(first.DataDir()),
               (std::vector<std::string>{"RequestReviewFlow ok", "LaunchReviewFlow ok"}));
-    const nlohmann::json save = SavedState(first.DataDir());
+    const nlohmann::json save = SavedGameState(first);
     ASSERT_TRUE(save.is_object());
     EXPECT_TRUE(save.at("GeneralState").at("RateUsCompleted").get<bool>());
     EXPECT_EQ(save.at("StatisticState").at("RateUsReviewCount").get<int>(), 1);
     EXPECT_FALSE(HasObjectNamed(first.Dump, "UI_RateUs")) << "the window closed";
-    const nlohmann::json* star = ObjectAt(first.Dump, "Star PickUp");
+    const nlohmann::json* star = DumpedObjectAt(first.Dump, "Star PickUp");
     ASSERT_NE(star, nullptr);
     EXPECT_FALSE(star->at("activeSelf").get<bool>()) << "the star pick-up is gone";
 
@@ -102,7 +77,7 @@ TEST(RateUsProgram, FiveStarsInTheSandboxGoThroughTheReviewAndTheWindowNeverCome
     const ProgramResult second = RunProgramIn(folder, {"Map_Sandbox", 150, script}, "second.txt");
     ASSERT_TRUE(second.Dump.is_object());
     EXPECT_FALSE(HasObjectNamed(second.Dump, "UI_RateUs"));
-    const nlohmann::json* hidden = ObjectAt(second.Dump, "Star PickUp");
+    const nlohmann::json* hidden = DumpedObjectAt(second.Dump, "Star PickUp");
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->at("activeSelf").get<bool>());
     EXPECT_FALSE(std::filesystem::exists(second.DataDir() / "review.jsonl"));

@@ -2,6 +2,7 @@
 // stars, the rating report, the store review for 4 or 5 stars, its errors, when the window is
 // not offered, and a review cut short by leaving the scene.
 #include "game/frame/ui/UITestSupport.h"
+#include "game/services/ReviewStandInSupport.h"
 
 #include "engine/app/Application.h"
 #include "engine/content/Content.h"
@@ -101,17 +102,6 @@ protected:
         }
         return reports;
     }
-    /// "call result" per line of review.jsonl.
-    std::vector<std::string> ReviewCalls() const {
-        std::vector<std::string> calls;
-        std::ifstream in(DataDir / "review.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const nlohmann::json record = nlohmann::json::parse(line);
-            calls.push_back(record.at("call").get<std::string>() + " " +
-                            record.at("result").get<std::string>());
-        }
-        return calls;
-    }
     /// Opens the window through the reward, chooses these stars in turn and presses rate, then
     /// lets the fade out and any review run to their end.
     void RateThroughReward(const std::vector<int>& stars) {
@@ -167,7 +157,7 @@ TEST_F(RateUs, StarsLightUpToTheChosenOneAndTheRateButtonReportsItsNumber) {
 TEST_F(RateUs, ALowRatingAsksForNoReviewAndTheNextRewardOffersTheWindowAgain) {
     Boot();
     RateThroughReward({3});
-    EXPECT_TRUE(ReviewCalls().empty());
+    EXPECT_TRUE(ReviewCalls(DataDir).empty());
     EXPECT_FALSE(std::filesystem::exists(DataDir / "review.jsonl"));
     EXPECT_FALSE(Completed());
     EXPECT_FALSE(ShowRateUs().Has());
@@ -180,7 +170,8 @@ TEST_F(RateUs, AFiveStarRatingGoesThroughTheStoreReviewAndThenTheWindowNeverCome
     Boot();
     LogCapture capture;
     RateThroughReward({5});
-    EXPECT_EQ(ReviewCalls(), (std::vector<std::string>{"RequestReviewFlow ok", "LaunchReviewFlow ok"}));
+    EXPECT_EQ(ReviewCalls(DataDir),
+              (std::vector<std::string>{"RequestReviewFlow ok", "LaunchReviewFlow ok"}));
     EXPECT_TRUE(capture.Texts(LogLevel::Error).empty());
     EXPECT_TRUE(Completed());
     EXPECT_FALSE(RateUsManager::Instance()->_playReviewInfo);
@@ -221,7 +212,7 @@ TEST_F(RateUs, AStoreErrorLogsItsLineLeavesTheFlagUnsetAndTheNextRewardOffersThe
         StandIn(c.StandIn);
         LogCapture capture;
         RateThroughReward({c.Stars});
-        EXPECT_EQ(ReviewCalls(), c.Calls);
+        EXPECT_EQ(ReviewCalls(DataDir), c.Calls);
         EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>{c.Line});
         EXPECT_FALSE(Completed());
         EXPECT_FALSE(RateUsManager::Instance()->IsReviewRunning());
@@ -286,7 +277,8 @@ TEST_F(RateUs, LeavingTheSceneDuringAReviewStopsItWithItsManager) {
     Frame(5);
     EXPECT_FALSE(manager);
     EXPECT_FALSE(Completed());
-    EXPECT_EQ(ReviewCalls(), (std::vector<std::string>{"RequestReviewFlow ok", "LaunchReviewFlow ok"}));
+    EXPECT_EQ(ReviewCalls(DataDir),
+              (std::vector<std::string>{"RequestReviewFlow ok", "LaunchReviewFlow ok"}));
     EXPECT_EQ(GameObject::Find(RateUsManager::ObjectName), nullptr);
     // The next scene's reward makes a manager of its own, in that scene, and the window opens.
     UI = UIMain::Instance();
@@ -347,5 +339,6 @@ TEST_F(RateUs, PressingRateAgainWhileTheWindowFadesOutReportsNothingMore) {
     window->_rateButton->Press();
     Frame(40);
     EXPECT_EQ(Reports(), (std::vector<std::pair<int, int>>{{4, 1}}));
-    EXPECT_EQ(ReviewCalls(), (std::vector<std::string>{"RequestReviewFlow ok", "LaunchReviewFlow ok"}));
+    EXPECT_EQ(ReviewCalls(DataDir),
+              (std::vector<std::string>{"RequestReviewFlow ok", "LaunchReviewFlow ok"}));
 }

@@ -73,10 +73,6 @@ protected:
         return root;
     }
     void Kill(int entity) { World().GetPool<GameObjectDestroy>().Add(entity); }
-    void Step() {
-        Frame();
-        Systems->Run();
-    }
 };
 
 }  // namespace

@@ -112,10 +112,6 @@ protected:
         g->AddComponent<BoxCollider>()->SetSize({100, 2, 100});
         return g;
     }
-    void Step() {
-        Frame();
-        Systems->Run();
-    }
     // What the knock's callers do: tag, then trigger.
     void Knock(const Rig& rig) {
         if (!World().GetPool<ActiveRagdollTag>().Has(rig.Entity))

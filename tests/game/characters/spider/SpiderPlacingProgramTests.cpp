@@ -13,22 +13,8 @@
 #include <fstream>
 #include <string>
 
-namespace {
-
-const nlohmann::json* ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& object : dump.at("objects"))
-        if (object.at("path") == path) return &object;
-    return nullptr;
-}
-
-const nlohmann::json* FieldsOf(const nlohmann::json& object, const std::string& type) {
-    const auto& components = object.at("components");
-    for (size_t i = 0; i < components.size(); ++i)
-        if (components[i] == type) return &object.at("fields")[i];
-    return nullptr;
-}
-
-}  // namespace
+using game::test::DumpedFieldsOf;
+using game::test::DumpedObjectAt;
 
 TEST(SpiderPlacingProgram, APlacedSpiderStandsSteadyOneAboveTheGroundUnderIt) {
     if (!game::test::ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
@@ -58,9 +44,9 @@ TEST(SpiderPlacingProgram, APlacedSpiderStandsSteadyOneAboveTheGroundUnderIt) {
     // (0.5) of its curled point, 2 from the body along its forward turned by i * 45 degrees.
     const nlohmann::json held = run(70);
     ASSERT_FALSE(held.is_discarded());
-    const nlohmann::json* carried = ObjectAt(held, "Spider(Clone)/Physics/View/Spider");
+    const nlohmann::json* carried = DumpedObjectAt(held, "Spider(Clone)/Physics/View/Spider");
     ASSERT_NE(carried, nullptr) << "the tool holds a spider";
-    EXPECT_TRUE(FieldsOf(*carried, "Spider")->at("isPlace").get<bool>());
+    EXPECT_TRUE(DumpedFieldsOf(*carried, "Spider")->at("isPlace").get<bool>());
     const auto vec = [](const nlohmann::json& v) { return glm::vec3(v[0], v[1], v[2]); };
     const glm::vec3 heldAt = vec(carried->at("position"));
     const glm::vec3 euler = vec(carried->at("rotation"));
@@ -74,9 +60,9 @@ TEST(SpiderPlacingProgram, APlacedSpiderStandsSteadyOneAboveTheGroundUnderIt) {
     };
     for (int i = 0; i < 8; ++i) {
         const nlohmann::json* foot =
-            ObjectAt(held, "Spider(Clone)/Physics/View/Spider/Foot" + std::to_string(i));
+            DumpedObjectAt(held, "Spider(Clone)/Physics/View/Spider/Foot" + std::to_string(i));
         ASSERT_NE(foot, nullptr) << i;
-        const nlohmann::json* fields = FieldsOf(*foot, "Foot");
+        const nlohmann::json* fields = DumpedFieldsOf(*foot, "Foot");
         EXPECT_FALSE(fields->at("InGround").get<bool>());
         const nlohmann::json& last = fields->at("bones").back();
         const glm::vec3 tip = vec(foot->at("position")) + turn({last.at("x"), last.at("y"), last.at("z")});
@@ -88,19 +74,19 @@ TEST(SpiderPlacingProgram, APlacedSpiderStandsSteadyOneAboveTheGroundUnderIt) {
     const nlohmann::json scene = run(218);
     ASSERT_FALSE(scene.is_discarded());
 
-    const nlohmann::json* body = ObjectAt(scene, "Spider(Clone)/Physics/View/Spider");
+    const nlohmann::json* body = DumpedObjectAt(scene, "Spider(Clone)/Physics/View/Spider");
     ASSERT_NE(body, nullptr) << "a spider was placed";
     EXPECT_TRUE(body->at("activeInHierarchy").get<bool>());
-    const nlohmann::json* spider = FieldsOf(*body, "Spider");
+    const nlohmann::json* spider = DumpedFieldsOf(*body, "Spider");
     ASSERT_NE(spider, nullptr);
     EXPECT_FALSE(spider->at("isPlace").get<bool>()) << "put down";
     int planted = 0;
     float mean = 0.0f;
     for (int i = 0; i < 8; ++i) {
         const nlohmann::json* foot =
-            ObjectAt(scene, "Spider(Clone)/Physics/View/Spider/Foot" + std::to_string(i));
+            DumpedObjectAt(scene, "Spider(Clone)/Physics/View/Spider/Foot" + std::to_string(i));
         ASSERT_NE(foot, nullptr) << i;
-        const nlohmann::json* fields = FieldsOf(*foot, "Foot");
+        const nlohmann::json* fields = DumpedFieldsOf(*foot, "Foot");
         ASSERT_NE(fields, nullptr);
         planted += fields->at("InGround").get<bool>();
         const float y = fields->at("LastBonePos").at("y").get<float>();

@@ -72,12 +72,6 @@ protected:
                                               std::make_unique<CountingBehaviourData>(calls));
         return unit;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-            Systems->Run();
-        }
-    }
     template <class T>
     T* Ref(int entity) {
         auto& pool = World().GetPool<RefComponent<T>>();

@@ -172,13 +172,6 @@ protected:
         return World().GetPool<T>().Has(entity);
     }
     AIBrain* BrainOf(int unit) { return World().GetPool<ControlledByAIBrain>().Get(unit).Brain.get(); }
-    // One frame of the scene, then one run of the test's systems.
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-            Systems->Run();
-        }
-    }
 };
 
 }  // namespace game::test

@@ -13,13 +13,8 @@
 
 namespace {
 
+using game::test::DumpedObjectsByPath;
 using nlohmann::json;
-
-std::map<std::string, json> ByPath(const json& dump) {
-    std::map<std::string, json> objects;
-    for (const json& o : dump.at("objects")) objects[o.at("path").get<std::string>()] = o;
-    return objects;
-}
 
 // The centre of a UI object's screen rectangle, in the script's pointer pixels.
 bool CentreOf(const std::map<std::string, json>& objects, const std::string& path, float& x, float& y, float& w) {
@@ -43,7 +38,7 @@ TEST(KitDemoProgram, DraggingTheAimStickFullyRightPutsTheMarkerTenUnitsAlongX) {
     const game::test::ProgramResult still = game::test::RunProgramIn(folder, {"Map_KitDemo", 10, ""}, "still.txt");
     EXPECT_EQ(still.Output.find("[error]"), std::string::npos) << still.Output;
     ASSERT_TRUE(still.Dump.is_object());
-    const auto before = ByPath(still.Dump);
+    const auto before = DumpedObjectsByPath(still.Dump);
     float x = 0, y = 0, w = 0;
     ASSERT_TRUE(CentreOf(before, "Kit Canvas/Kit Panel/AimJoystick", x, y, w));
     ASSERT_TRUE(before.count("Aim Marker"));
@@ -59,7 +54,7 @@ TEST(KitDemoProgram, DraggingTheAimStickFullyRightPutsTheMarkerTenUnitsAlongX) {
     const game::test::ProgramResult dragged =
         game::test::RunProgramIn(folder, {"Map_KitDemo", 20, script.string()}, "dragged.txt");
     EXPECT_EQ(dragged.Output.find("[error]"), std::string::npos) << dragged.Output;
-    const auto after = ByPath(dragged.Dump);
+    const auto after = DumpedObjectsByPath(dragged.Dump);
     ASSERT_TRUE(after.count("Aim Marker"));
     ASSERT_TRUE(after.count("Kit Figure/Chest"));
     const json& marker = after.at("Aim Marker");
@@ -75,7 +70,7 @@ TEST(KitDemoProgram, TheFireButtonSendsFivePelletsInAFan) {
     const game::test::ProgramResult still = game::test::RunProgramIn(folder, {"Map_KitDemo", 10, ""}, "still.txt");
     ASSERT_TRUE(still.Dump.is_object());
     float x = 0, y = 0, w = 0;
-    ASSERT_TRUE(CentreOf(ByPath(still.Dump), "Kit Canvas/Kit Panel/FireButton", x, y, w));
+    ASSERT_TRUE(CentreOf(DumpedObjectsByPath(still.Dump), "Kit Canvas/Kit Panel/FireButton", x, y, w));
     const std::filesystem::path script = folder / "fire.json";
     std::ofstream(script) << json::array({
         {{"frame", 5}, {"pointer", {{"id", 1}, {"x", x}, {"y", y}, {"phase", "down"}}}},

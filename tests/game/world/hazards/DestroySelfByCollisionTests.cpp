@@ -18,20 +18,10 @@ class SelfDestroying : public HazardTest {
 protected:
     void SetUp() override {
         HazardTest::SetUp();
-        AddProbe([this] { SeePlankEntries(); });
+        AddProbe([this] { PlankEntries += TriggerEntriesInto<DestroySelfByCollision>(); });
         Systems->Add<DestroySelfByCollisionSystem>();
         Systems->Add<GameObjectDestroySystem>();
         Systems->Init();
-    }
-    void SeePlankEntries() {
-        auto& pool = World().GetPool<PhysicTriggerData>();
-        auto& planks = World().GetPool<RefComponent<DestroySelfByCollision>>();
-        for (int e : World().Filter<PhysicTriggerData>().End()) {
-            const PhysicTriggerData& data = pool.Get(e);
-            if (data.mode == PhysicTriggerData::Mode::Enter && data.firstEntity.IsValid() &&
-                planks.Has(data.firstEntity))
-                ++PlankEntries;
-        }
     }
     int PlankEntries = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/characters/death/SpawnEffect.h"
 #include "game/frame/Facade.h"
+#include "game/frame/ecs/EcsComponents.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,20 @@ protected:
         Systems->Run();
         ClearEvents();
         return TakeRequests();
+    }
+    // How many of this frame's trigger entries have an object with a `T` as the entered one.
+    template <class T>
+    int TriggerEntriesInto() {
+        auto& pool = World().GetPool<PhysicTriggerData>();
+        auto& entered = World().GetPool<RefComponent<T>>();
+        int entries = 0;
+        for (int e : World().Filter<PhysicTriggerData>().End()) {
+            const PhysicTriggerData& data = pool.Get(e);
+            if (data.mode == PhysicTriggerData::Mode::Enter && data.firstEntity.IsValid() &&
+                entered.Has(data.firstEntity))
+                ++entries;
+        }
+        return entries;
     }
     // Takes the effect requests out of the world.
     std::vector<SpawnEffect> TakeEffects() {

@@ -12,13 +12,8 @@
 
 namespace {
 
+using game::test::DumpedObjectsByPath;
 using nlohmann::json;
-
-std::map<std::string, json> ByPath(const json& dump) {
-    std::map<std::string, json> objects;
-    for (const json& o : dump.at("objects")) objects[o.at("path").get<std::string>()] = o;
-    return objects;
-}
 
 float Coord(const json& object, int axis) { return object.at("position")[axis].get<float>(); }
 
@@ -29,7 +24,7 @@ TEST(HazardsTestMapProgram, AfterFourSecondsTheGrinderPlatformAndSpawnerHaveDone
     const game::test::ProgramResult run = game::test::RunProgram("hazards-map", {"Map_HazardsTest", 256, ""});
     EXPECT_EQ(run.Output.find("[error]"), std::string::npos) << run.Output;
     ASSERT_TRUE(run.Dump.is_object());
-    const auto objects = ByPath(run.Dump);
+    const auto objects = DumpedObjectsByPath(run.Dump);
 
     for (const char* swallowed : {"Grinder Crate 1", "Grinder Crate 2", "Grinder Crate 3"})
         EXPECT_FALSE(objects.count(swallowed)) << swallowed << " should be gone";

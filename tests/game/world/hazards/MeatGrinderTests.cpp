@@ -21,7 +21,7 @@ class MeatGrinders : public HazardTest {
 protected:
     void SetUp() override {
         HazardTest::SetUp();
-        AddProbe([this] { SeeGrinderEntries(); });
+        AddProbe([this] { GrinderEntries += TriggerEntriesInto<MeatGrinder>(); });
         Systems->Add<MeatGrinderSystem>();
         AddProbe([this] { SeeMarks(); });
         Systems->Add<GameObjectDestroySystem>();
@@ -48,16 +48,6 @@ protected:
     CollisionCollector* Crate(const char* name = "Crate", glm::vec3 at = {0.0f, 0.9f, 0.0f}) {
         GameObject* crate = Box(name, at, 10.0f, false, glm::vec3(0.5f));
         return Collect(crate);
-    }
-    void SeeGrinderEntries() {
-        auto& pool = World().GetPool<PhysicTriggerData>();
-        auto& grinders = World().GetPool<RefComponent<MeatGrinder>>();
-        for (int e : World().Filter<PhysicTriggerData>().End()) {
-            const PhysicTriggerData& data = pool.Get(e);
-            if (data.mode == PhysicTriggerData::Mode::Enter && data.firstEntity.IsValid() &&
-                grinders.Has(data.firstEntity))
-                ++GrinderEntries;
-        }
     }
     void SeeMarks() {
         for (int e : World().Filter<GameObjectDestroy>().End())

@@ -30,9 +30,7 @@ protected:
         Systems->Add<ObjectSpawnSystem>();
         Systems->Add<DamageSystem>();
         Systems->Add<HealthLossCheckSystem>();
-        AddProbe([this] {
-            for (int e : World().Filter<WasDamage>().End()) World().GetPool<WasDamage>().Del(e);
-        });
+        Systems->DelHere<WasDamage>();
         Systems->Add<GameObjectDestroySystem>();
         Systems->Init();
     }

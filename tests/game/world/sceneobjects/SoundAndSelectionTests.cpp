@@ -41,9 +41,7 @@ protected:
         HazardTest::SetUp();
         Systems->Add<SelectableSystem>();
         // The pipeline deletes every request right after the system.
-        AddProbe([this] {
-            for (int e : World().Filter<SelectRequest>().End()) World().GetPool<SelectRequest>().Del(e);
-        });
+        Systems->DelHere<SelectRequest>();
         Systems->Init();
     }
     static Renderer* Painted(GameObject* object, Color color) {

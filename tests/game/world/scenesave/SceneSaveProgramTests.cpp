@@ -3,7 +3,6 @@
 #include "tests/game/ProgramRunSupport.h"
 
 #include "engine/app/Application.h"
-#include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/world/catalogue/ObjectSaveText.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +17,6 @@ using namespace engine;
 using namespace game::test;
 
 namespace {
-
-nlohmann::json StoredState(const ProgramResult& run) {
-    const PrefsMap stored = SqlitePrefsBackend((run.DataDir() / "prefs.db").string()).Load();
-    if (!stored.count("game_state_save")) return nullptr;
-    return nlohmann::json::parse(std::get<std::string>(stored.at("game_state_save")));
-}
 
 // The values of an AdvDictionary member ("_keys" and "_values") by key.
 std::map<std::string, nlohmann::json> Dictionary(const nlohmann::json& member) {
@@ -51,7 +44,7 @@ TEST(SceneSaveProgram, TheQuitsAutoSaveKeepsTheMapWithThePlacedCrateAndEveryCata
     const ProgramResult run =
         RunProgram("scenesave-placed", {"Map_Sandbox", 140, TestData("world/data/hold_lower_tool.json")});
     ASSERT_TRUE(run.Dump.is_object());
-    const nlohmann::json state = StoredState(run);
+    const nlohmann::json state = SavedGameState(run);
     ASSERT_TRUE(state.is_object());
     const auto& saves = state.at("SceneSaves").at("saves");
     ASSERT_EQ(saves.size(), 1u);
@@ -84,7 +77,7 @@ TEST(SceneSaveProgram, TheQuitsAutoSaveKeepsTheMapWithThePlacedCrateAndEveryCata
 TEST(SceneSaveProgram, WalkingForwardCollectsThePickUpInFrontOfTheSpawnPoint) {
     if (!ProgramDir()) GTEST_SKIP() << "run through ctest to find the sandbox program";
     const auto coins = [](const ProgramResult& run) {
-        const auto items = Dictionary(StoredState(run).at("InventoryState").at("Items"));
+        const auto items = Dictionary(SavedGameState(run).at("InventoryState").at("Items"));
         return items.count("coin") ? items.at("coin").get<double>() : 0.0;
     };
     const ProgramResult idle = RunProgram("pickup-idle", {"Map_Sandbox", 200, ""});
